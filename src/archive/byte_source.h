@@ -1,0 +1,114 @@
+// The archive's input: the file read through a 16384-byte buffer from the memory
+// pool, a forward skip, the member reader that counts off the current member's
+// compressed bytes, and the bit reader that hands the decoders fields of 1 to 16
+// bits, least significant bit first.
+//
+// Every read returns a 16-bit value: 0 to 255 for a byte (or the bit field), and
+// kEndOfData (FFFFh) once the data has ended. The per-byte paths are inline: the
+// decoders call them for every code and symbol.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/dos_files.h"
+#include "platform/memory.h"
+
+namespace archive {
+
+inline constexpr std::uint16_t kEndOfData = 0xFFFF;
+inline constexpr std::uint16_t kArchiveBufferSize = 16384;
+
+struct ByteSourceState {
+  platform::Segment archiveBuffer = 0;
+  std::uint8_t* archiveBytes = nullptr;  // the buffer in Ram, held while it is taken
+  std::uint16_t archiveFill = 0;         // bytes the last block read delivered
+  std::uint16_t archivePos = 1;          // 1-based; above archiveFill: used up
+  bool endOfArchive = false;
+  platform::DosFile archiveFile;
+
+  // The member's compressed bytes not yet read. The format's count is signed
+  // 32-bit; it is held unsigned so that counting off past zero wraps as defined
+  // behaviour, and read as signed where the sign matters.
+  std::uint32_t memberBytesLeft = 0;
+
+  std::uint8_t bitBuffer = 0;  // the current byte's bits not yet delivered, from bit 0
+  std::uint8_t bitsLeft = 0;
+  bool needFirstByte = true;
+  std::uint16_t lastFetched = 0;  // kEndOfData: the member's data is used up
+};
+
+extern ByteSourceState ByteSource;
+
+// The buffer for one call of the extraction; `place` names the caller in a
+// run-time error report.
+void TakeArchiveBuffer(std::string_view place);
+void GiveBackArchiveBuffer();
+
+// Sets the program-wide open mode to read-only deny-none, opens the file (a
+// failure is cleared: the first block read reports it) and fills the buffer.
+void OpenArchive(std::string_view name);
+void RefillArchiveBuffer();
+void ReadArchiveBytes(std::span<std::uint8_t> area);  // FFh bytes past the end
+void SkipArchiveBytes(std::uint32_t count);
+void CloseArchive();
+
+// Sets the member's byte count and readies the bit reader for its first byte.
+void StartMemberInput(std::uint32_t compressedSize);
+
+inline std::uint16_t ReadArchiveByte() {
+  ByteSourceState& s = ByteSource;
+  if (s.archivePos > s.archiveFill) RefillArchiveBuffer();
+  if (s.endOfArchive) return kEndOfData;
+  return s.archiveBytes[s.archivePos++ - 1];
+}
+
+// A byte past the file's end is counted off all the same.
+inline std::uint16_t ReadMemberByte() {
+  ByteSourceState& s = ByteSource;
+  if (s.memberBytesLeft == 0) return kEndOfData;
+  const std::uint16_t value = ReadArchiveByte();
+  --s.memberBytesLeft;
+  return value;
+}
+
+// The next `width` bits (1 to 16), the first bit taken as bit 0, or kEndOfData.
+// A byte is fetched as soon as the one before is used up, even when no further
+// bit is wanted yet, so a member whose last field ends on a byte boundary still
+// gets that field and shows its end at the next call. Once a fetch has met the
+// end, every call returns kEndOfData until the next member.
+inline std::uint16_t ReadBits(unsigned width) {
+  ByteSourceState& s = ByteSource;
+  if (s.needFirstByte) {
+    s.lastFetched = ReadMemberByte();
+    if (s.lastFetched == kEndOfData) return kEndOfData;
+    s.bitBuffer = static_cast<std::uint8_t>(s.lastFetched);
+    s.bitsLeft = 8;
+    s.needFirstByte = false;
+  }
+  if (s.lastFetched == kEndOfData) return kEndOfData;
+  std::uint32_t bits = s.bitBuffer;
+  unsigned have = s.bitsLeft;
+  while (have < width) {
+    s.lastFetched = ReadMemberByte();
+    if (s.lastFetched == kEndOfData) return kEndOfData;
+    bits |= std::uint32_t{s.lastFetched} << have;
+    have += 8;
+  }
+  const auto field = static_cast<std::uint16_t>(bits & ((1u << width) - 1));
+  bits >>= width;
+  have -= width;
+  if (have == 0) {
+    s.lastFetched = ReadMemberByte();
+    if (s.lastFetched != kEndOfData) {
+      bits = s.lastFetched;
+      have = 8;
+    }
+  }
+  s.bitBuffer = static_cast<std::uint8_t>(bits);
+  s.bitsLeft = static_cast<std::uint8_t>(have);
+  return field;
+}
+
+}  // namespace archive

@@ -1,0 +1,53 @@
+// The archive's output: decoded bytes gather in a 16384-byte buffer from the
+// memory pool and go out a buffer load at a time to consecutive bytes of the
+// caller's destination. The destination comes with its size, and the sink stops
+// at its end: bytes that no longer fit are dropped, and the decoders, seeing
+// `destinationFull`, stop their member.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/memory.h"
+
+namespace archive {
+
+inline constexpr std::uint16_t kOutputBufferSize = 16384;
+
+struct OutputSinkState {
+  platform::Segment outputBuffer = 0;
+  std::uint8_t* outputBytes = nullptr;  // the buffer in Ram, held while it is taken
+  std::uint16_t outputPos = 1;          // 1-based: 1 is empty
+  // The buffer goes out once outputPos passes this: the buffer's size, or less
+  // when the destination has less room left.
+  std::uint16_t flushAfter = kOutputBufferSize;
+  std::uint32_t outputCount = 0;  // bytes produced for the current member
+  std::span<std::uint8_t> destination;
+  std::size_t writePosition = 0;  // index into destination of the next flushed byte
+  bool destinationFull = false;
+};
+
+extern OutputSinkState OutputSink;
+
+void TakeOutputBuffer(std::string_view place);
+void GiveBackOutputBuffer();
+
+// Where the flushed bytes go, from its first byte on.
+void SetDestination(std::span<std::uint8_t> destination);
+
+// Empties the buffer and zeroes the member's output count.
+void StartOutput();
+void FlushOutput();
+
+inline void WriteOutput(std::uint8_t byte) {
+  OutputSinkState& s = OutputSink;
+  if (s.destinationFull) return;
+  s.outputBytes[s.outputPos - 1] = byte;
+  ++s.outputPos;
+  ++s.outputCount;
+  if (s.outputPos > s.flushAfter) FlushOutput();
+}
+
+}  // namespace archive

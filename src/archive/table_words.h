@@ -1,0 +1,24 @@
+// 16-bit table entries held in emulated memory, little-endian as on the PC. The
+// decoders keep a pointer to their tables for the length of a member and reach
+// the entries through these, which compile to plain moves.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace archive {
+
+static_assert(std::endian::native == std::endian::little, "the tables are stored as the PC stored them");
+
+inline std::uint16_t LoadWord(const std::uint8_t* table, std::uint32_t index) {
+  std::uint16_t value;
+  std::memcpy(&value, table + 2 * index, sizeof value);
+  return value;
+}
+
+inline void StoreWord(std::uint8_t* table, std::uint32_t index, std::uint16_t value) {
+  std::memcpy(table + 2 * index, &value, sizeof value);
+}
+
+}  // namespace archive

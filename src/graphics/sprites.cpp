@@ -1,0 +1,76 @@
+#include "graphics/sprites.h"
+
+#include "graphics/display.h"
+#include "graphics/segment_copy.h"
+#include "pack/pack.h"
+
+namespace graphics {
+
+platform::Segment BlitTarget = 0;
+platform::Segment BlitSource = 0;
+platform::Segment BlitBank = 0;
+
+namespace {
+
+// Copies entry k into the bank's EntrySlot and reads the sprite from there. The
+// entry's offset is 16-bit: a wild sprite number wraps inside the bank's segment.
+SpriteEntry SelectEntry(std::uint16_t k) {
+  const auto entryOffset = static_cast<std::uint16_t>(kSpriteEntryBytes + k * kSpriteEntryBytes);
+  CopySegmentBytes(BlitBank, entryOffset, BlitBank, kEntrySlotOffset, kSpriteEntryBytes);
+  return SpriteEntry{
+      .Width = platform::Word(BlitBank, kEntrySlotOffset),
+      .Height = platform::Word(BlitBank, kEntrySlotOffset + 2),
+      .RowSkip = platform::Word(BlitBank, kEntrySlotOffset + 4),
+      .DataOffset = platform::Word(BlitBank, kEntrySlotOffset + 6),
+  };
+}
+
+std::uint16_t ScreenOffset(std::uint16_t x, std::uint16_t y) {
+  return static_cast<std::uint16_t>(y * kScreenWidth + x);
+}
+
+}  // namespace
+
+void SetBlitBuffers(platform::Segment target, platform::Segment source, platform::Segment bank) {
+  BlitTarget = target;
+  BlitSource = source;
+  BlitBank = bank;
+}
+
+// The PC masked interrupts around each blit so that no handler could see the
+// EntrySlot half written; the emulated PC runs nothing between two instructions
+// of the program, so there is nothing to mask here.
+//
+// A Width or Height of 0 draws nothing: a bank whose resource was missing holds
+// only zeros, and drawing from it leaves the target as it was.
+void DrawSprite(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
+  const SpriteEntry entry = SelectEntry(k);
+  std::uint16_t target = ScreenOffset(x, y);
+  std::uint16_t source = entry.DataOffset;
+  for (std::uint16_t row = 0; row < entry.Height; ++row) {
+    for (std::uint16_t column = 0; column < entry.Width; ++column) {
+      const std::uint8_t pixel = platform::Byte(BlitBank, source++);
+      if (pixel != 0) platform::Byte(BlitTarget, target) = pixel;
+      ++target;
+    }
+    target = static_cast<std::uint16_t>(target + entry.RowSkip);
+  }
+}
+
+void CopySpriteArea(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
+  const SpriteEntry entry = SelectEntry(k);
+  const auto rowStep = static_cast<std::uint16_t>(entry.Width + entry.RowSkip);
+  std::uint16_t offset = ScreenOffset(x, y);
+  for (std::uint16_t row = 0; row < entry.Height; ++row) {
+    CopySegmentBytes(BlitSource, offset, BlitTarget, offset, entry.Width);
+    offset = static_cast<std::uint16_t>(offset + rowStep);
+  }
+}
+
+void LoadSpriteBanks(std::string_view fontName, std::string_view bigName) {
+  pack::LoadResource(kGraphicsPack, fontName, platform::SegmentBytes(FontBank, 0, kFontBankBytes));
+  pack::LoadResource(kGraphicsPack, bigName,
+                     platform::SegmentBytes(BigSpriteBank, 0, kBigSpriteBankBytes));
+}
+
+}  // namespace graphics

@@ -1,0 +1,62 @@
+#include "host/headless/captures.h"
+
+#include <fstream>
+
+#include "host/common/frame_hash.h"
+#include "host/common/png_writer.h"
+#include "host/common/screen_image.h"
+#include "platform/console.h"
+#include "platform/key_translation.h"
+
+namespace host {
+namespace {
+
+void NoteError(Captures& captures, const std::filesystem::path& path) {
+  if (captures.error.empty()) captures.error = "cannot write " + path.string();
+}
+
+void WriteFile(Captures& captures, const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) NoteError(captures, path);
+}
+
+}  // namespace
+
+void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine) {
+  captures.runs.append(dosPath).append("\t").append(commandLine).append("\n");
+}
+
+std::string LightChangeLine(const platform::LightChange& change) {
+  std::string line = std::to_string(change.micros / 1000) + " ";
+  line += (change.lights & platform::kNumLockBit) ? 'N' : 'n';
+  line += (change.lights & platform::kCapsLockBit) ? 'C' : 'c';
+  line += (change.lights & platform::kScrollLockBit) ? 'S' : 's';
+  return line;
+}
+
+void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes) {
+  for (const auto& change : changes) captures.locks.append(LightChangeLine(change)).append("\n");
+}
+
+void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name) {
+  captures.frames.append(name).append(" ").append(HashText(CurrentFrameHash())).append("\n");
+  const auto path = outDir / (name + ".png");
+  if (!WritePng(path, RenderScreen())) NoteError(captures, path);
+}
+
+bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
+                   std::string_view exitText) {
+  WriteFile(captures, outDir / "console.txt", platform::ConsoleTranscript());
+  WriteFile(captures, outDir / "printer.bin",
+            std::string_view(reinterpret_cast<const char*>(captures.printed.data()),
+                             captures.printed.size()));
+  WriteFile(captures, outDir / "runs.txt", captures.runs);
+  WriteFile(captures, outDir / "locks.txt", captures.locks);
+  WriteFile(captures, outDir / "frames.txt", captures.frames);
+  WriteFile(captures, outDir / "exit.txt", std::string(exitText) + "\n");
+  return captures.error.empty();
+}
+
+}  // namespace host

@@ -1,0 +1,42 @@
+// What a headless run records, and the files it becomes in the output folder:
+//   console.txt  every line written to the console
+//   printer.bin  every byte sent to LPT1
+//   runs.txt     a line per program run: the DOS path, a tab, the command line
+//   locks.txt    a line per change of the lock lights: virtual ms, then N/n,
+//                C/c, S/s for Num, Caps and Scroll Lock on/off ("1500 ncS")
+//   frames.txt   a line per shot: the name, a blank, the frame hash
+//   NAME.png     each shot, written when it is taken
+//   exit.txt     the exit code, or "waiting" or "timeout"
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+
+namespace host {
+
+struct Captures {
+  std::vector<std::uint8_t> printed;
+  std::string runs;
+  std::string locks;
+  std::string frames;
+  std::string error;  // the first file that could not be written
+};
+
+void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine);
+void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes);
+// Writes NAME.png of the screen now and notes its hash.
+void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name);
+
+// The lock-light line for one change, without its line end.
+std::string LightChangeLine(const platform::LightChange& change);
+
+// Writes the files kept until the end; `exitText` goes to exit.txt. False, with
+// `captures.error` set, when a file could not be written.
+bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
+                   std::string_view exitText);
+
+}  // namespace host

@@ -1,0 +1,106 @@
+#include "host/headless/key_names.h"
+
+#include <array>
+#include <cctype>
+
+namespace host {
+namespace {
+
+constexpr std::uint16_t kLeftShift = 0x2A;
+constexpr std::uint16_t kCtrl = 0x1D;
+constexpr std::uint16_t kBreak = 0xE046;  // Pause with Ctrl held sends E0 46
+
+struct NamedKey {
+  std::string_view name;
+  std::uint16_t scanCode;
+};
+
+// name, set-1 make code. The cursor block is the grey one (E0-prefixed), so the
+// keys mean the same whatever Num Lock is.
+constexpr std::array<NamedKey, 24> kNamedKeys = {{
+    {"Esc", 0x01},    {"Enter", 0x1C},  {"Space", 0x39},  {"Tab", 0x0F},
+    {"Up", 0xE048},   {"Down", 0xE050}, {"Left", 0xE04B}, {"Right", 0xE04D},
+    {"PgUp", 0xE049}, {"PgDn", 0xE051}, {"Home", 0xE047}, {"End", 0xE04F},
+    {"F1", 0x3B},     {"F2", 0x3C},     {"F3", 0x3D},     {"F4", 0x3E},
+    {"F5", 0x3F},     {"F6", 0x40},     {"F7", 0x41},     {"F8", 0x42},
+    {"F9", 0x43},     {"F10", 0x44},    {"F11", 0x57},    {"F12", 0x58},
+}};
+
+// The US layout's character keys: the character without Shift, with Shift, and
+// the key's make code.
+struct CharacterKey {
+  char plain;
+  char shifted;
+  std::uint16_t scanCode;
+};
+
+constexpr std::array<CharacterKey, 47> kCharacterKeys = {{
+    {'`', '~', 0x29},  {'1', '!', 0x02},  {'2', '@', 0x03},  {'3', '#', 0x04},
+    {'4', '$', 0x05},  {'5', '%', 0x06},  {'6', '^', 0x07},  {'7', '&', 0x08},
+    {'8', '*', 0x09},  {'9', '(', 0x0A},  {'0', ')', 0x0B},  {'-', '_', 0x0C},
+    {'=', '+', 0x0D},  {'q', 'Q', 0x10},  {'w', 'W', 0x11},  {'e', 'E', 0x12},
+    {'r', 'R', 0x13},  {'t', 'T', 0x14},  {'y', 'Y', 0x15},  {'u', 'U', 0x16},
+    {'i', 'I', 0x17},  {'o', 'O', 0x18},  {'p', 'P', 0x19},  {'[', '{', 0x1A},
+    {']', '}', 0x1B},  {'\\', '|', 0x2B}, {'a', 'A', 0x1E},  {'s', 'S', 0x1F},
+    {'d', 'D', 0x20},  {'f', 'F', 0x21},  {'g', 'G', 0x22},  {'h', 'H', 0x23},
+    {'j', 'J', 0x24},  {'k', 'K', 0x25},  {'l', 'L', 0x26},  {';', ':', 0x27},
+    {'\'', '"', 0x28}, {'z', 'Z', 0x2C},  {'x', 'X', 0x2D},  {'c', 'C', 0x2E},
+    {'v', 'V', 0x2F},  {'b', 'B', 0x30},  {'n', 'N', 0x31},  {'m', 'M', 0x32},
+    {',', '<', 0x33},  {'.', '>', 0x34},  {'/', '?', 0x35},
+}};
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+KeyStroke Held(std::uint16_t modifier, const KeyStroke& inner) {
+  KeyStroke stroke{{modifier, true}};
+  stroke.insert(stroke.end(), inner.begin(), inner.end());
+  stroke.push_back({modifier, false});
+  return stroke;
+}
+
+KeyStroke Tap(std::uint16_t scanCode) { return {{scanCode, true}, {scanCode, false}}; }
+
+std::optional<std::uint16_t> PlainKey(std::string_view name) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (SameName(name, key.name)) return key.scanCode;
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    for (const CharacterKey& key : kCharacterKeys) {
+      if (key.plain == lower) return key.scanCode;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> KeyStrokeForName(std::string_view name) {
+  if (SameName(name, "Ctrl-Break")) return Held(kCtrl, Tap(kBreak));
+  constexpr std::string_view kShift = "Shift-";
+  const bool shifted = name.size() > kShift.size() && SameName(name.substr(0, kShift.size()), kShift);
+  const auto key = PlainKey(shifted ? name.substr(kShift.size()) : name);
+  if (!key) return std::nullopt;
+  return shifted ? Held(kLeftShift, Tap(*key)) : Tap(*key);
+}
+
+std::optional<KeyStroke> KeyStrokeForCharacter(char character) {
+  if (character == ' ') return Tap(0x39);
+  if (character == '\t') return Tap(0x0F);
+  for (const CharacterKey& key : kCharacterKeys) {
+    if (character == key.plain) return Tap(key.scanCode);
+    if (character == key.shifted) return Held(kLeftShift, Tap(key.scanCode));
+  }
+  return std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+// The keyboard light chaser: while the program waits for input, the three lock
+// lights run a fixed 14-step pattern, one step per half second. The lock bits are
+// the lock states themselves, so the chaser really switches Caps Lock and Num
+// Lock on and off, and typed letters change case with it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace input {
+
+inline constexpr std::uint8_t kScrollLock = 0x10;
+inline constexpr std::uint8_t kNumLock = 0x20;
+inline constexpr std::uint8_t kCapsLock = 0x40;
+
+// The pattern shown last: -1 before the first step, then 0..13.
+extern std::int16_t LightStep;
+// The half-second tick (0 or 1) seen at the previous check.
+extern std::uint16_t LastTick;
+
+// Num Lock, Caps Lock, Scroll Lock; "1" on, anything else off.
+inline constexpr std::array<const char*, 14> LightPatterns = {
+    "001", "011", "111", "110", "100", "100", "110",
+    "111", "011", "001", "010", "100", "010", "001",
+};
+static_assert(LightPatterns.size() == 14);
+
+void LightOn(std::uint8_t mask);
+void LightOff(std::uint8_t mask);
+bool TickChanged();
+void StepLights();
+
+}  // namespace input

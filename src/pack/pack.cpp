@@ -1,0 +1,97 @@
+#include "pack/pack.h"
+
+#include <algorithm>
+
+#include "platform/dos_files.h"
+
+namespace pack {
+namespace {
+
+constexpr std::string_view kPlace = "LoadResource";
+
+struct PackRecord {
+  platform::String255 name;
+  std::int32_t offset = 0;
+  std::uint16_t size = 0;
+};
+
+// The working state of one load; only the file handles outlast it. A load that
+// ends the program leaves its files open, and the next load's open closes them
+// first, so the state is deliberately not reset between loads.
+struct PackState {
+  platform::DosFile PackData;
+  platform::TextFile PackIndex;
+  platform::String255 dataName;
+  platform::String255 indexName;
+  PackRecord record;
+};
+
+PackState State;
+
+void OpenPack(std::string_view packName) {
+  State.dataName = packName;
+  State.dataName.Append(".DAT");
+  State.indexName = packName;
+  State.indexName.Append(".FAT");
+  platform::OpenFile(State.PackData, State.dataName);
+  platform::IoCheck(kPlace);
+  platform::OpenTextFile(State.PackIndex, State.indexName);
+  platform::IoCheck(kPlace);
+}
+
+void ReadRecord() {
+  platform::ReadTextLine(State.PackIndex, State.record.name);
+  platform::IoCheck(kPlace);
+  State.record.offset = platform::ReadTextNumber(State.PackIndex);
+  platform::IoCheck(kPlace);
+  // Sizes are 16-bit in the directory's reader; a larger number keeps its low bits.
+  State.record.size = static_cast<std::uint16_t>(platform::ReadTextNumber(State.PackIndex));
+  platform::IoCheck(kPlace);
+}
+
+bool DirectoryAtEnd() {
+  const bool atEnd = platform::TextEof(State.PackIndex);
+  platform::IoCheck(kPlace);
+  return atEnd;
+}
+
+void ReadPackEntry(const platform::String255& key, std::span<std::uint8_t> destination) {
+  // The end test comes before the name test, but after a record has been read,
+  // so the last record is found whether or not a line end follows it.
+  do {
+    ReadRecord();
+  } while (!DirectoryAtEnd() && State.record.name != key);
+  if (State.record.name != key) return;
+
+  platform::Seek(State.PackData, State.record.offset);
+  platform::IoCheck(kPlace);
+  const std::size_t count = std::min<std::size_t>(State.record.size, destination.size());
+  platform::BlockRead(State.PackData, destination.first(count));
+  platform::IoCheck(kPlace);
+}
+
+void ClosePack() {
+  platform::CloseTextFile(State.PackIndex);
+  platform::IoCheck(kPlace);
+  platform::CloseFile(State.PackData);
+  platform::IoCheck(kPlace);
+}
+
+}  // namespace
+
+platform::String255 UpperCase(std::string_view text) {
+  platform::String255 upper = text;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
+  }
+  return upper;
+}
+
+void LoadResource(std::string_view packName, std::string_view name,
+                  std::span<std::uint8_t> destination) {
+  OpenPack(packName);
+  ReadPackEntry(UpperCase(name), destination);
+  ClosePack();
+}
+
+}  // namespace pack

@@ -1,0 +1,123 @@
+// The console: the 80x25 text screen the way DOS and the run-time library write
+// to it, through the video BIOS's teletype rules.
+//   cells   B800:0000, row-major, two bytes each: character, attribute
+//   CR      cursor to column 0        LF   next row, scrolling at the bottom
+//   BS      one column left (nothing erased; stops at column 0)
+//   BEL     a beep: no cell, no cursor move
+// Any other byte is stored in the normal colours and moves the cursor on,
+// wrapping to the next row after column 79. The cells are written the same way
+// in graphics mode, where they are simply not shown.
+#include "platform/console.h"
+
+#include <string>
+
+#include "platform/memory.h"
+#include "platform/video_bios.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kBlank = ' ';
+
+struct ConsoleState {
+  CursorPosition cursor{0, 0};
+  std::string transcript;
+};
+ConsoleState State;
+
+std::uint16_t CellOffset(int column, int row) {
+  return static_cast<std::uint16_t>((row * kTextColumns + column) * 2);
+}
+
+void BlankRow(int row) {
+  for (int column = 0; column < kTextColumns; ++column) {
+    Byte(kTextSegment, CellOffset(column, row)) = kBlank;
+    Byte(kTextSegment, CellOffset(column, row) + 1) = kNormalAttribute;
+  }
+}
+
+void ScrollUp() {
+  const std::uint16_t rowBytes = kTextColumns * 2;
+  for (int row = 1; row < kTextRows; ++row) {
+    for (std::uint16_t i = 0; i < rowBytes; ++i) {
+      Byte(kTextSegment, CellOffset(0, row - 1) + i) = Byte(kTextSegment, CellOffset(0, row) + i);
+    }
+  }
+  BlankRow(kTextRows - 1);
+}
+
+void LineFeed() {
+  if (State.cursor.row + 1 < kTextRows) {
+    ++State.cursor.row;
+  } else {
+    ScrollUp();
+  }
+}
+
+void PutCharacter(std::uint8_t character) {
+  switch (character) {
+    case kCarriageReturn:
+      State.cursor.column = 0;
+      return;
+    case kLineFeed:
+      LineFeed();
+      return;
+    case kBackspace:
+      if (State.cursor.column > 0) --State.cursor.column;
+      return;
+    case kBell:
+      return;
+    default:
+      break;
+  }
+  const std::uint16_t offset = CellOffset(State.cursor.column, State.cursor.row);
+  Byte(kTextSegment, offset) = character;
+  Byte(kTextSegment, offset + 1) = kNormalAttribute;
+  if (++State.cursor.column == kTextColumns) {
+    State.cursor.column = 0;
+    LineFeed();
+  }
+}
+
+}  // namespace
+
+void ResetConsole() { State = ConsoleState{}; }
+
+void ConsoleTextMode() { SetVideoMode(VideoMode::Text80x25); }
+
+void ConsoleClear() {
+  for (int row = 0; row < kTextRows; ++row) BlankRow(row);
+  State.cursor = {0, 0};
+}
+
+void ConsoleWrite(std::string_view text) {
+  for (const char c : text) {
+    const auto character = static_cast<std::uint8_t>(c);
+    PutCharacter(character);
+    // The transcript keeps LF alone as the line end; a CR only moves the cursor.
+    if (character != kCarriageReturn) State.transcript.push_back(c);
+  }
+}
+
+void ConsoleWriteLine(std::string_view text) {
+  ConsoleWrite(text);
+  ConsoleWrite("\r\n");
+}
+
+CursorPosition ConsoleCursor() { return State.cursor; }
+
+void SetConsoleCursor(CursorPosition position) {
+  // The BIOS takes any position; one off the screen is pulled back onto it here
+  // so that the next character cannot land outside the text page.
+  if (position.column >= kTextColumns) position.column = kTextColumns - 1;
+  if (position.row >= kTextRows) position.row = kTextRows - 1;
+  State.cursor = position;
+}
+
+std::string_view ConsoleTranscript() { return State.transcript; }
+
+}  // namespace platform

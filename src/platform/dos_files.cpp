@@ -1,0 +1,221 @@
+// The file layer: DOS handles (INT 21h) as the run-time library wrapped them.
+//   Reset(f, 1)    INT 21h AH=3Dh open with the program's FileMode
+//   BlockRead      INT 21h AH=3Fh read; fewer bytes than asked at the end of file
+//   Seek / FilePos INT 21h AH=42h move the file pointer from the start / tell it
+//   Close          INT 21h AH=3Eh
+//   Reset(text)    open for reading through a 128-byte buffer; ReadLn and Eof
+//                  work on the buffer and refill it with AH=3Fh.
+// Errors go to one slot (InOutRes). While a code waits there, every operation
+// returns at once without touching its file, as the library did with I/O
+// checking off; IoResult fetches the code and clears it.
+#include "platform/dos_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <optional>
+
+#include "platform/host_files.h"
+#include "platform/program.h"
+
+namespace platform {
+namespace {
+
+constexpr int kEndOfText = -1;
+constexpr std::uint8_t kCtrlZ = 26;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kBlank = 32;
+constexpr std::size_t kSignificantNumberLength = 32;
+
+struct FileLayerState {
+  std::uint16_t pendingError = 0;
+  std::uint8_t fileMode = kOpenModeReadWrite;
+  int openFiles = 0;
+};
+
+FileLayerState Files;
+
+// True when an operation on `host` may go ahead: nothing pending and the file open.
+bool Ready(std::FILE* host) {
+  if (IoErrorPending()) return false;
+  if (host == nullptr) {
+    SetIoError(kErrorFileNotOpen);
+    return false;
+  }
+  return true;
+}
+
+void ReleaseHost(std::FILE*& host) {
+  std::fclose(host);
+  host = nullptr;
+  --Files.openFiles;
+}
+
+// INT 21h AH=3Dh: open. Opening a file that is open closes it first, as Reset does.
+void OpenHost(std::FILE*& host, std::string_view name) {
+  if (IoErrorPending()) return;
+  if (host != nullptr) ReleaseHost(host);
+  const HostFile found = FindHostFile(name);
+  if (found.error != 0) return SetIoError(found.error);
+  if (Files.openFiles >= kMaxOpenFiles) return SetIoError(kErrorTooManyOpenFiles);
+  host = std::fopen(found.path.c_str(), "rb");
+  if (host == nullptr) return SetIoError(DosErrorFromErrno(errno, found.path));
+  ++Files.openFiles;
+}
+
+// INT 21h AH=3Eh: close.
+void CloseHost(std::FILE*& host) {
+  if (Ready(host)) ReleaseHost(host);
+}
+
+// The next character of a text file without taking it; kEndOfText at Ctrl-Z,
+// which stays in place so that every later read ends there too, and at the
+// physical end.
+int PeekText(TextFile& file) {
+  if (file.pos == file.fill) {
+    file.fill = static_cast<std::uint16_t>(std::fread(file.buffer, 1, sizeof file.buffer, file.host));
+    file.pos = 0;
+    if (std::ferror(file.host)) {
+      std::clearerr(file.host);
+      SetIoError(kErrorDiskRead);
+    }
+  }
+  if (file.pos == file.fill || file.buffer[file.pos] == kCtrlZ) return kEndOfText;
+  return file.buffer[file.pos];
+}
+
+// ReadLn's tail: the rest of the line, its CR and one LF right after the CR.
+void SkipRestOfLine(TextFile& file) {
+  int c;
+  while ((c = PeekText(file)) != kEndOfText && c != kCarriageReturn) ++file.pos;
+  if (c != kCarriageReturn) return;
+  ++file.pos;
+  if (PeekText(file) == kLineFeed) ++file.pos;
+}
+
+// Val for a 32-bit number: "+" or "-", then decimal digits or "$" and hex digits.
+// A hex number is a 32-bit pattern, so "$FFFFFFFF" is -1; a decimal one must fit.
+std::optional<std::int32_t> ParseNumber(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  const bool hex = !text.empty() && text[0] == '$';
+  if (hex) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+
+  const std::uint64_t limit =
+      hex ? 0xFFFFFFFFu : std::uint64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+  std::uint64_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (hex && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (hex && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+    if (value > limit) return std::nullopt;
+  }
+  const auto pattern = static_cast<std::uint32_t>(value);
+  return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
+}
+
+}  // namespace
+
+std::uint8_t& FileMode() { return Files.fileMode; }
+
+void ResetFileLayer() { Files = FileLayerState{}; }
+
+std::uint16_t IoResult() {
+  const std::uint16_t code = Files.pendingError;
+  Files.pendingError = 0;
+  return code;
+}
+
+void IoCheck(std::string_view place) {
+  if (IoErrorPending()) RunError(IoResult(), place);
+}
+
+void SetIoError(std::uint16_t code) { Files.pendingError = code; }
+
+bool IoErrorPending() { return Files.pendingError != 0; }
+
+// The open mode only matters to DOS's sharing rules; the host file is only read.
+void OpenFile(DosFile& file, std::string_view name) { OpenHost(file.host, name); }
+
+// INT 21h AH=3Fh: read.
+std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into) {
+  if (!Ready(file.host)) return 0;
+  const std::size_t wanted = std::min<std::size_t>(into.size(), 0xFFFF);  // CX is 16 bits
+  const std::size_t count = std::fread(into.data(), 1, wanted, file.host);
+  if (std::ferror(file.host)) {
+    std::clearerr(file.host);
+    SetIoError(kErrorDiskRead);
+  }
+  return static_cast<std::uint16_t>(count);
+}
+
+// INT 21h AH=42h AL=0: the position is CX:DX, unsigned; a negative one lies far
+// past the end, where DOS lets the pointer go and a read finds nothing.
+void Seek(DosFile& file, std::int32_t position) {
+  if (!Ready(file.host)) return;
+  if (std::fseek(file.host, static_cast<long>(static_cast<std::uint32_t>(position)), SEEK_SET) != 0) {
+    SetIoError(kErrorDiskRead);
+  }
+}
+
+// INT 21h AH=42h AL=1 with offset 0: where the pointer stands.
+std::int32_t FilePos(DosFile& file) {
+  if (!Ready(file.host)) return 0;
+  return static_cast<std::int32_t>(std::ftell(file.host));
+}
+
+void CloseFile(DosFile& file) { CloseHost(file.host); }
+
+void OpenTextFile(TextFile& file, std::string_view name) {
+  if (IoErrorPending()) return;
+  OpenHost(file.host, name);
+  file.fill = 0;
+  file.pos = 0;
+}
+
+void ReadTextLine(TextFile& file, String255& line) {
+  line.Clear();
+  if (!Ready(file.host)) return;
+  int c;
+  // Append keeps the first 255 characters and drops the rest of a long line.
+  while ((c = PeekText(file)) != kEndOfText && c != kCarriageReturn) {
+    line.Append(static_cast<char>(c));
+    ++file.pos;
+  }
+  SkipRestOfLine(file);
+}
+
+std::int32_t ReadTextNumber(TextFile& file) {
+  if (!Ready(file.host)) return 0;
+  int c;
+  while ((c = PeekText(file)) != kEndOfText && c <= kBlank) ++file.pos;
+  if (c == kEndOfText) return 0;
+  BoundedString<kSignificantNumberLength> run;
+  while ((c = PeekText(file)) != kEndOfText && c > kBlank) {
+    run.Append(static_cast<char>(c));
+    ++file.pos;
+  }
+  SkipRestOfLine(file);
+  const std::optional<std::int32_t> number = ParseNumber(run);
+  if (!number) SetIoError(kErrorInvalidNumber);
+  return number.value_or(0);
+}
+
+bool TextEof(TextFile& file) {
+  if (!Ready(file.host)) return true;  // so that a loop up to the end of file ends
+  return PeekText(file) == kEndOfText;
+}
+
+void CloseTextFile(TextFile& file) { CloseHost(file.host); }
+
+}  // namespace platform

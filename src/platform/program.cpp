@@ -1,0 +1,38 @@
+// How the program ends (INT 21h AH=4Ch, terminate with a return code) and how it
+// runs another one (INT 21h AH=4Bh, load and execute). The run-time library's
+// error report, "Runtime error NNN at PLACE.", goes to the console before the
+// end; on the PC the place was the code address, here the caller names itself.
+#include "platform/program.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/host_files.h"
+#include "platform/host_seam.h"
+
+namespace platform {
+
+// INT 21h AH=4Ch: terminate. The halt unwinds to the entry wrapper, which hands
+// the code to the host.
+void EndProgram(int exitCode) { throw ProgramHalt{exitCode}; }
+
+void RunError(int errorNumber, std::string_view place) {
+  std::string report = "Runtime error ";
+  // Three digits with leading zeros; error numbers run from 1 to 255.
+  report += static_cast<char>('0' + errorNumber / 100 % 10);
+  report += static_cast<char>('0' + errorNumber / 10 % 10);
+  report += static_cast<char>('0' + errorNumber % 10);
+  report += " at ";
+  report += place;
+  report += '.';
+  ConsoleWriteLine(report);
+  EndProgram(errorNumber);
+}
+
+// INT 21h AH=4Bh AL=0: load and execute. The host runs what the shared lookup
+// found, or learns that nothing was found; either way the caller goes on.
+void RunProgram(std::string_view path, std::string_view commandLine) {
+  host::RunProgram(path, commandLine, FindHostFile(path).path);
+}
+
+}  // namespace platform

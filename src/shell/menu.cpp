@@ -1,0 +1,118 @@
+#include "shell/menu.h"
+
+#include "graphics/display.h"
+#include "graphics/palette.h"
+#include "graphics/sprites.h"
+#include "graphics/text.h"
+#include "input/get_input.h"
+#include "input/mouse.h"
+#include "shell/catalogue.h"
+#include "shell/layout.h"
+#include "shell/picture_article.h"
+#include "shell/reader.h"
+#include "shell/work_palette.h"
+
+namespace shell {
+
+std::int16_t PageStart = 1;
+std::uint8_t MenuKey = ' ';
+
+namespace {
+
+constexpr std::uint8_t kLargeFont = 2;
+constexpr int kTitlesPerPage = 5;
+constexpr std::uint16_t kFirstTitleRow = 40;  // the title of line n sits at 40 + 18n
+constexpr std::uint16_t kTitlePitch = 18;
+constexpr std::uint16_t kHeadingSprite = 5;
+
+std::uint8_t UpperCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+void BlackOutKeepingTarget() {
+  WorkPalette = graphics::TargetPalette;
+  graphics::TargetPalette.fill(0);
+  graphics::ApplyTargetPalette();
+  graphics::TargetPalette = WorkPalette;
+}
+
+void WipeTitleArea() {
+  for (std::uint16_t x = 0; x < 320; ++x) graphics::DrawVerticalLine(x, 58, 0, 120);
+}
+
+void OpenArticle() {
+  const ArticleEntry& entry = ArticleCatalogue[static_cast<std::size_t>(CurrentArticle)];
+  if (IsPictureArticle(entry)) {
+    ShowPictureArticle(entry.FileName.view());
+  } else {
+    PrepareArticle(entry.FileName.view());
+    ReadArticle();
+  }
+  graphics::ClearScreen();
+  DrawMenu(true);
+  MenuKey = ' ';  // the Esc that closed the reader must not close the menu too
+}
+
+}  // namespace
+
+std::uint8_t MenuKeyForClick(std::uint16_t mouseY) {
+  // Unsigned on purpose: a row above 40 gives a huge quotient and falls through
+  // to the second rule.
+  const std::uint16_t q = static_cast<std::uint16_t>(mouseY - kFirstTitleRow) / kTitlePitch;
+  if (mouseY >= kFirstTitleRow && q <= 5) return static_cast<std::uint8_t>(64 + q);
+  return mouseY > 180 ? 'M' : ' ';
+}
+
+void DrawMenu(bool full) {
+  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::PageBuffer, graphics::FontBank);
+  if (full) {
+    BlackOutKeepingTarget();
+  } else {
+    WipeTitleArea();
+  }
+  for (int n = 1; n <= kTitlesPerPage; ++n) {
+    const int row = PageStart + n - 1;
+    if (row > kArticleCount) break;
+    const auto& title = ArticleCatalogue[static_cast<std::size_t>(row)].Title;
+    graphics::DrawText(static_cast<std::uint16_t>((320 - 16 * title.size()) / 2),
+                       static_cast<std::uint16_t>(kFirstTitleRow + kTitlePitch * n), title.view(),
+                       kLargeFont, 16);
+  }
+  graphics::DrawText(96, 183, "- MORE -", kLargeFont, 16);
+  if (full) {
+    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer,
+                             graphics::BigSpriteBank);
+    graphics::DrawSprite(61, 0, kHeadingSprite);
+    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+    FillWorkPalette(kBlack);
+    graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+  }
+}
+
+void RunMenu() {
+  PageStart = 1;
+  graphics::SetColour(0, 0, 0, 0);
+  graphics::SetGraphicsMode();
+  if (input::MousePresent) input::ConfigureMouse();
+  DrawMenu(true);
+
+  do {
+    input::FlushKeys();
+    MenuKey = UpperCase(input::GetInput());
+    if (input::MouseClicked) MenuKey = MenuKeyForClick(input::MouseY);
+
+    if (MenuKey >= 'A' && MenuKey <= 'E') {
+      CurrentArticle = static_cast<std::int16_t>(PageStart + (MenuKey - 'A'));
+      if (CurrentArticle <= kArticleCount) OpenArticle();
+    } else if (MenuKey == 'M') {
+      PageStart = static_cast<std::int16_t>(PageStart + kTitlesPerPage);
+      if (PageStart > kArticleCount) PageStart = 1;
+      DrawMenu(false);
+    }
+  } while (MenuKey != input::kKeyEsc);
+
+  FillWorkPalette(kBlack);
+  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+}
+
+}  // namespace shell

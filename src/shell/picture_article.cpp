@@ -1,0 +1,54 @@
+#include "shell/picture_article.h"
+
+#include <algorithm>
+
+#include "graphics/display.h"
+#include "graphics/palette.h"
+#include "input/mouse.h"
+#include "pack/pack.h"
+#include "platform/bios_keyboard.h"
+#include "platform/memory.h"
+#include "shell/work_palette.h"
+
+namespace shell {
+
+namespace {
+
+// Bytes 64000-64767 of the display window, not shown: the picture's palette
+// arrives there, and the menu's palette is parked there while the picture is on.
+std::span<std::uint8_t> PaletteSlot() {
+  return platform::SegmentBytes(graphics::VideoScreen, graphics::kPaletteSlotOffset, 768);
+}
+
+void CopyPalette(std::span<const std::uint8_t> from, std::span<std::uint8_t> to) {
+  std::copy(from.begin(), from.end(), to.begin());
+}
+
+}  // namespace
+
+void ShowPictureArticle(std::string_view name) {
+  FillWorkPalette(kWhite);
+  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::ClearScreen();
+  pack::LoadResource("GFX", name,
+                     platform::SegmentBytes(graphics::VideoScreen, 0, platform::kSegmentSize));
+
+  CopyPalette(graphics::TargetPalette, WorkPalette);
+  CopyPalette(PaletteSlot(), graphics::TargetPalette);
+  CopyPalette(WorkPalette, PaletteSlot());
+
+  FillWorkPalette(kWhite);
+  graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+
+  // The key is left waiting; the menu's next FlushKeys drops it.
+  do {
+    input::PollMouse();
+  } while (!platform::KeyPressed() && !input::MouseClicked);
+
+  FillWorkPalette(kNearBlack);
+  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  CopyPalette(PaletteSlot(), graphics::TargetPalette);
+  graphics::LoadPalette("MAG.PAL");
+}
+
+}  // namespace shell

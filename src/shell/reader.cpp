@@ -1,0 +1,129 @@
+#include "shell/reader.h"
+
+#include <algorithm>
+
+#include "graphics/display.h"
+#include "graphics/palette.h"
+#include "graphics/scroll.h"
+#include "graphics/sprites.h"
+#include "graphics/text.h"
+#include "input/get_input.h"
+#include "platform/memory.h"
+#include "shell/catalogue.h"
+#include "shell/layout.h"
+#include "shell/menu.h"
+#include "shell/printing.h"
+#include "shell/work_palette.h"
+
+namespace shell {
+
+std::int16_t TopLine = 1;
+std::int16_t LastTopLine = 2;
+
+namespace {
+
+constexpr std::uint8_t kSmallFont = 1;
+constexpr std::uint8_t kLargeFont = 2;
+constexpr std::uint16_t kRowBytes = 320;
+
+using graphics::VideoScreen;
+
+std::uint16_t TextRowY(int k) {
+  return static_cast<std::uint16_t>(kWindowTop + kTextRowHeight * k);
+}
+
+void DrawLine(int line, std::uint16_t y) {
+  graphics::DrawText(0, y, ArticleLines[static_cast<std::size_t>(line)].view(), kSmallFont, 8);
+}
+
+void ClearRows(platform::Segment buffer, std::uint16_t firstRow, std::uint16_t rows) {
+  const auto band = platform::SegmentBytes(buffer, firstRow * kRowBytes, rows * kRowBytes);
+  std::fill(band.begin(), band.end(), 0);
+}
+
+void OpenReader() {
+  FillWorkPalette(kBlack);
+  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::ClearScreen();
+
+  graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::BigSpriteBank);
+  graphics::DrawSprite(0, 0, 0);
+  graphics::DrawSprite(160, 0, 1);
+  graphics::DrawSprite(0, 158, 2);
+  graphics::DrawSprite(160, 158, 3);
+  graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+
+  for (int k = 1; k <= kWindowLines && k <= LineCount; ++k) DrawLine(k, TextRowY(k - 1));
+  const auto title = ArticleCatalogue[static_cast<std::size_t>(CurrentArticle)].Title;
+  graphics::DrawText(static_cast<std::uint16_t>((320 - 16 * title.size()) / 2), 8, title.view(),
+                     kLargeFont, 16);
+
+  FillWorkPalette(kBlack);
+  graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+  TopLine = 1;
+  LastTopLine = LineCount <= kWindowLines ? 2 : static_cast<std::int16_t>(LineCount - 11);
+}
+
+// One line up: the other eleven move down on the screen with one block move and
+// only the new first line is drawn.
+void LineUp() {
+  --TopLine;
+  graphics::ScrollWindowDown(kWindowTop, kWindowTop + kTextRowHeight, 110);
+  ClearRows(VideoScreen, kWindowTop, kTextRowHeight);
+  DrawLine(TopLine, kWindowTop);
+}
+
+void LineDown() {
+  ++TopLine;
+  graphics::ScrollWindowUp(kWindowTop + kTextRowHeight, kWindowTop, 110);
+  ClearRows(VideoScreen, kWindowEnd - kTextRowHeight, kTextRowHeight);
+  DrawLine(TopLine + 11, kWindowEnd - kTextRowHeight);
+}
+
+// The whole window composed off screen and copied in one block, so a page move
+// is never seen half drawn.
+void RedrawPage() {
+  ClearRows(graphics::PageBuffer, kWindowTop, kWindowEnd - kWindowTop);
+  graphics::SetBlitBuffers(graphics::PageBuffer, graphics::SpareBuffer, graphics::FontBank);
+  for (int j = TopLine; j <= TopLine + 11; ++j) DrawLine(j, TextRowY(j - TopLine));
+  graphics::CopyRows(kWindowTop, kWindowEnd, graphics::PageBuffer, VideoScreen);
+  graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+}
+
+}  // namespace
+
+void ReadArticle() {
+  OpenReader();
+  do {
+    // No flush: keys typed ahead, a held arrow's repeats, are all handled.
+    MenuKey = input::GetInput();
+    if (input::PrintRequested) {
+      input::PrintRequested = false;
+      PrintArticle();
+      continue;
+    }
+    switch (MenuKey) {
+      case 72:
+        if (TopLine > 1) LineUp();
+        break;
+      case 80:
+        if (TopLine < LastTopLine) LineDown();
+        break;
+      case 81:
+        TopLine = std::min<std::int16_t>(static_cast<std::int16_t>(TopLine + 10), LastTopLine);
+        RedrawPage();
+        break;
+      case 73:
+        TopLine = std::max<std::int16_t>(static_cast<std::int16_t>(TopLine - 10), 1);
+        RedrawPage();
+        break;
+      default:
+        break;
+    }
+  } while (MenuKey != input::kKeyEsc);
+
+  FillWorkPalette(kBlack);
+  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+}
+
+}  // namespace shell

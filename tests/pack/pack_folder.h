@@ -1,0 +1,63 @@
+// A freshly powered-on PC whose current directory is an empty folder of its
+// own, where a test writes the pack files it loads from.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "platform/program.h"
+#include "tests/support/fake_host.h"
+#include "tools/gfx/file_bytes.h"
+#include "tools/gfx/pack_writer.h"
+
+namespace pack_test {
+
+class PackFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_host::Reset();
+    std::string name = (std::filesystem::temp_directory_path() / "quintaro-pack-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // GFX.DAT and GFX.FAT as the pack writer makes them.
+  void WriteGfxPack(std::span<const tools::PackResource> resources) {
+    tools::WritePack(folder_, "GFX", resources);
+  }
+  // A hand-made directory, for the layouts the writer never produces.
+  void WriteGfxDirectory(std::string_view text) { tools::WriteFileText(folder_ / "GFX.FAT", text); }
+  void WriteGfxData(std::span<const std::uint8_t> bytes) {
+    tools::WriteFileBytes(folder_ / "GFX.DAT", bytes);
+  }
+
+  std::filesystem::path folder_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// Runs `action`, which is expected to end the program, and returns the exit
+// code it ended with; -1 when it returned normally.
+template <typename Action>
+int ExitCodeOf(Action&& action) {
+  try {
+    action();
+  } catch (const platform::ProgramHalt& halt) {
+    return halt.exitCode;
+  }
+  return -1;
+}
+
+}  // namespace pack_test

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/host_files.h"
+#include "platform/program.h"
+#include "tests/platform/scratch_directory.h"
+#include "tests/support/fake_host.h"
+
+namespace platform {
+namespace {
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_host::Reset();
+    ResetFileLayer();
+  }
+
+  // The code that opening `name` leaves; the file is closed again.
+  std::uint16_t OpenError(std::string_view name) {
+    DosFile file;
+    OpenFile(file, name);
+    const std::uint16_t error = IoResult();
+    if (file.host != nullptr) CloseFile(file);
+    return error;
+  }
+
+  // Everything in `name` read as a byte file.
+  std::string ReadAll(std::string_view name) {
+    DosFile file;
+    OpenFile(file, name);
+    std::array<std::uint8_t, 256> buffer{};
+    const std::uint16_t count = BlockRead(file, buffer);
+    CloseFile(file);
+    return {buffer.begin(), buffer.begin() + count};
+  }
+
+  platform_test::ScratchDirectory dir;
+};
+
+TEST_F(DosFilesTest, OpenFindsNamesAsDosWouldAndReportsDosErrors) {
+  dir.Write("GFX.DAT", "gfx");
+  dir.Write("art.zip", "art");
+  dir.Write("Sub/Inner.Txt", "inner");
+  dir.Write("TEXT/CREDITS.TXT", "credits");
+  struct Case {
+    std::string name;
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"GFX.DAT", 0},
+      {"gfx.dat", 0},
+      {"ART.ZIP", 0},  // the host's lower-case name
+      {"C:\\QUINTARO\\GFX.DAT", 0},
+      {"c:gfx.dat", 0},
+      {"SUB\\INNER.TXT", 0},
+      {".\\sub\\..\\GFX.DAT", 0},
+      {"NOPE.DAT", kErrorFileNotFound},
+      {"SUB\\NOPE.TXT", kErrorFileNotFound},
+      {"", kErrorFileNotFound},
+      {"NODIR\\GFX.DAT", kErrorPathNotFound},
+      {"GFX.DAT\\X", kErrorPathNotFound},  // a file is no directory
+      {"D:GFX.DAT", kErrorPathNotFound},
+      {"A:\\GFX.DAT", kErrorPathNotFound},
+      {"\\GFX.DAT", kErrorPathNotFound},  // C:\ is outside the directory
+      {"..\\GFX.DAT", kErrorPathNotFound},
+      {"TEXT/CREDITS.TXT", kErrorFileNotFound},  // "/" separates nothing in DOS
+      {"SUB", kErrorAccessDenied},               // a directory opens as no file
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenError(c.name), c.error) << c.name;
+}
+
+TEST_F(DosFilesTest, ExactDosSpellingWinsOverOtherCases) {
+  dir.Write("data.txt", "lower");
+  dir.Write("DATA.TXT", "upper");
+  dir.Write("Data.txt", "mixed");
+  EXPECT_EQ(ReadAll("data.txt"), "upper");
+  dir.Write("more.txt", "lower");
+  dir.Write("More.txt", "mixed");
+  EXPECT_EQ(ReadAll("MORE.TXT"), "mixed");  // the first in byte order, whatever the host lists
+}
+
+TEST_F(DosFilesTest, OnlyTheFirst79CharactersOfANameCount) {
+  const std::string name79(79, 'N');
+  dir.Write(name79, "found");
+  EXPECT_EQ(ReadAll(name79 + "IGNORED"), "found");
+  dir.Write(name79 + "X", "long");
+  EXPECT_EQ(OpenError(name79 + "X"), 0);  // the 79-character file, not this one
+  EXPECT_EQ(ReadAll(name79 + "X"), "found");
+}
+
+TEST_F(DosFilesTest, UnreadableFileIsAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  dir.Write("LOCKED.DAT", "x");
+  std::filesystem::permissions(dir.path() / "LOCKED.DAT", std::filesystem::perms::none);
+  EXPECT_EQ(OpenError("LOCKED.DAT"), kErrorAccessDenied);
+}
+
+// Host refusals that a test cannot provoke everywhere (root reads every file).
+TEST_F(DosFilesTest, HostErrorsBecomeDosErrors) {
+  dir.MakeDirectory("SUB");
+  const std::string inSub = (dir.path() / "SUB" / "X.DAT").string();
+  const std::string inMissing = (dir.path() / "NODIR" / "X.DAT").string();
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, inSub), kErrorFileNotFound);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, inMissing), kErrorPathNotFound);
+  EXPECT_EQ(DosErrorFromErrno(EACCES, inSub), kErrorAccessDenied);
+  EXPECT_EQ(DosErrorFromErrno(EMFILE, inSub), kErrorTooManyOpenFiles);
+  EXPECT_EQ(DosErrorFromErrno(ENOTDIR, inSub), kErrorPathNotFound);
+}
+
+TEST_F(DosFilesTest, MoreThanTheHandleLimitIsTooManyOpenFiles) {
+  dir.Write("F.DAT", "x");
+  std::vector<DosFile> files(kMaxOpenFiles + 1);
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    OpenFile(files[i], "F.DAT");
+    ASSERT_EQ(IoResult(), 0) << i;
+  }
+  OpenFile(files[kMaxOpenFiles], "F.DAT");
+  EXPECT_EQ(IoResult(), kErrorTooManyOpenFiles);
+  CloseFile(files[0]);
+  OpenFile(files[kMaxOpenFiles], "F.DAT");
+  EXPECT_EQ(IoResult(), 0);
+  for (int i = 1; i <= kMaxOpenFiles; ++i) CloseFile(files[i]);
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(DosFilesTest, ReopeningAnOpenFileClosesItFirst) {
+  dir.Write("F.DAT", "x");
+  DosFile file;
+  for (int i = 0; i <= kMaxOpenFiles; ++i) OpenFile(file, "F.DAT");
+  EXPECT_EQ(IoResult(), 0);
+  CloseFile(file);
+}
+
+TEST_F(DosFilesTest, OperationsOnAFileNotOpenLeave103) {
+  DosFile file;
+  TextFile text;
+  String255 line;
+  std::array<std::uint8_t, 4> buffer{};
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"BlockRead", [&] { EXPECT_EQ(BlockRead(file, buffer), 0); }},
+      {"Seek", [&] { Seek(file, 0); }},
+      {"FilePos", [&] { FilePos(file); }},
+      {"CloseFile", [&] { CloseFile(file); }},
+      {"ReadTextLine", [&] { ReadTextLine(text, line); }},
+      {"ReadTextNumber", [&] { EXPECT_EQ(ReadTextNumber(text), 0); }},
+      {"TextEof", [&] { EXPECT_TRUE(TextEof(text)); }},
+      {"CloseTextFile", [&] { CloseTextFile(text); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    operation();
+    EXPECT_EQ(IoResult(), kErrorFileNotOpen) << name;
+  }
+}
+
+TEST_F(DosFilesTest, PendingCodeBlocksEveryOperationUntilFetched) {
+  dir.Write("F.DAT", "0123456789");
+  DosFile file;
+  OpenFile(file, "MISSING.DAT");
+  OpenFile(file, "F.DAT");  // does nothing: 2 is pending
+  EXPECT_EQ(file.host, nullptr);
+  EXPECT_EQ(IoResult(), kErrorFileNotFound);  // not overwritten
+  EXPECT_EQ(IoResult(), 0);                   // fetching cleared it
+
+  OpenFile(file, "F.DAT");
+  ASSERT_EQ(IoResult(), 0);
+  std::array<std::uint8_t, 4> buffer{};
+  SetIoError(kErrorDeviceWriteFault);  // another device's code blocks files too
+  EXPECT_EQ(BlockRead(file, buffer), 0);
+  Seek(file, 5);
+  CloseFile(file);
+  EXPECT_NE(file.host, nullptr);
+  EXPECT_EQ(IoResult(), kErrorDeviceWriteFault);
+  EXPECT_EQ(FilePos(file), 0);  // neither the read nor the seek happened
+  EXPECT_EQ(BlockRead(file, buffer), 4);
+  EXPECT_EQ(buffer[0], '0');
+  CloseFile(file);
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(DosFilesTest, IoCheckEndsTheProgramOnAPendingCode) {
+  IoCheck("LoadResource");  // nothing pending: goes on
+  SetIoError(kErrorFileNotFound);
+  try {
+    IoCheck("LoadResource");
+    FAIL() << "IoCheck returned";
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.exitCode, kErrorFileNotFound);
+  }
+  EXPECT_TRUE(std::string(ConsoleTranscript()).ends_with("Runtime error 002 at LoadResource.\n"));
+}
+
+TEST_F(DosFilesTest, BlockReadSeekAndFilePos) {
+  dir.Write("F.DAT", "0123456789");
+  DosFile file;
+  OpenFile(file, "F.DAT");
+  std::array<std::uint8_t, 4> four{};
+  EXPECT_EQ(BlockRead(file, four), 4);
+  EXPECT_EQ(std::string(four.begin(), four.end()), "0123");
+  EXPECT_EQ(FilePos(file), 4);
+  Seek(file, 8);
+  std::array<std::uint8_t, 16> sixteen{};
+  EXPECT_EQ(BlockRead(file, sixteen), 2);  // a short read is no error
+  EXPECT_EQ(sixteen[0], '8');
+  EXPECT_EQ(FilePos(file), 10);
+  Seek(file, 64000);  // past the end: DOS lets the pointer go there
+  EXPECT_EQ(BlockRead(file, sixteen), 0);
+  EXPECT_EQ(FilePos(file), 64000);
+  CloseFile(file);
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(DosFilesTest, FileModeStartsReadWriteAndKeepsWhatIsSet) {
+  EXPECT_EQ(FileMode(), kOpenModeReadWrite);
+  FileMode() = kOpenModeReadDenyNone;
+  dir.Write("F.DAT", "x");
+  EXPECT_EQ(OpenError("F.DAT"), 0);
+  EXPECT_EQ(FileMode(), kOpenModeReadDenyNone);
+}
+
+// ---- text files ----
+
+class TextFileTest : public DosFilesTest {
+ protected:
+  void Open(std::string_view contents) {
+    dir.Write("T.FAT", contents);
+    OpenTextFile(text, "T.FAT");
+    ASSERT_EQ(IoResult(), 0);
+  }
+  std::vector<std::string> LinesUpToEof() {
+    std::vector<std::string> lines;
+    while (!TextEof(text) && lines.size() < 10) {
+      String255 line;
+      ReadTextLine(text, line);
+      lines.emplace_back(line.view());
+    }
+    return lines;
+  }
+  void TearDown() override { CloseTextFile(text); }
+
+  TextFile text;
+};
+
+TEST_F(TextFileTest, LinesEndAtCrAndTheTextAtCtrlZOrTheEnd) {
+  struct Case {
+    std::string contents;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"MAIN.VGA\r\n0\r\n", {"MAIN.VGA", "0"}},
+      {"A\rB\r", {"A", "B"}},
+      {"A\r\nB", {"A", "B"}},                  // the last line needs no line end
+      {"A\nB\r\nC\r\n", {"A\nB", "C"}},        // a lone LF is part of the line
+      {"A\r\n\nB\r\n", {"A", "\nB"}},          // only one LF after a CR is skipped
+      {"A\r\r\nB\r\n", {"A", "", "B"}},
+      {"A\r\nB\x1a" "C\r\nD\r\n", {"A", "B"}},  // Ctrl-Z ends the text
+      {"\x1a" "A\r\n", {}},
+      {"", {}},
+      {"A\r\n \r\n", {"A", " "}},  // no trimming
+  };
+  for (const Case& c : cases) {
+    Open(c.contents);
+    EXPECT_EQ(LinesUpToEof(), c.lines) << testing::PrintToString(c.contents);
+    EXPECT_EQ(IoResult(), 0);
+    CloseTextFile(text);
+  }
+}
+
+TEST_F(TextFileTest, LongLineKeeps255CharactersAndSkipsTheRest) {
+  Open(std::string(300, 'x') + "\r\nNEXT\r\n");
+  EXPECT_EQ(LinesUpToEof(), (std::vector<std::string>{std::string(255, 'x'), "NEXT"}));
+}
+
+TEST_F(TextFileTest, ReadingAtTheEndGivesEmptyLinesAndZerosWithoutError) {
+  Open("A\x1a");
+  String255 line;
+  ReadTextLine(text, line);
+  EXPECT_TRUE(TextEof(text));
+  ReadTextLine(text, line);
+  EXPECT_EQ(line.view(), "");
+  EXPECT_EQ(ReadTextNumber(text), 0);
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(TextFileTest, Numbers) {
+  struct Case {
+    std::string contents;
+    std::int32_t value;
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"64768\r\n", 64768, 0},
+      {"+5", 5, 0},
+      {"-7\r\n", -7, 0},
+      {"$FA00\r\n", 64000, 0},
+      {"$fa00", 64000, 0},
+      {"-$10", -16, 0},
+      {"70000", 70000, 0},
+      {"2147483647", 2147483647, 0},
+      {"-2147483648", INT32_MIN, 0},
+      {"$FFFFFFFF", -1, 0},  // a 32-bit pattern
+      {" \t\r\n\r\n  42 and more\r\n", 42, 0},
+      {std::string(32, '0') + "99", 0, 0},  // the first 32 characters count
+      {"", 0, 0},
+      {"\r\n  \r\n", 0, 0},
+      {"\r\n\x1a" "5", 0, 0},
+      {"2147483648", 0, kErrorInvalidNumber},
+      {"$100000000", 0, kErrorInvalidNumber},
+      {"12AB", 0, kErrorInvalidNumber},
+      {"$", 0, kErrorInvalidNumber},
+      {"-", 0, kErrorInvalidNumber},
+      {"+-1", 0, kErrorInvalidNumber},
+      {"$G", 0, kErrorInvalidNumber},
+      {"MAIN.VGA\r\n", 0, kErrorInvalidNumber},
+  };
+  for (const Case& c : cases) {
+    Open(c.contents);
+    EXPECT_EQ(ReadTextNumber(text), c.value) << testing::PrintToString(c.contents);
+    EXPECT_EQ(IoResult(), c.error) << testing::PrintToString(c.contents);
+    CloseTextFile(text);
+  }
+}
+
+TEST_F(TextFileTest, NumberSkipsTheRestOfItsLine) {
+  // A lone LF ends the run but not the line, so "6" goes with the skipped rest.
+  Open("5 junk\r\n1\n6\r\n7");
+  EXPECT_EQ(ReadTextNumber(text), 5);
+  EXPECT_EQ(ReadTextNumber(text), 1);
+  EXPECT_EQ(ReadTextNumber(text), 7);
+  EXPECT_TRUE(TextEof(text));
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(TextFileTest, DirectoryRecordsReadAsTheLoaderReadsThem) {
+  // Records of name, offset and size; the last one has no line end. A blank line
+  // between records makes the next name line be read as a number.
+  Open("MAIN.VGA\r\n0\r\n64768\r\nMAG.PAL\r\n$FD00\r\n768\r\n\r\nX.VGA\r\n1\r\n2");
+  const auto record = [&] {
+    String255 name;
+    ReadTextLine(text, name);
+    const std::int32_t offset = ReadTextNumber(text);
+    const std::int32_t size = ReadTextNumber(text);
+    return std::string(name.view()) + "," + std::to_string(offset) + "," + std::to_string(size);
+  };
+  EXPECT_EQ(record(), "MAIN.VGA,0,64768");
+  EXPECT_EQ(record(), "MAG.PAL,64768,768");
+  EXPECT_FALSE(TextEof(text));
+  EXPECT_EQ(IoResult(), 0);
+  record();
+  EXPECT_EQ(IoResult(), kErrorInvalidNumber);
+}
+
+}  // namespace
+}  // namespace platform

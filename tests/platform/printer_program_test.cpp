@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/printer.h"
+#include "platform/program.h"
+#include "tests/platform/scratch_directory.h"
+#include "tests/support/fake_host.h"
+
+namespace platform {
+namespace {
+
+using fake_host::Host;
+
+std::string Printed() { return {Host.printed.begin(), Host.printed.end()}; }
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_host::Reset();
+    ResetFileLayer();
+    ResetPrinter();
+    OpenPrinter();
+  }
+};
+
+TEST_F(PrinterTest, LineGoesOutUnchangedWithCrLfInOneDelivery) {
+  Host.printerWritesLeft = 1;  // a second delivery for the same line would fail
+  PrinterWriteLine("  --= \xC4\xC4 =--\t\x1a");
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(Printed(), "  --= \xC4\xC4 =--\t\x1a\r\n");
+}
+
+TEST_F(PrinterTest, EmptyLineIsCrLf) {
+  PrinterWriteLine("");
+  EXPECT_EQ(Printed(), "\r\n");
+}
+
+TEST_F(PrinterTest, FailedWriteLeaves160AndLaterWritesSendNothingUntilFetched) {
+  Host.printerWritesLeft = 1;
+  PrinterWriteLine("one");
+  PrinterWriteLine("two");  // the printer goes off line here
+  EXPECT_TRUE(IoErrorPending());
+  Host.printerWritesLeft = -1;  // back on line, but the code is still pending
+  PrinterWriteLine("three");
+  EXPECT_EQ(Printed(), "one\r\n");
+  EXPECT_EQ(IoResult(), kErrorDeviceWriteFault);
+  EXPECT_EQ(IoResult(), 0);
+  PrinterWriteLine("four");
+  EXPECT_EQ(Printed(), "one\r\nfour\r\n");
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(PrinterTest, WritingBeforeTheDeviceIsOpenSendsNothing) {
+  ResetPrinter();
+  PrinterWriteLine("early");
+  EXPECT_EQ(IoResult(), kErrorFileNotOpen);
+  EXPECT_EQ(Printed(), "");
+}
+
+TEST(RunError, ReportsThreeDigitsAndThePlaceThenEndsWithTheNumber) {
+  struct Case {
+    int number;
+    std::string line;
+  };
+  const Case cases[] = {
+      {203, "Runtime error 203 at GetMem."},
+      {2, "Runtime error 002 at LoadResource."},
+      {106, "Runtime error 106 at ReadPackEntry."},
+  };
+  for (const Case& c : cases) {
+    fake_host::Reset();
+    const std::string place = c.line.substr(c.line.find(" at ") + 4, c.line.size() - c.line.find(" at ") - 5);
+    try {
+      RunError(c.number, place);
+      FAIL() << "RunError returned";
+    } catch (const ProgramHalt& halt) {
+      EXPECT_EQ(halt.exitCode, c.number);
+    }
+    EXPECT_EQ(ConsoleTranscript(), c.line + "\n");
+  }
+}
+
+TEST(EndProgram, HaltCarriesTheExitCode) {
+  for (int code : {0, 255}) {
+    try {
+      EndProgram(code);
+      FAIL() << "EndProgram returned";
+    } catch (const ProgramHalt& halt) {
+      EXPECT_EQ(halt.exitCode, code);
+    }
+  }
+}
+
+TEST(RunProgram, HandsTheHostTheFileTheLookupFinds) {
+  fake_host::Reset();
+  ResetFileLayer();
+  platform_test::ScratchDirectory dir;
+  RunProgram("NFO.COM", "");
+  dir.Write("nfo.com", "\xC3");
+  RunProgram("NFO.COM", "/X");
+  RunProgram("..\\NFO.COM", "");
+  EXPECT_EQ(Host.runs, (std::vector<std::string>{"NFO.COM||missing", "NFO.COM|/X|found",
+                                                  "..\\NFO.COM||missing"}));
+  EXPECT_EQ(IoResult(), 0);  // a failure to start is not looked for
+}
+
+}  // namespace
+}  // namespace platform

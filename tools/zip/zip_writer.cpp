@@ -1,0 +1,108 @@
+#include "tools/zip/zip_writer.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "tools/zip/crc32.h"
+#include "tools/zip/reduce_encoder.h"
+#include "tools/zip/shrink_encoder.h"
+
+namespace tools {
+namespace {
+
+constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
+constexpr uint32_t kCentralHeaderSignature = 0x02014B50;
+constexpr uint32_t kEndRecordSignature = 0x06054B50;
+// 1.0 is enough to extract every method up to Reduce; the high byte of
+// "version made by" is 0, MS-DOS, whose attribute rules the members follow.
+constexpr uint16_t kVersion = 10;
+
+void Put16(std::vector<uint8_t>& out, size_t value) {
+  if (value > std::numeric_limits<uint16_t>::max()) {
+    throw std::invalid_argument("value does not fit a 16-bit ZIP field");
+  }
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, size_t value) {
+  if (value > std::numeric_limits<uint32_t>::max()) {
+    throw std::invalid_argument("value does not fit a 32-bit ZIP field");
+  }
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PutBytes(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::span<const uint8_t> NameBytes(const ZipEntry& entry) {
+  return {reinterpret_cast<const uint8_t*>(entry.name.data()), entry.name.size()};
+}
+
+// The fields from "version needed" to "extra field length", which the local
+// and the central header share.
+void PutCommonFields(std::vector<uint8_t>& out, const ZipEntry& entry, uint32_t crc,
+                     size_t packedSize) {
+  Put16(out, kVersion);
+  Put16(out, 0);  // general purpose flags
+  Put16(out, entry.method);
+  Put16(out, kZipDosTime);
+  Put16(out, kZipDosDate);
+  Put32(out, crc);
+  Put32(out, packedSize);
+  Put32(out, entry.data.size());
+  Put16(out, entry.name.size());
+  Put16(out, entry.extra.size());
+}
+
+}  // namespace
+
+std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data) {
+  if (method == kMethodStored) return {data.begin(), data.end()};
+  if (method == kMethodShrunk) return Shrink(data);
+  if (method >= kMethodReduced1 && method <= kMethodReduced4) return Reduce(data, method - 1);
+  throw std::invalid_argument("no encoder for ZIP method " + std::to_string(method));
+}
+
+std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
+  std::vector<uint8_t> archive;
+  std::vector<uint8_t> directory;
+  for (const ZipEntry& entry : entries) {
+    const std::vector<uint8_t> packed =
+        entry.rawData ? *entry.rawData : Compress(entry.method, entry.data);
+    const uint32_t crc = Crc32(entry.data);
+    const size_t headerOffset = archive.size();
+
+    Put32(archive, kLocalHeaderSignature);
+    PutCommonFields(archive, entry, crc, packed.size());
+    PutBytes(archive, NameBytes(entry));
+    PutBytes(archive, entry.extra);
+    PutBytes(archive, packed);
+
+    Put32(directory, kCentralHeaderSignature);
+    Put16(directory, kVersion);  // version made by
+    PutCommonFields(directory, entry, crc, packed.size());
+    Put16(directory, 0);  // file comment length
+    Put16(directory, 0);  // disk number start
+    Put16(directory, 0);  // internal attributes
+    Put32(directory, 0);  // external attributes
+    Put32(directory, headerOffset);
+    PutBytes(directory, NameBytes(entry));
+    PutBytes(directory, entry.extra);
+  }
+
+  const size_t directoryOffset = archive.size();
+  PutBytes(archive, directory);
+  Put32(archive, kEndRecordSignature);
+  Put16(archive, 0);  // number of this disk
+  Put16(archive, 0);  // disk where the central directory starts
+  Put16(archive, entries.size());  // entries on this disk
+  Put16(archive, entries.size());  // entries in all
+  Put32(archive, directory.size());
+  Put32(archive, directoryOffset);
+  Put16(archive, 0);  // comment length
+  return archive;
+}
+
+}  // namespace tools

@@ -1,0 +1,44 @@
+// Writes ZIP archives of the early methods: local headers with the member
+// data, the central directory and the end record. The output depends only on
+// the entries, so fixtures come out byte-identical on every run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+enum : uint16_t {
+  kMethodStored = 0,
+  kMethodShrunk = 1,
+  kMethodReduced1 = 2,  // reduced with factor 1; up to kMethodReduced4 = 5
+  kMethodReduced4 = 5,
+};
+
+// Every member is dated 1 March 1994, 12:00:00, in DOS form.
+constexpr uint16_t kZipDosTime = 12 << 11;
+constexpr uint16_t kZipDosDate = (1994 - 1980) << 9 | 3 << 5 | 1;
+
+struct ZipEntry {
+  std::string name;
+  std::vector<uint8_t> data;  // the member's content
+  uint16_t method = kMethodStored;
+  std::vector<uint8_t> extra;  // extra field, written in both headers
+  // When set, written as the member's data as it is, under any method number,
+  // with the CRC and size of `data`: for methods without an encoder here and
+  // for deliberately damaged member data.
+  std::optional<std::vector<uint8_t>> rawData;
+};
+
+// The member data of `data` packed with method 0 to 5; other methods throw
+// std::invalid_argument.
+std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data);
+
+// Throws std::invalid_argument for an unknown method without rawData and for
+// fields that do not fit their header fields.
+std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries);
+
+}  // namespace tools
