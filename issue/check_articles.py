@@ -36,6 +36,34 @@ ROWS = 37
 END_MARK = 0x7C
 SMALL_FONT = range(32, 176)
 LARGE_FONT = range(32, 92)
+# Rows whose title and file name are fixed, and patterns for the rows that
+# are only described (interviews and adverts).
+FIXED = {
+    1: ("text", "UNOFFICIAL BBS", "LISTE.BBS"),
+    2: ("text", "CREDITS", "CREDITS.TXT"),
+    3: ("text", "THE EDITO", "EDITO.TXT"),
+    4: ("text", "FRONT NEWS", "FRONT.TXT"),
+    5: ("text", "CHARTS", "CHARTS.TXT"),
+    6: ("text", "CONCERTS", "FESTIVAL.TXT"),
+    7: ("text", "MUSICOLUMN", "music.txt"),
+    8: ("text", "DEMO REVIEW 1", "rev-demo.txt"),
+    9: ("text", "DEMO REVIEW 2", None),
+    10: ("text", "DEMO REVIEW 3", None),
+    11: ("text", "AWARDS", "award.txt"),
+    12: ("text", "MORE ON CREATIVITY", "creativ.txt"),
+    14: ("text", "BURPS, OOPS !", None),
+    15: ("text", "GUIDE TO LANGUAGES", "lamers.txt"),
+    16: ("text", "HAPPY TEST", "test.txt"),
+    17: ("text", "NO MORE RIPPING", "stop-rip.txt"),
+    19: ("text", "ULTRASOUND", "ultrasnd.txt"),
+    22: ("text", "FAX", "fax.txt"),
+    23: ("picture", "VISTA PRO XAMPLE", "fractal.VGA"),
+    24: ("picture", "3-D TRNSALATIONS", "3d.VGA"),
+    33: ("picture", "QUINTARO'S ADVERT", "ADV-NFO.VGA"),
+}
+LOWER_TXT = re.compile(r"^[a-z0-9\-]{1,8}\.txt$")
+INTERVIEW = (re.compile(r"^[A-Z0-9 ]+ INTERVIEW$"), re.compile(r"^int-[a-z0-9]{1,4}\.txt$"))
+ADVERT = (re.compile(r"^[A-Z0-9 ]+('S)? ADVERT$"), re.compile(r"^ADV-[A-Z]{1,4}\.VGA$"))
 NAME_83 = re.compile(r"^[A-Za-z0-9_\-!#$%&'()@^`{}~]{1,8}(\.[A-Za-z0-9_\-!#$%&'()@^`{}~]{1,3})?$")
 
 
@@ -92,7 +120,6 @@ def check_article(path, problems):
     marks = [i for i, c in enumerate(data) if c == END_MARK]
     if not marks:
         bad('no end mark "|"')
-        end = len(data)
     else:
         end = marks[0]
         if len(marks) > 1:
@@ -100,12 +127,11 @@ def check_article(path, problems):
         tail = data[end + 1:]
         if tail.strip(b" \t\r\n"):
             bad('text after the end mark "|"')
-    body = data[:end]
 
-    for i, c in enumerate(body):
+    for i, c in enumerate(data):
         if c in (9, 10, 13) or c in SMALL_FONT:
             continue
-        line_no = body.count(b"\n", 0, i) + 1
+        line_no = data.count(b"\n", 0, i) + 1
         bad(f"line {line_no}: byte {c} the small font cannot draw")
     lone_cr = re.search(rb"\r(?!\n)", data)
     if lone_cr:
@@ -127,6 +153,28 @@ def check_article(path, problems):
         if len(line) < 3 and line.strip():
             bad(f"line {k}: {line.decode('cp437')!r} is too short and shows blank")
     return len(data), len(lines), kind
+
+
+def check_row_shape(row, kind, title, name, problems):
+    """Compare a row with the fixed rows and the patterns of the issue."""
+    where = f"catalogue row {row}"
+    if row in FIXED:
+        want_kind, want_title, want_name = FIXED[row]
+        if (kind, title) != (want_kind, want_title):
+            problems.append(f"{where}: expected {want_kind} {want_title!r}")
+        if want_name is not None and name != want_name:
+            problems.append(f"{where}: expected the file name {want_name!r}")
+        if want_name is None and not LOWER_TXT.match(name):
+            problems.append(f"{where}: expected a lower-case .txt name")
+    elif 25 <= row <= 30:
+        if kind != "text" or not INTERVIEW[0].match(title) or not INTERVIEW[1].match(name):
+            problems.append(f"{where}: expected an interview, int-<short>.txt")
+    elif 31 <= row <= 37:
+        if kind != "picture" or not ADVERT[0].match(title) or not ADVERT[1].match(name):
+            problems.append(f"{where}: expected an advert, ADV-<letters>.VGA")
+    elif 7 <= row <= 22:
+        if kind != "text" or not LOWER_TXT.match(name):
+            problems.append(f"{where}: expected a text row with a lower-case .txt name")
 
 
 def read_catalogue(path, problems):
@@ -161,6 +209,7 @@ def read_catalogue(path, problems):
         is_picture = name.endswith("A")
         if is_picture != (kind == "picture"):
             problems.append(f"{where}: kind {kind} does not match the name {name!r}")
+        check_row_shape(i, kind, title, name, problems)
         key = name.upper()
         if key in seen:
             problems.append(f"{where}: {name!r} clashes with row {seen[key]}")

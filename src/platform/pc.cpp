@@ -8,8 +8,8 @@ namespace platform {
 void PowerOn(const PcSettings& settings) {
   ResetMemory();
   InitMemoryPool(settings.poolSize);
-  FileMode() = kOpenModeReadWrite;
-  IoResult();  // no error code left pending from an earlier run
+  ResetFileLayer();  // open mode 2, no file open, no error code pending
+  ResetPrinter();
   ResetPorts();
   ResetRetrace();
   ResetDac();

@@ -5,6 +5,11 @@
 // A poll that is the first to look at a frame whose retrace it has not yet seen
 // also reads the bit as set: a host that sleeps between polls can oversleep the
 // window, and the program must still see exactly one retrace start per frame.
+//
+// A poll that can only repeat what the poll before it read (same value, no edge
+// passed since) is the program spinning: it hands the host the time of the next
+// edge (host::Idle with IdleReason::Retrace), so the host can sleep or jump there,
+// and then reads again. A wait for the retrace start thus ends right at it.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zip_test {
@@ -104,6 +105,13 @@ inline std::vector<Input> Inputs() {
   inputs.push_back({"text_20k", Text(20 * 1024, 1)});
   inputs.push_back({"text_1m", Text(1024 * 1024, 2)});
   return inputs;
+}
+
+inline Input InputNamed(const std::string& name) {
+  for (Input& input : Inputs()) {
+    if (input.name == name) return std::move(input);
+  }
+  return {name, {}};
 }
 
 }  // namespace zip_test

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -30,13 +31,24 @@ void CheckImage(const IndexedImage& image) {
   if (image.palette.empty() || image.palette.size() > 768 || image.palette.size() % 3 != 0) {
     throw std::runtime_error("a palette holds 1 to 256 colours");
   }
+  const std::size_t colours = image.palette.size() / 3;
+  if (std::ranges::any_of(image.pixels, [colours](std::uint8_t p) { return p >= colours; })) {
+    throw std::runtime_error("a pixel's index lies past the palette");
+  }
 }
 
 // libpng reports errors by longjmp to the setjmp of the calling function. The
-// two functions below keep every C++ object they own outside the jumped-over
-// region, so the jump skips no destructor; the message travels in `error`.
+// two functions below own no C++ object that the jump could skip; the message
+// travels in `error`, which the caller owns.
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
 bool ReadPng(std::FILE* file, IndexedImage& image, std::string& error) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -45,7 +57,6 @@ bool ReadPng(std::FILE* file, IndexedImage& image, std::string& error) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    if (error.empty()) error = "damaged PNG";
     return false;
   }
   png_init_io(png, file);
@@ -56,12 +67,10 @@ bool ReadPng(std::FILE* file, IndexedImage& image, std::string& error) {
   int colourCount = 0;
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
       png_get_PLTE(png, info, &colours, &colourCount) == 0) {
-    error = "not a palette PNG";
     png_error(png, "not a palette PNG");
   }
   if (width > 0xFFFF || height > 0xFFFF) {
-    error = "image larger than 65535 pixels across";
-    png_error(png, "too large");
+    png_error(png, "wider or taller than 65535 pixels");
   }
   png_set_packing(png);  // 1, 2 and 4-bit indices to one byte each
   png_read_update_info(png, info);
@@ -82,7 +91,7 @@ bool ReadPng(std::FILE* file, IndexedImage& image, std::string& error) {
 }
 
 bool WritePng(std::FILE* file, const IndexedImage& image, std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
@@ -91,7 +100,6 @@ bool WritePng(std::FILE* file, const IndexedImage& image, std::string& error) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot write PNG";
     return false;
   }
   png_init_io(png, file);

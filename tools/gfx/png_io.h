@@ -21,7 +21,8 @@ struct IndexedImage {
 IndexedImage ReadIndexedPng(const std::filesystem::path& path);
 
 // Writes an 8-bit palette PNG. Throws std::runtime_error when the file cannot be
-// written or the image is inconsistent (pixel count, palette of 1-256 colours).
+// written or the image is inconsistent (pixel count, palette of 1-256 colours,
+// an index past the palette).
 void WriteIndexedPng(const std::filesystem::path& path, const IndexedImage& image);
 
 }  // namespace tools

@@ -102,7 +102,7 @@ std::vector<uint8_t> Shrink(std::span<const uint8_t> data, const ShrinkOptions& 
     // The decoder adds (previous code, first byte of this string) only after it
     // has read this code, but the code may already be that entry (the string
     // repeats the previous one plus its first byte), so the encoder adds it
-    // first; the code the entry gets is the highest this code can be.
+    // first. Any clear has to come before this point, between the two codes.
     uint16_t added = 0;
     if (havePrevious) added = table.Add(previous, data[pos]);
     const bool tableFull = table.nextFree >= codeLimit;
@@ -116,6 +116,8 @@ std::vector<uint8_t> Shrink(std::span<const uint8_t> data, const ShrinkOptions& 
       match = {table.parent[match.code], match.length - 1};
     }
 
+    // Widen as soon as the entry the decoder adds next needs the extra bit: it
+    // may be this very code.
     while (std::max(match.code, added) >= (1u << codeSize) && codeSize < kMaxCodeSize) {
       out.Write(kControlCode, codeSize);
       out.Write(kGrowCommand, codeSize);
@@ -126,8 +128,9 @@ std::vector<uint8_t> Shrink(std::span<const uint8_t> data, const ShrinkOptions& 
     previous = match.code;
     havePrevious = true;
 
-    // Clear exactly when the table has become full: readers differ on a clear
-    // of a table with room left, and on a code read while it is full.
+    // With the real table this is exactly when it has become full: some readers
+    // take a clear of a table with room left differently, and reject a code
+    // read while the table is full.
     if (tableFull && pos < data.size()) {
       out.Write(kControlCode, codeSize);
       out.Write(kClearCommand, codeSize);

@@ -11,12 +11,11 @@
 
 namespace tools {
 
-enum : uint16_t {
-  kMethodStored = 0,
-  kMethodShrunk = 1,
-  kMethodReduced1 = 2,  // reduced with factor 1; up to kMethodReduced4 = 5
-  kMethodReduced4 = 5,
-};
+inline constexpr uint16_t kMethodStored = 0;
+inline constexpr uint16_t kMethodShrunk = 1;
+// Reduced with factor 1 to 4 are the methods 2 to 5.
+inline constexpr uint16_t kMethodReduced1 = 2;
+inline constexpr uint16_t kMethodReduced4 = 5;
 
 // Every member is dated 1 March 1994, 12:00:00, in DOS form.
 constexpr uint16_t kZipDosTime = 12 << 11;

@@ -13,26 +13,40 @@
 namespace host {
 namespace {
 
+// A program that comes back to its wait for input polls once or twice on the
+// way (throwing away type-ahead keys, waiting for the buttons to be up after
+// Esc) before it settles in its loop. This many polls in a row, with no wait for
+// the retrace or a delay between them, mean it waits for input.
+constexpr int kSettledPolls = 3;
+// A click's button stays down for this many polls: the program reads the
+// mouse right after the poll, so the second one comes after it has seen the
+// press, wherever in its loop the press fell.
+constexpr std::uint64_t kClickPolls = 2;
+
 // What holds the script at its current command.
 enum class Hold {
   None,
-  Wait,      // until the clock reaches `until`
-  Sync,      // until the next poll for input
-  Release,   // a click: release `button` at the next poll for input
-  NextKeys,  // "type": the next character at the next poll for input
+  Wait,     // until the clock reaches `until`
+  Release,  // a click: release `button` after kClickPolls polls
+  Settle,   // until the program waits for input; then the next character, if any
+  End,      // the script has run out: the run stops once the program waits
 };
 
 struct HeadlessState {
   HeadlessSettings settings;
   const Script* script = nullptr;
-  std::size_t next = 0;  // the command to run once nothing holds
-  Hold hold = Hold::None;
-  std::uint64_t until = 0;
-  std::uint8_t button = 0;
+  std::size_t next = 0;  // the command that runs or holds
   std::size_t nextStroke = 0;
+  Hold hold = Hold::None;
+  std::uint64_t holdStart = 0;
+  std::uint64_t until = 0;
+  std::uint64_t releasePoll = 0;
+  std::uint8_t button = 0;
 
   std::uint64_t micros = 0;
   std::uint64_t lastInputPoll = 0;
+  std::uint64_t inputPolls = 0;
+  int quietPolls = 0;  // polls for input in a row since the last other wait or action
   std::uint8_t buttons = 0;
 
   PrinterState printer = PrinterState::Online;
@@ -44,6 +58,12 @@ struct HeadlessState {
 HeadlessState State;
 
 const Command& Current() { return State.script->commands[State.next]; }
+
+void HoldScript(Hold hold) {
+  State.hold = hold;
+  State.holdStart = State.micros;
+  State.quietPolls = 0;
+}
 
 void PressStroke(const KeyStroke& stroke) {
   for (const KeyEvent& event : stroke) platform::NotifyKey(event.scanCode, event.pressed);
@@ -60,88 +80,110 @@ void SetButtons(std::uint8_t buttons) {
   platform::NotifyMouseButtons(buttons);
 }
 
-// Starts the current command; returns the hold it leaves (None: done at once).
-Hold Start(const Command& command) {
+// Runs the current command; its hold, if it leaves one, is set.
+void Start(const Command& command) {
   switch (command.kind) {
     case CommandKind::Wait:
       State.until = State.micros + std::uint64_t{command.milliseconds} * 1000;
-      return Hold::Wait;
+      HoldScript(Hold::Wait);
+      break;
     case CommandKind::Sync:
-      return Hold::Sync;
+      HoldScript(Hold::Settle);
+      break;
     case CommandKind::Keys:
       PressStroke(command.strokes.front());
       State.nextStroke = 1;
-      return command.strokes.size() > 1 ? Hold::NextKeys : Hold::None;
+      HoldScript(Hold::Settle);
+      break;
     case CommandKind::Mouse:
       MoveMouse(command);
-      return Hold::None;
+      HoldScript(Hold::Settle);
+      break;
     case CommandKind::Click:
       SetButtons(State.buttons | command.button);
       State.button = command.button;
-      return Hold::Release;
+      State.releasePoll = State.inputPolls + kClickPolls;
+      HoldScript(Hold::Release);
+      break;
     case CommandKind::Press:
       SetButtons(State.buttons | command.button);
-      return Hold::None;
+      break;
     case CommandKind::Release:
       SetButtons(State.buttons & ~command.button);
-      return Hold::None;
+      break;
     case CommandKind::Shot:
       RecordShot(State.captures, State.settings.outDir, command.name);
-      return Hold::None;
+      break;
     case CommandKind::Printer:
       State.printer = command.printer;
       State.printerWritesLeft = command.writes;
-      return Hold::None;
+      break;
   }
-  return Hold::None;
 }
 
-// Whether the current hold is over at this idle; finishes what it held back.
-bool HoldEnds(bool inputPoll) {
+// Whether the current hold ends at this idle; does what the hold kept back.
+bool HoldEnds() {
   switch (State.hold) {
     case Hold::None:
       return true;
     case Hold::Wait:
       return State.micros >= State.until;
-    case Hold::Sync:
-      return inputPoll;
     case Hold::Release:
-      if (!inputPoll) return false;
-      SetButtons(State.buttons & ~State.button);
+      if (State.inputPolls >= State.releasePoll) {
+        SetButtons(State.buttons & ~State.button);
+        HoldScript(Hold::Settle);
+      }
+      return false;
+    case Hold::Settle:
+      if (State.quietPolls < kSettledPolls) return false;
+      if (Current().kind == CommandKind::Keys && State.nextStroke < Current().strokes.size()) {
+        PressStroke(Current().strokes[State.nextStroke++]);
+        HoldScript(Hold::Settle);
+        return false;
+      }
       return true;
-    case Hold::NextKeys:
-      if (!inputPoll) return false;
-      PressStroke(Current().strokes[State.nextStroke++]);
-      return State.nextStroke == Current().strokes.size();
+    case Hold::End:
+      if (State.quietPolls >= kSettledPolls) throw HeadlessStop{RunEnd::Waiting};
+      return false;
   }
   return true;
 }
 
-// Runs the script as far as it goes at this idle. A command that holds is
-// started here and looked at again at later idles only: a `sync` or a click
-// started at a poll for input waits for the next poll.
-void StepScript(bool inputPoll) {
-  if (State.hold != Hold::None) {
-    if (!HoldEnds(inputPoll)) return;
-    State.hold = Hold::None;
-    ++State.next;
-  }
+// Runs the script as far as it goes at this idle.
+void StepScript() {
   const auto& commands = State.script->commands;
-  while (State.next < commands.size()) {
-    State.hold = Start(commands[State.next]);
-    if (State.hold == Hold::Wait && State.micros >= State.until) State.hold = Hold::None;
-    if (State.hold != Hold::None) return;
-    ++State.next;
+  for (;;) {
+    if (!HoldEnds()) break;
+    if (State.hold != Hold::None) {
+      State.hold = Hold::None;
+      ++State.next;
+    }
+    if (State.next == commands.size()) {
+      HoldScript(Hold::End);
+      break;
+    }
+    Start(commands[State.next]);
+    if (State.hold == Hold::None) ++State.next;
+  }
+  // A program that never settles (a button held over a scrolling window) would
+  // hold the script for ever.
+  const bool awaitsProgram = State.hold == Hold::Settle || State.hold == Hold::End;
+  if (awaitsProgram && State.micros - State.holdStart > State.settings.timeoutMicros) {
+    throw HeadlessStop{RunEnd::Timeout};
   }
 }
 
 void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   if (reason == IdleReason::Input) {
     State.micros += State.settings.inputStepMicros;
+    State.lastInputPoll = State.micros;
+    ++State.inputPolls;
+    ++State.quietPolls;
   } else {
     // A wait whose end has come already still moves time, or the program could
     // spin on it for ever.
     State.micros = std::max(untilMicros, State.micros + 1);
+    State.quietPolls = 0;
   }
 }
 
@@ -167,19 +209,12 @@ RunOutcome FinishHeadlessRun(RunEnd end, int exitCode) {
 std::uint64_t Microseconds() { return State.micros; }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
-  const bool inputPoll = reason == IdleReason::Input;
-  const bool scriptWasDone = State.hold == Hold::None && State.next == State.script->commands.size();
   AdvanceClock(reason, untilMicros);
   RecordLightChanges(State.captures, platform::TakeLightChanges());
-  if (inputPoll) {
-    // Only now, after the last command's keys have been read: a program that
-    // polls again has nothing left to wait for.
-    if (scriptWasDone) throw HeadlessStop{RunEnd::Waiting};
-    State.lastInputPoll = State.micros;
-  } else if (State.micros - State.lastInputPoll > State.settings.timeoutMicros) {
+  if (State.micros - State.lastInputPoll > State.settings.timeoutMicros) {
     throw HeadlessStop{RunEnd::Timeout};
   }
-  StepScript(inputPoll);
+  StepScript();
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {

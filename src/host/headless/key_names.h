@@ -13,6 +13,7 @@ namespace host {
 struct KeyEvent {
   std::uint16_t scanCode;  // set-1 make code, 0xE0nn for E0-prefixed keys
   bool pressed;
+  bool operator==(const KeyEvent&) const = default;
 };
 
 // Press and release, with Shift or Ctrl held around the key where the name or

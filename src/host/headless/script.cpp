@@ -4,6 +4,8 @@
 #include <optional>
 #include <variant>
 
+#include "platform/mouse_driver.h"
+
 namespace host {
 namespace {
 

@@ -11,7 +11,7 @@ struct KeyCode {
 };
 
 // HID usage, set-1 make code
-constexpr std::array<KeyCode, 104> kKeyCodes = {{
+constexpr std::array<KeyCode, 105> kKeyCodes = {{
     // Letters a-z
     {0x04, 0x1E}, {0x05, 0x30}, {0x06, 0x2E}, {0x07, 0x20}, {0x08, 0x12}, {0x09, 0x21},
     {0x0A, 0x22}, {0x0B, 0x23}, {0x0C, 0x17}, {0x0D, 0x24}, {0x0E, 0x25}, {0x0F, 0x26},
@@ -47,7 +47,18 @@ constexpr std::array<KeyCode, 104> kKeyCodes = {{
     {0xE0, 0x1D}, {0xE1, 0x2A}, {0xE2, 0x38}, {0xE3, 0xE05B},
     {0xE4, 0xE01D}, {0xE5, 0x36}, {0xE6, 0xE038}, {0xE7, 0xE05C},
 }};
-static_assert(kKeyCodes.size() == 104);
+
+// Every row filled (a short list would leave rows of zeros) and no usage twice.
+constexpr bool RowsAreDistinct() {
+  for (std::size_t i = 0; i < kKeyCodes.size(); ++i) {
+    if (kKeyCodes[i].usage == 0 || kKeyCodes[i].set1 == 0) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kKeyCodes[j].usage == kKeyCodes[i].usage) return false;
+    }
+  }
+  return true;
+}
+static_assert(kKeyCodes.size() == 105 && RowsAreDistinct());
 
 constexpr std::uint16_t kBreak = 0xE046;
 

@@ -1,0 +1,104 @@
+// quintaro-headless: runs the reader on the virtual clock of the headless host,
+// input from a script, captures to a folder. See docs/headless.md.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "host/headless/headless_host.h"
+#include "input/mouse.h"
+#include "shell/magazine.h"
+
+namespace {
+
+constexpr int kExitRunDone = 0;
+constexpr int kExitCapturesFailed = 1;
+constexpr int kExitUsage = 2;
+
+struct Options {
+  std::filesystem::path script;
+  std::filesystem::path out = "headless-out";
+  std::filesystem::path issue = ".";
+  bool mousePresent = true;
+};
+
+int Usage() {
+  std::fputs("usage: quintaro-headless [--script FILE] [--out DIR] [--no-mouse] [ISSUE_DIR]\n",
+             stderr);
+  return kExitUsage;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  bool issueGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg == "--script" || arg == "--out") && i + 1 < argc) {
+      (arg == "--script" ? options.script : options.out) = argv[++i];
+    } else if (arg == "--no-mouse") {
+      options.mousePresent = false;
+    } else if (!arg.starts_with("--") && !issueGiven) {
+      options.issue = arg;
+      issueGiven = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  text = contents.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return Usage();
+
+  std::string scriptText;
+  if (!options.script.empty() && !ReadFile(options.script, scriptText)) {
+    std::fprintf(stderr, "quintaro-headless: cannot read %s\n", options.script.c_str());
+    return kExitUsage;
+  }
+  const host::Script script = host::ParseScript(scriptText);
+  if (!script.error.empty()) {
+    std::fprintf(stderr, "quintaro-headless: %s: %s\n", options.script.c_str(),
+                 script.error.c_str());
+    return kExitUsage;
+  }
+
+  // The output folder is named from where we were started; the run itself
+  // takes place in the issue's folder.
+  std::error_code error;
+  const auto out = std::filesystem::absolute(options.out, error);
+  if (!error) std::filesystem::create_directories(out, error);
+  if (error) {
+    std::fprintf(stderr, "quintaro-headless: cannot create %s\n", options.out.c_str());
+    return kExitCapturesFailed;
+  }
+  std::filesystem::current_path(options.issue, error);
+  if (error) {
+    std::fprintf(stderr, "quintaro-headless: cannot enter %s\n", options.issue.c_str());
+    return kExitUsage;
+  }
+
+  const host::HeadlessSettings settings{.outDir = out,
+                                        .mousePresent = options.mousePresent,
+                                        .pointerSpanX = input::kPointerMaxX,
+                                        .pointerSpanY = input::kPointerMaxY};
+  const host::RunOutcome outcome = host::RunHeadless(settings, script, shell::RunMagazine);
+  if (!outcome.capturesWritten) {
+    std::fprintf(stderr, "quintaro-headless: %s\n", outcome.error.c_str());
+    return kExitCapturesFailed;
+  }
+  return kExitRunDone;
+}

@@ -1,0 +1,19 @@
+// Printer bytes in code page 437 as UTF-8 text a person can open: line ends
+// become LF (the CR of CR LF is dropped), tab and form feed stay, NUL is dropped,
+// and every other byte becomes the character the PC shows for it (box drawing,
+// accented letters, and the symbols of the control codes).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace host::sdl {
+
+// UTF-8 for one code page 437 byte, as the PC screen shows it.
+std::string Cp437Character(std::uint8_t code);
+
+// Appends the text of `bytes` to `out`, as described above.
+void AppendCp437AsUtf8(std::span<const std::uint8_t> bytes, std::string& out);
+
+}  // namespace host::sdl

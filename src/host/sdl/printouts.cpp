@@ -1,0 +1,92 @@
+#include "host/sdl/printouts.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "host/sdl/cp437_text.h"
+#include "host/sdl/user_dirs.h"
+
+namespace host::sdl {
+namespace {
+
+struct PrintoutState {
+  std::filesystem::path folder;
+  std::filesystem::path stem;  // empty: no job in progress
+  std::FILE* raw = nullptr;
+  std::FILE* text = nullptr;
+  std::uint64_t lastOutput = 0;
+};
+PrintoutState State;
+
+void CloseJob() {
+  if (State.raw != nullptr) std::fclose(State.raw);
+  if (State.text != nullptr) std::fclose(State.text);
+  State.raw = nullptr;
+  State.text = nullptr;
+  State.stem.clear();
+}
+
+bool OpenJob() {
+  std::error_code error;
+  std::filesystem::create_directories(State.folder, error);
+  if (error) return false;
+  const std::filesystem::path stem =
+      FreeFileName(State.folder, "printout", LocalTimeStamp(), {".prn", ".txt"});
+  // "x": never write into a file that appeared since the name was chosen.
+  State.raw = std::fopen((stem.string() + ".prn").c_str(), "wbx");
+  State.text = std::fopen((stem.string() + ".txt").c_str(), "wbx");
+  State.stem = stem;
+  if (State.raw == nullptr || State.text == nullptr) {
+    CloseJob();
+    return false;
+  }
+  return true;
+}
+
+bool Put(std::FILE* file, const void* data, std::size_t size) {
+  return std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
+}
+
+}  // namespace
+
+void ResetPrintouts(const std::filesystem::path& folder) {
+  CloseJob();
+  State = PrintoutState{};
+  State.folder = folder;
+}
+
+bool WritePrintout(std::span<const std::uint8_t> bytes, std::uint64_t nowMicros) {
+  EndQuietPrintout(nowMicros);
+  if (State.folder.empty()) return false;
+  if (State.stem.empty() && !OpenJob()) return false;
+  std::string text;
+  AppendCp437AsUtf8(bytes, text);
+  // Each piece goes to disk at once, so closing the window loses nothing.
+  if (!Put(State.raw, bytes.data(), bytes.size()) || !Put(State.text, text.data(), text.size())) {
+    CloseJob();
+    return false;
+  }
+  State.lastOutput = nowMicros;
+  return true;
+}
+
+std::optional<std::filesystem::path> PrintoutInProgress() {
+  if (State.stem.empty()) return std::nullopt;
+  return State.stem;
+}
+
+std::optional<std::filesystem::path> EndQuietPrintout(std::uint64_t nowMicros, bool force) {
+  if (State.stem.empty()) return std::nullopt;
+  if (!force && nowMicros - State.lastOutput < kPrintoutQuietMicros) return std::nullopt;
+  std::filesystem::path stem = State.stem;
+  CloseJob();
+  return stem;
+}
+
+std::optional<std::uint64_t> PrintoutDeadline() {
+  if (State.stem.empty()) return std::nullopt;
+  return State.lastOutput + kPrintoutQuietMicros;
+}
+
+}  // namespace host::sdl

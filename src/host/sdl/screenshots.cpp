@@ -1,0 +1,54 @@
+#include "host/sdl/screenshots.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "host/common/frame_hash.h"
+#include "host/common/png_writer.h"
+#include "host/common/screen_image.h"
+#include "host/sdl/sharp_scale.h"
+#include "host/sdl/user_dirs.h"
+#include "host/sdl/window.h"
+#include "platform/host_seam.h"
+
+namespace host::sdl {
+namespace {
+
+constexpr std::uint64_t kStatusMicros = 10'000'000;
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view{} : std::string_view{value};
+}
+
+}  // namespace
+
+std::optional<SavedScreenshot> SaveScreenshot(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return std::nullopt;
+  const std::filesystem::path stem = FreeFileName(folder, "screenshot", LocalTimeStamp(), {".png", "-4x3.png"});
+  SavedScreenshot saved{stem.string() + ".png", stem.string() + "-4x3.png"};
+  const RgbImage image = RenderScreen();
+  if (!WritePng(saved.raw, image) ||
+      !WritePng(saved.scaled, SharpScale(image, kScreenshotWidth, kScreenshotHeight))) {
+    return std::nullopt;
+  }
+  return saved;
+}
+
+void SaveScreenshotNow() {
+  const std::filesystem::path folder = ScreenshotDirectory(
+      Environment("XDG_PICTURES_DIR"), Environment("HOME"),
+      DataDirectory(Environment("XDG_DATA_HOME"), Environment("HOME")));
+  const std::string hash = HashText(CurrentFrameHash());
+  const auto saved = folder.empty() ? std::nullopt : SaveScreenshot(folder);
+  if (saved) {
+    ShowStatus("screenshot saved: " + saved->raw.string() + " (frame " + hash + ")", Microseconds(),
+               kStatusMicros);
+  } else {
+    ShowStatus("screenshot not saved: cannot write in " + folder.string(), Microseconds(), kStatusMicros);
+  }
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,176 @@
+// The host seam for the window. Every busy loop of the program comes here when
+// it finds nothing new: the window's events are taken, the display presented if
+// it changed, and the host sleeps until the program's wait can next end, or, for
+// a wait on input, until an event arrives (the program then looks again at
+// once). Retrace waits wake a little before the edge and let the program poll
+// across it, so fades keep the exact timing of the 70.086 Hz retrace.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+#include "host/sdl/events.h"
+#include "host/sdl/printouts.h"
+#include "host/sdl/program_runner.h"
+#include "host/sdl/user_dirs.h"
+#include "host/sdl/window.h"
+#include "platform/bios_keyboard.h"
+#include "platform/host_seam.h"
+#include "platform/key_translation.h"
+#include "platform/program.h"
+
+namespace host {
+namespace sdl {
+namespace {
+
+// How long before the moment a wait can end the host stops sleeping and lets
+// the program poll: more than the usual wake-up lateness of a sleep.
+constexpr std::uint64_t kWakeMarginMicros = 200;
+// A wait for input sleeps at most this long between two looks of the program,
+// which also steps the light chaser on its half-second ticks.
+constexpr std::uint64_t kInputWaitMicros = 10'000;
+constexpr std::uint64_t kStatusMicros = 10'000'000;
+
+struct HostState {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  bool breakSent = false;
+};
+HostState State;
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view{} : std::string_view{value};
+}
+
+// Closing the window is Ctrl-Break: the program ends with exit code 255 at its
+// next keyboard call. A program busy elsewhere (a fade, a delay) is ended here.
+void EndIfClosed(IdleReason reason) {
+  if (!CloseRequested()) return;
+  if (reason != IdleReason::Input || State.breakSent) {
+    throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
+  }
+  constexpr std::uint16_t kCtrl = 0x1D;
+  constexpr std::uint16_t kBreak = 0xE046;
+  platform::NotifyKey(kCtrl, true);
+  platform::NotifyKey(kBreak, true);
+  platform::NotifyKey(kBreak, false);
+  platform::NotifyKey(kCtrl, false);
+  State.breakSent = true;
+}
+
+void ReportFinishedPrintout(std::uint64_t now) {
+  if (const auto stem = EndQuietPrintout(now)) {
+    ShowStatus("printout saved: " + stem->string() + ".txt", now, kStatusMicros);
+  }
+}
+
+void SleepUntil(std::uint64_t micros) {
+  std::this_thread::sleep_until(State.start + std::chrono::microseconds(micros));
+}
+
+}  // namespace
+
+std::optional<std::string> OpenWindow(const WindowSettings& settings) {
+  State = HostState{};
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return std::string("no display available (") + SDL_GetError() + ")";
+  }
+  if (auto error = CreateMainWindow(settings)) {
+    SDL_Quit();
+    return error;
+  }
+  ResetInput();
+  ResetPrintouts(DataDirectory(Environment("XDG_DATA_HOME"), Environment("HOME")) / "printouts");
+  // The window's first events bring the keyboard's state, lock keys included.
+  PumpEvents();
+  return std::nullopt;
+}
+
+std::uint8_t HostLockStates() {
+  const SDL_Keymod mods = SDL_GetModState();
+  std::uint8_t states = 0;
+  if ((mods & KMOD_NUM) != 0) states |= platform::kNumLockBit;
+  if ((mods & KMOD_CAPS) != 0) states |= platform::kCapsLockBit;
+  if ((mods & KMOD_SCROLL) != 0) states |= platform::kScrollLockBit;
+  return states;
+}
+
+void CloseWindow() {
+  if (const auto stem = EndQuietPrintout(Microseconds(), true)) {
+    std::fprintf(stderr, "quintaro: printout saved: %s.txt\n", stem->string().c_str());
+  }
+  DestroyMainWindow();
+  SDL_Quit();
+}
+
+}  // namespace sdl
+
+std::uint64_t Microseconds() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - sdl::State.start)
+                                        .count());
+}
+
+void Idle(IdleReason reason, std::uint64_t untilMicros) {
+  sdl::PumpEvents();
+  sdl::EndIfClosed(reason);
+  sdl::SyncPointer();
+  // The lights are shown from their state; their history is not kept.
+  platform::TakeLightChanges();
+  std::uint64_t now = Microseconds();
+  sdl::ReportFinishedPrintout(now);
+  sdl::ExpireStatus(now);
+
+  std::uint64_t deadline = untilMicros;
+  if (reason == IdleReason::Input) deadline = std::min(deadline, now + sdl::kInputWaitMicros);
+  for (const auto moment : {sdl::PresentDisplay(now, reason), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
+    if (moment) deadline = std::min(deadline, std::max(*moment, now));
+  }
+
+  now = Microseconds();
+  if (deadline <= now + sdl::kWakeMarginMicros) {
+    std::this_thread::yield();
+    return;
+  }
+  const std::uint64_t wakeAt = deadline - sdl::kWakeMarginMicros;
+  if (wakeAt >= now + 1000) {
+    sdl::WaitForEvents(wakeAt);
+  } else {
+    sdl::SleepUntil(wakeAt);
+  }
+}
+
+bool PrinterOutput(std::span<const std::uint8_t> bytes) {
+  const std::uint64_t now = Microseconds();
+  sdl::ReportFinishedPrintout(now);
+  const bool starting = !sdl::PrintoutInProgress();
+  const bool written = sdl::WritePrintout(bytes, now);
+  if (written && starting) {
+    sdl::ShowStatus("printing to " + sdl::PrintoutInProgress()->string() + ".txt", now, 0);
+  }
+  return written;
+}
+
+void RunProgram(std::string_view dosPath, std::string_view commandLine, std::string_view hostPath) {
+  // The program passes no command line to the programs it runs; dosbox takes a
+  // program without one.
+  static_cast<void>(commandLine);
+  if (hostPath.empty()) return;
+  const std::filesystem::path dosbox = sdl::FindOnPath("dosbox", sdl::Environment("PATH"));
+  if (dosbox.empty()) return;
+  if (sdl::Settings().verbose) {
+    std::fprintf(stderr, "quintaro: running %.*s in dosbox\n", static_cast<int>(dosPath.size()),
+                 dosPath.data());
+  }
+  sdl::ReleaseHeldKeys();
+  sdl::HideMainWindow();
+  sdl::RunAndWait(sdl::DosboxArguments(dosbox, std::filesystem::path(hostPath)));
+  sdl::RestoreMainWindow();
+}
+
+}  // namespace host

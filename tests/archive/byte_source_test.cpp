@@ -1,0 +1,132 @@
+#include "archive/byte_source.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/output_sink.h"
+#include "archive/zip_walker.h"
+#include "tests/archive/archive_test_support.h"
+
+namespace archive_test {
+namespace {
+
+using archive::ByteSource;
+using archive::kEndOfData;
+using archive::ReadBits;
+
+constexpr std::string_view kFileName = "BYTES.BIN";
+
+// A file whose byte at offset i is Pattern(i), open through the byte source.
+std::uint8_t Pattern(std::size_t offset) { return static_cast<std::uint8_t>(offset * 7 + offset / 251); }
+
+class ByteSourceTest : public ArchiveTest {
+ protected:
+  void Open(std::size_t fileSize) {
+    Bytes bytes(fileSize);
+    for (std::size_t i = 0; i < fileSize; ++i) bytes[i] = Pattern(i);
+    WriteFile(kFileName, bytes);
+    archive::OpenWalk(kFileName);
+  }
+  // The member bytes as the bit reader's input, from the file's first byte.
+  void OpenMember(const Bytes& data) {
+    WriteFile(kFileName, data);
+    archive::OpenWalk(kFileName);
+    archive::StartMemberInput(static_cast<std::uint32_t>(data.size()));
+  }
+  void TearDown() override {
+    archive::CloseWalk();
+    ArchiveTest::TearDown();
+  }
+};
+
+TEST_F(ByteSourceTest, BitsComeLeastSignificantFirst) {
+  OpenMember({0xA5, 0x01});
+  EXPECT_EQ(ReadBits(9), 0x1A5);
+}
+
+TEST_F(ByteSourceTest, FieldsAcrossBytesAndTheEndOfTheData) {
+  OpenMember({0xA5, 0x01, 0xFF});
+  EXPECT_EQ(ReadBits(3), 0x5);
+  EXPECT_EQ(ReadBits(13), 0x0034);  // 10100 from the first byte, 00000001 from the second
+  EXPECT_EQ(ReadBits(8), 0xFF);
+  EXPECT_EQ(ReadBits(1), kEndOfData);
+  EXPECT_EQ(ReadBits(1), kEndOfData);
+}
+
+TEST_F(ByteSourceTest, OneByteMember) {
+  OpenMember({0x5A});
+  EXPECT_EQ(ReadBits(8), 0x5A);
+  EXPECT_EQ(ReadBits(8), kEndOfData);
+}
+
+TEST_F(ByteSourceTest, NineBitsFromOneByteIsTheEnd) {
+  OpenMember({0x5A});
+  EXPECT_EQ(ReadBits(9), kEndOfData);
+}
+
+TEST_F(ByteSourceTest, ALaterFieldNeverSeesBitsLeftBeforeTheEnd) {
+  OpenMember({0xFF, 0xFF});
+  EXPECT_EQ(ReadBits(12), 0xFFF);
+  EXPECT_EQ(ReadBits(5), kEndOfData);
+  EXPECT_EQ(ReadBits(1), kEndOfData) << "the four bits left are lost with the end";
+}
+
+TEST_F(ByteSourceTest, MemberOfSizeZeroReadsNothing) {
+  Open(100);
+  archive::StartMemberInput(0);
+  EXPECT_EQ(ReadBits(1), kEndOfData);
+  EXPECT_EQ(archive::ReadArchiveByte(), Pattern(0));
+}
+
+TEST_F(ByteSourceTest, TheBitReaderStopsAtTheMembersCount) {
+  Open(100);
+  archive::StartMemberInput(2);
+  EXPECT_EQ(ReadBits(16), Pattern(0) | Pattern(1) << 8);
+  EXPECT_EQ(ReadBits(1), kEndOfData);
+  EXPECT_EQ(archive::ReadArchiveByte(), Pattern(2));
+}
+
+TEST_F(ByteSourceTest, SkipsLandOnTheRightByte) {
+  Open(40000);
+  struct Step {
+    std::uint32_t skip;
+    std::size_t next;  // the file offset of the byte read after the skip
+  };
+  // The buffer holds 0..16383: inside, to its last byte, to its end exactly, past it.
+  const Step steps[] = {{10, 10}, {16372, 16383}, {0, 16384}, {100, 16485}, {16281, 32767}, {20000, 52768}};
+  for (const Step& step : steps) {
+    archive::SkipArchiveBytes(step.skip);
+    const std::uint16_t byte = archive::ReadArchiveByte();
+    if (step.next < 40000) {
+      EXPECT_EQ(byte, Pattern(step.next)) << step.next;
+    } else {
+      EXPECT_EQ(byte, kEndOfData);
+      EXPECT_TRUE(ByteSource.endOfArchive);
+    }
+  }
+}
+
+TEST_F(ByteSourceTest, ASkipInsideTheBufferLeavesTheFileAlone) {
+  Open(40000);
+  const std::int32_t before = platform::FilePos(ByteSource.archiveFile);
+  archive::SkipArchiveBytes(16000);
+  EXPECT_EQ(platform::FilePos(ByteSource.archiveFile), before);
+  archive::SkipArchiveBytes(1000);
+  EXPECT_EQ(platform::FilePos(ByteSource.archiveFile), 17001 + 16384 - 1);
+}
+
+TEST_F(ByteSourceTest, PastTheEndBytesAreFFh) {
+  Open(3);
+  Bytes area(5);
+  archive::ReadArchiveBytes(area);
+  EXPECT_EQ(area, (Bytes{Pattern(0), Pattern(1), Pattern(2), 0xFF, 0xFF}));
+  EXPECT_TRUE(ByteSource.endOfArchive);
+}
+
+TEST_F(ByteSourceTest, ASizeNear4GBSkipsForward) {
+  Open(100);
+  archive::SkipArchiveBytes(0xFFFFFFFF);
+  EXPECT_EQ(archive::ReadArchiveByte(), kEndOfData);
+}
+
+}  // namespace
+}  // namespace archive_test

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/video_bios.h"
+#include "tests/archive/archive_test_support.h"
+#include "tools/zip/zip_writer.h"
+
+namespace archive_test {
+namespace {
+
+constexpr std::uint16_t kShrunk = 1;
+
+Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
+
+Extraction Unshrink(const Bytes& data) {
+  return Extract(tools::WriteZip({RawMember("S.TXT", kShrunk, data)}), "S.TXT");
+}
+
+std::vector<std::uint16_t> Widen(int times) {
+  std::vector<std::uint16_t> codes;
+  for (int i = 0; i < times; ++i) codes.insert(codes.end(), {256, 1});
+  return codes;
+}
+
+class UnshrinkTest : public ArchiveTest {};
+
+struct CodeCase {
+  const char* what;
+  std::vector<std::uint16_t> codes;
+  std::string expected;
+};
+
+TEST_F(UnshrinkTest, DecodesCodeSequences) {
+  const std::vector<CodeCase> cases = {
+      {"the first code is a plain byte, even above 255", {0x141, 'b'}, "Ab"},
+      {"a code used before it is defined", {'a', 257, 258}, "aaaaaa"},
+      {"strings build on strings", {'a', 'b', 257, 259, 258}, "ababababa"},
+      // 257 = ab, 258 = ba, 259 = abc. The clear frees 258 and 259 but not 257,
+      // which lost its only child in the same clear; then 258 = cd, 259 = dc,
+      // 260 = cda.
+      {"partial clear, freed codes lowest first", {'a', 'b', 257, 'c', 256, 2, 'd', 258, 257, 260},
+       "ababcdcdabcda"},
+      {"256,1 widens from the next code on; 256 never enters the table",
+       {'x', 256, 1, 256, 1, 256, 1, 256, 1, 'y', 257, 258},
+       "xyxyyx"},
+  };
+  for (const CodeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Extraction result = Unshrink(ShrunkCodes(c.codes));
+    EXPECT_FALSE(result.exitCode);
+    EXPECT_EQ(result.output, Text(c.expected));
+  }
+}
+
+TEST_F(UnshrinkTest, AFullTableAddsNothingUntilAPartialClear) {
+  std::vector<std::uint16_t> codes = Widen(4);  // 13-bit codes from the second on
+  codes.insert(codes.begin(), 'a');
+  codes.insert(codes.end(), 8191 - 257 + 1, 'b');  // fills 257 (ab) to 8191 (bb)
+  codes.insert(codes.end(), {'c', 257, 8191, 'x', 256, 2, 'd', 257});
+  std::string expected = "a" + std::string(8191 - 257 + 1, 'b') + "c" + "ab" + "bb" + "x" + "d" + "xd";
+  const Extraction result = Extract(tools::WriteZip({RawMember("S.TXT", kShrunk, ShrunkCodes(codes))}),
+                                    "S.TXT", 20000);
+  EXPECT_FALSE(result.exitCode);
+  EXPECT_TRUE(std::string(result.output.begin(), result.output.end()) == expected);
+}
+
+TEST_F(UnshrinkTest, DataEndingInsideTheFirstCodeWritesNothing) {
+  const Extraction result = Unshrink({0x41});
+  EXPECT_FALSE(result.exitCode);
+  EXPECT_TRUE(result.output.empty());
+}
+
+TEST_F(UnshrinkTest, BadCodesEndTheProgram) {
+  struct BadCase {
+    const char* what;
+    std::vector<std::uint16_t> codes;
+    const char* message;
+  };
+  std::vector<std::uint16_t> wide = Widen(5);
+  wide.insert(wide.begin(), 'a');
+  wide.push_back(8192);
+  const std::vector<BadCase> cases = {
+      {"a lone 256 at the end", {'a', 'b', 256}, "Encountered code 256 not followed by 1 or 2!"},
+      {"256 followed by 3", {'a', 256, 3, 'b'}, "Encountered code 256 not followed by 1 or 2!"},
+      {"a 14-bit code past the table", wide, "Invalid code encountered!"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Extraction result = Unshrink(ShrunkCodes(c.codes));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, std::string("\n") + c.message + "\nReturning to DOS\n\n");
+    EXPECT_TRUE(result.output.empty()) << "the buffered output is not flushed";
+  }
+}
+
+TEST_F(UnshrinkTest, AChainThatLoopsEndsWithStackOverflowInGraphicsMode) {
+  // 257 = ab and 258 = ba are freed while 257 is the previous code; the next
+  // entry, 257 again, then names itself as its prefix.
+  platform::SetVideoMode(platform::VideoMode::Graphics320x200);
+  const Extraction result = Unshrink(ShrunkCodes({'a', 'b', 257, 256, 2, 'c', 257}));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, Text("ababc"));
+  EXPECT_EQ(result.console, "\nStack Overflow (8192)!\n");
+  EXPECT_EQ(platform::CurrentVideoMode(), platform::VideoMode::Graphics320x200);
+}
+
+TEST_F(UnshrinkTest, AChainThroughAFreeEntryEndsThere) {
+  // The first code, 141h, is a free entry; 257 is built on it, so its string
+  // stops at the free entry, whose byte (0) is taken as the first.
+  const Extraction result = Unshrink(ShrunkCodes({0x141, 'a', 257}));
+  EXPECT_FALSE(result.exitCode);
+  EXPECT_EQ(result.output, (Bytes{0x41, 'a', 0x00, 'a'}));
+}
+
+}  // namespace
+}  // namespace archive_test

@@ -1,0 +1,73 @@
+#include "tests/e2e/e2e_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/test_issue.h"
+
+namespace e2e {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+std::filesystem::path FreshFolder() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quintaro-e2e" / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+RunResult RunScript(const std::string& script, RunOptions options) {
+  const std::filesystem::path folder = FreshFolder();
+  const std::filesystem::path issue = folder / "issue";
+  BuildTestIssue(issue, options.nfo);
+  std::ofstream(folder / "script.txt") << script;
+
+  RunResult result;
+  result.out = folder / "out";
+  const std::string command = std::string("'") + QUINTARO_HEADLESS + "' --script '" +
+                              (folder / "script.txt").string() + "' --out '" + result.out.string() +
+                              "' " + (options.mouse ? "" : "--no-mouse ") + "'" + issue.string() +
+                              "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+
+  result.exit = ReadText(result.out / "exit.txt");
+  while (!result.exit.empty() && (result.exit.back() == '\n' || result.exit.back() == '\r')) {
+    result.exit.pop_back();
+  }
+  result.console = ReadText(result.out / "console.txt");
+  result.printer = ReadText(result.out / "printer.bin");
+  result.runs = ReadText(result.out / "runs.txt");
+  result.locks = SplitLines(ReadText(result.out / "locks.txt"));
+  result.framesText = ReadText(result.out / "frames.txt");
+  for (const std::string& line : SplitLines(result.framesText)) {
+    const std::size_t blank = line.find(' ');
+    result.frames[line.substr(0, blank)] = line.substr(blank + 1);
+  }
+  return result;
+}
+
+}  // namespace e2e

@@ -1,0 +1,34 @@
+// One run of quintaro-headless on the test issue, and what it captured.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+  std::string exit;                          // exit.txt without its line end
+  std::string console;                       // console.txt
+  std::string printer;                       // printer.bin
+  std::string runs;                          // runs.txt
+  std::vector<std::string> locks;            // locks.txt lines
+  std::map<std::string, std::string> frames;  // shot name -> hash
+  std::string framesText;                    // frames.txt as written
+  std::filesystem::path out;                 // where the PNGs are
+};
+
+struct RunOptions {
+  bool mouse = true;
+  bool nfo = true;
+};
+
+// Builds the test issue in a fresh folder, runs the script there and reads the
+// captures back.
+RunResult RunScript(const std::string& script, RunOptions options = {});
+
+// The first `count` lines of a text.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,61 @@
+// Picture articles, and a golden record of a whole tour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/e2e_run.h"
+
+namespace e2e {
+namespace {
+
+const std::string kToPage5 = "key M\nsync\nkey M\nsync\nkey M\nsync\nkey M\nsync\n";
+
+TEST(Pictures, AnyKeyEndsThePictureTheKeyDoesNotReachTheMenuAndTheMenuComesBackInFull) {
+  const RunResult run = RunScript("sync\n" + kToPage5 + "shot page5\nkey C\nsync\nshot fractal\n"
+                                "key M\nsync\nshot back\nkey D\nsync\nshot threeD\nkey Down\nsync\n"
+                                "shot back2\nkey Esc\n",
+                            {.mouse = false});
+  EXPECT_NE(run.frames.at("fractal"), run.frames.at("page5"));
+  EXPECT_NE(run.frames.at("threeD"), run.frames.at("fractal"));
+  // The same page, drawn in full with the menu's palette again: "M" was not taken
+  // as a page turn, and the colour registers hold MAG.PAL once more.
+  EXPECT_EQ(run.frames.at("back"), run.frames.at("page5"));
+  EXPECT_EQ(run.frames.at("back2"), run.frames.at("page5"));
+  EXPECT_EQ(run.exit, "0");
+}
+
+TEST(Pictures, AMouseButtonEndsThePicture) {
+  const RunResult run = RunScript("sync\nmouse 300 20\n" + kToPage5 + "shot page5\nkey C\nsync\nclick\nsync\nshot back\nkey Esc\n");
+  EXPECT_EQ(run.frames.at("back"), run.frames.at("page5"));
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+// The screens of a tour, hashed, kept in golden/tour.txt. A change of any
+// drawing shows here first; the PNGs of the run are left in the output folder
+// for a person to compare.
+TEST(Golden, TheTourMatchesItsRecordedFrames) {
+  const RunResult run = RunScript("sync\nshot menu1\nkey M\nsync\nshot menu2\nkey A\nsync\nshot reader\n"
+                            "key Down\nsync\nshot down\nkey PgDn\nsync\nshot pgdn\nkey Esc\nsync\n" +
+                                std::string("key M\nsync\nkey M\nsync\nkey M\nsync\nkey C\nsync\n") +
+                                "shot picture\nkey Space\nsync\nkey Esc\n",
+                            {.mouse = false});
+  const std::filesystem::path golden = std::filesystem::path(QUINTARO_GOLDEN_DIR) / "tour.txt";
+  if (std::getenv("QUINTARO_UPDATE_GOLDENS") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << run.framesText;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  EXPECT_EQ(run.framesText, ReadText(golden))
+      << "frames differ from " << golden << "; the new screens are in " << run.out
+      << " (run the update-goldens target after checking them)";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,287 @@
+// Whole runs of the headless host, with small stand-in programs in place of the
+// magazine: each uses the emulated PC the way the magazine does and leaves what
+// it saw on the console.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/headless/headless_host.h"
+#include "platform/pc.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  RunOutcome outcome;
+  fs::path dir;
+
+  std::string File(const std::string& name) const {
+    std::ifstream file(dir / name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+fs::path FreshDir(const std::string& name) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::temp_directory_path() / "quintaro-host-tests" /
+                       (std::string(test->name()) + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+template <typename Program>
+Run RunScript(std::string_view scriptText, Program program, HeadlessSettings settings = {},
+              const std::string& dirName = "out") {
+  const Script script = ParseScript(scriptText);
+  EXPECT_EQ(script.error, "");
+  settings.outDir = FreshDir(dirName);
+  settings.pointerSpanX = 304;
+  settings.pointerSpanY = 184;
+  return {RunHeadless(settings, script, program), settings.outDir};
+}
+
+void Say(const std::string& text) { platform::ConsoleWriteLine(text); }
+
+// Waits for input as the magazine does: the mouse, then the keyboard, each pass.
+[[noreturn]] void EchoInput() {
+  platform::MouseSetHorizontalRange(0, 758);
+  platform::MouseSetVerticalRange(0, 758);
+  for (;;) {
+    const platform::MouseState mouse = platform::MouseGetState();
+    if (mouse.buttons != 0) {
+      Say("click " + std::to_string(mouse.x * 304 / 758) + " " +
+          std::to_string(mouse.y * 184 / 758) + " " + std::to_string(mouse.buttons));
+    }
+    if (platform::KeyPressed()) {
+      const std::uint8_t key = platform::ReadKey();
+      Say("key " + std::to_string(key) + " at " + std::to_string(platform::Microseconds()));
+      if (key == 27) platform::EndProgram(3);
+    }
+  }
+}
+
+TEST(HeadlessRunTest, VirtualClockJumpsToEachWaitAndStepsOnEachPoll) {
+  std::vector<std::uint64_t> seen;
+  const Run run = RunScript("", [&seen] {
+    seen.push_back(platform::Microseconds());
+    platform::Delay(250);
+    seen.push_back(platform::Microseconds());
+    while (platform::ReadInputStatus() & platform::kRetraceBit) {
+    }
+    while (!(platform::ReadInputStatus() & platform::kRetraceBit)) {
+    }
+    seen.push_back(platform::Microseconds());
+    platform::KeyPressed();
+    seen.push_back(platform::Microseconds());
+    platform::EndProgram(7);
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], 0u);
+  EXPECT_EQ(seen[1], 250000u);
+  // The retrace wait ends exactly where a frame starts.
+  EXPECT_EQ(seen[2], platform::FrameStart(platform::FrameAt(seen[2])));
+  EXPECT_GT(seen[2], seen[1]);
+  EXPECT_LE(seen[2] - seen[1], static_cast<std::uint64_t>(platform::kFrameMicros) + 1);
+  EXPECT_EQ(seen[3], seen[2] + 1000);
+  EXPECT_EQ(run.outcome.end, RunEnd::Exited);
+  EXPECT_EQ(run.File("exit.txt"), "7\n");
+}
+
+TEST(HeadlessRunTest, WaitCountsVirtualMillisecondsFromWhereItStarts) {
+  // The script starts at the first poll (1 ms); the key goes in 500 ms later.
+  const Run run = RunScript("wait 500\nkey Esc\n", EchoInput);
+  EXPECT_EQ(run.File("console.txt"), "key 27 at 501000\n");
+  EXPECT_EQ(run.File("exit.txt"), "3\n");
+}
+
+TEST(HeadlessRunTest, KeysAndTypedTextArriveInOrderAsTheBiosGivesThem) {
+  const Run run = RunScript("sync\nkey Shift-A\nkey Up\ntype b!\nkey Esc\n", EchoInput);
+  std::string codes;
+  std::istringstream lines(run.File("console.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    codes += line.substr(4, line.find(" at ") - 4) + " ";
+  }
+  EXPECT_EQ(codes, "65 0 72 98 33 27 ");
+  EXPECT_EQ(run.File("exit.txt"), "3\n");
+}
+
+TEST(HeadlessRunTest, CtrlBreakEndsTheProgram) {
+  const Run run = RunScript("key Ctrl-Break\n", EchoInput);
+  EXPECT_EQ(run.File("exit.txt"), "255\n");
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(HeadlessRunTest, ClickIsSeenOnceAtThePixelAsked) {
+  const Run run = RunScript(
+      "sync\nmouse 303 184\nclick right\nmouse 1 1\nclick\n"
+      "mouse 0 0\npress middle\nwait 5\nrelease middle\n",
+      EchoInput);
+  const std::string console = run.File("console.txt");
+  EXPECT_EQ(console.substr(0, 40), "click 303 184 2\nclick 1 1 1\nclick 0 0 4\n");
+  EXPECT_EQ(Count(console, "click 303 184 2\n"), 1);
+  EXPECT_EQ(Count(console, "click 1 1 1\n"), 1);
+  // Held for 5 ms, the button is down at every poll in between.
+  EXPECT_GE(Count(console, "click 0 0 4\n"), 2);
+  EXPECT_EQ(Count(console, "click"), Count(console, "\n"));
+  EXPECT_EQ(run.File("exit.txt"), "waiting\n");
+}
+
+TEST(HeadlessRunTest, ScriptRunningOutStopsTheProgramWhereItWaits) {
+  const Run run = RunScript("# nothing to do\n", EchoInput);
+  EXPECT_EQ(run.outcome.end, RunEnd::Waiting);
+  EXPECT_EQ(run.File("exit.txt"), "waiting\n");
+  EXPECT_TRUE(run.outcome.capturesWritten);
+  for (const char* name : {"console.txt", "printer.bin", "runs.txt", "locks.txt", "frames.txt"}) {
+    EXPECT_TRUE(fs::exists(run.dir / name)) << name;
+  }
+}
+
+TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
+  HeadlessSettings settings;
+  settings.timeoutMicros = 60ull * 1000000;
+  // Never polls for input.
+  const Run spinning = RunScript("", [] {
+    for (;;) platform::Delay(1000);
+  }, settings, "spinning");
+  EXPECT_EQ(spinning.File("exit.txt"), "timeout\n");
+  // Polls for input, but never settles into waiting for it.
+  const Run restless = RunScript("sync\n", [] {
+    for (;;) {
+      platform::KeyPressed();
+      platform::Delay(10);
+    }
+  }, settings, "restless");
+  EXPECT_EQ(restless.File("exit.txt"), "timeout\n");
+}
+
+TEST(HeadlessRunTest, PrinterFailsWhenTheScriptSays) {
+  const Run run = RunScript("printer fail-after 1\nwait 30\nprinter online\n", [] {
+    platform::OpenPrinter();
+    platform::Delay(1);  // the script starts here
+    for (const char* line : {"A", "B", "C"}) {
+      platform::PrinterWriteLine(line);
+      Say(std::to_string(platform::IoResult()));
+      platform::Delay(20);
+    }
+    platform::EndProgram(0);
+  });
+  EXPECT_EQ(run.File("printer.bin"), "A\r\nC\r\n");
+  EXPECT_EQ(run.File("console.txt"), "0\n160\n0\n");
+}
+
+TEST(HeadlessRunTest, ProgramRunsAndLockLightsAreRecorded) {
+  const Run run = RunScript("", [] {
+    platform::RunProgram("NFO.COM", "");
+    platform::RunProgram("C:\\TOOLS\\X.EXE", "/a b");
+    platform::KeyboardFlags() |= platform::kCapsLockBit;
+    platform::Delay(1500);
+    platform::KeyboardStatus();
+    platform::KeyboardFlags() |= platform::kNumLockBit | platform::kScrollLockBit;
+    platform::KeyboardFlags() &= static_cast<std::uint8_t>(~platform::kCapsLockBit);
+    platform::Delay(250);
+    platform::KeyboardStatus();
+    platform::EndProgram(0);
+  });
+  EXPECT_EQ(run.File("runs.txt"), "NFO.COM\t\nC:\\TOOLS\\X.EXE\t/a b\n");
+  EXPECT_EQ(run.File("locks.txt"), "1500 nCs\n1750 NcS\n");
+}
+
+// Draws where the pointer is in the colour of the last key, and runs a light
+// on the half-second tick: everything a run captures changes with the input.
+[[noreturn]] void Painter() {
+  Say("painter");
+  platform::SetVideoMode(platform::VideoMode::Graphics320x200);
+  platform::MouseSetHorizontalRange(0, 758);
+  platform::MouseSetVerticalRange(0, 758);
+  platform::OpenPrinter();
+  std::uint8_t colour = 15;
+  for (;;) {
+    const platform::MouseState mouse = platform::MouseGetState();
+    const int x = mouse.x * 304 / 758, y = mouse.y * 184 / 758;
+    platform::Byte(platform::kVideoSegment, static_cast<std::uint16_t>(y * 320 + x)) = colour;
+    if (mouse.buttons) platform::SetColourRegister(colour, 63, 0, 0);
+    if (platform::GetTime().hundredths / 50 == 1) {
+      platform::KeyboardFlags() |= platform::kScrollLockBit;
+    } else {
+      platform::KeyboardFlags() &= static_cast<std::uint8_t>(~platform::kScrollLockBit);
+    }
+    platform::KeyboardStatus();
+    if (platform::KeyPressed()) {
+      colour = platform::ReadKey();
+      platform::PrinterWriteLine(std::string(1, static_cast<char>(colour)));
+      if (colour == 27) platform::EndProgram(0);
+    }
+  }
+}
+
+constexpr std::string_view kPainterScript =
+    "sync\n"
+    "shot start\n"
+    "mouse 100 50\n"
+    "type xy\n"
+    "click\n"
+    "wait 1200\n"
+    "shot middle\n"
+    "mouse 304 184\n"
+    "sync\n"
+    "shot end\n"
+    "key Esc\n";
+
+TEST(HeadlessRunTest, ShotsAreTakenWhenTheScriptSays) {
+  const Run run = RunScript(kPainterScript, Painter);
+  const std::string frames = run.File("frames.txt");
+  std::istringstream lines(frames);
+  std::vector<std::string> names, hashes;
+  for (std::string name, hash; lines >> name >> hash;) {
+    names.push_back(name);
+    hashes.push_back(hash);
+    EXPECT_EQ(hash.size(), 16u);
+    EXPECT_EQ(run.File(name + ".png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"start", "middle", "end"}));
+  EXPECT_NE(hashes[0], hashes[1]);
+  EXPECT_NE(hashes[1], hashes[2]);
+  EXPECT_EQ(run.File("printer.bin"), "x\r\ny\r\n\x1b\r\n");
+  EXPECT_EQ(run.File("exit.txt"), "0\n");
+}
+
+TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
+  const Run first = RunScript(kPainterScript, Painter, {}, "first");
+  const Run second = RunScript(kPainterScript, Painter, {}, "second");
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(first.dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(first.File(name), second.File(name)) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 9u);  // six text captures and three shots
+  EXPECT_NE(first.File("locks.txt"), "");
+}
+
+TEST(HeadlessRunTest, WithoutAMouseDriverTheProgramSeesNone) {
+  HeadlessSettings settings;
+  settings.mousePresent = false;
+  const Run run = RunScript("sync\nclick\nkey Esc\n", [] {
+    Say(std::to_string(platform::MouseReset()));
+    EchoInput();
+  }, settings);
+  EXPECT_EQ(run.File("console.txt").substr(0, 2), "0\n");
+  EXPECT_EQ(run.File("console.txt").find("click"), std::string::npos);
+  EXPECT_EQ(run.File("exit.txt"), "3\n");
+}
+
+}  // namespace
+}  // namespace host
