@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Captured {
   RunOutcome outcome;
   fs::path dir;
 
@@ -38,7 +38,7 @@ fs::path FreshDir(const std::string& name) {
 }
 
 template <typename Program>
-Run RunScript(std::string_view scriptText, Program program, HeadlessSettings settings = {},
+Captured RunScript(std::string_view scriptText, Program program, HeadlessSettings settings = {},
               const std::string& dirName = "out") {
   const Script script = ParseScript(scriptText);
   EXPECT_EQ(script.error, "");
@@ -70,7 +70,7 @@ void Say(const std::string& text) { platform::ConsoleWriteLine(text); }
 
 TEST(HeadlessRunTest, VirtualClockJumpsToEachWaitAndStepsOnEachPoll) {
   std::vector<std::uint64_t> seen;
-  const Run run = RunScript("", [&seen] {
+  const Captured run = RunScript("", [&seen] {
     seen.push_back(platform::Microseconds());
     platform::Delay(250);
     seen.push_back(platform::Microseconds());
@@ -97,13 +97,13 @@ TEST(HeadlessRunTest, VirtualClockJumpsToEachWaitAndStepsOnEachPoll) {
 
 TEST(HeadlessRunTest, WaitCountsVirtualMillisecondsFromWhereItStarts) {
   // The script starts at the first poll (1 ms); the key goes in 500 ms later.
-  const Run run = RunScript("wait 500\nkey Esc\n", EchoInput);
+  const Captured run = RunScript("wait 500\nkey Esc\n", EchoInput);
   EXPECT_EQ(run.File("console.txt"), "key 27 at 501000\n");
   EXPECT_EQ(run.File("exit.txt"), "3\n");
 }
 
 TEST(HeadlessRunTest, KeysAndTypedTextArriveInOrderAsTheBiosGivesThem) {
-  const Run run = RunScript("sync\nkey Shift-A\nkey Up\ntype b!\nkey Esc\n", EchoInput);
+  const Captured run = RunScript("sync\nkey Shift-A\nkey Up\ntype b!\nkey Esc\n", EchoInput);
   std::string codes;
   std::istringstream lines(run.File("console.txt"));
   for (std::string line; std::getline(lines, line);) {
@@ -114,7 +114,7 @@ TEST(HeadlessRunTest, KeysAndTypedTextArriveInOrderAsTheBiosGivesThem) {
 }
 
 TEST(HeadlessRunTest, CtrlBreakEndsTheProgram) {
-  const Run run = RunScript("key Ctrl-Break\n", EchoInput);
+  const Captured run = RunScript("key Ctrl-Break\n", EchoInput);
   EXPECT_EQ(run.File("exit.txt"), "255\n");
 }
 
@@ -125,7 +125,7 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST(HeadlessRunTest, ClickIsSeenOnceAtThePixelAsked) {
-  const Run run = RunScript(
+  const Captured run = RunScript(
       "sync\nmouse 303 184\nclick right\nmouse 1 1\nclick\n"
       "mouse 0 0\npress middle\nwait 5\nrelease middle\n",
       EchoInput);
@@ -140,7 +140,7 @@ TEST(HeadlessRunTest, ClickIsSeenOnceAtThePixelAsked) {
 }
 
 TEST(HeadlessRunTest, ScriptRunningOutStopsTheProgramWhereItWaits) {
-  const Run run = RunScript("# nothing to do\n", EchoInput);
+  const Captured run = RunScript("# nothing to do\n", EchoInput);
   EXPECT_EQ(run.outcome.end, RunEnd::Waiting);
   EXPECT_EQ(run.File("exit.txt"), "waiting\n");
   EXPECT_TRUE(run.outcome.capturesWritten);
@@ -153,12 +153,12 @@ TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
   HeadlessSettings settings;
   settings.timeoutMicros = 60ull * 1000000;
   // Never polls for input.
-  const Run spinning = RunScript("", [] {
+  const Captured spinning = RunScript("", [] {
     for (;;) platform::Delay(1000);
   }, settings, "spinning");
   EXPECT_EQ(spinning.File("exit.txt"), "timeout\n");
   // Polls for input, but never settles into waiting for it.
-  const Run restless = RunScript("sync\n", [] {
+  const Captured restless = RunScript("sync\n", [] {
     for (;;) {
       platform::KeyPressed();
       platform::Delay(10);
@@ -168,7 +168,7 @@ TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
 }
 
 TEST(HeadlessRunTest, PrinterFailsWhenTheScriptSays) {
-  const Run run = RunScript("printer fail-after 1\nwait 30\nprinter online\n", [] {
+  const Captured run = RunScript("printer fail-after 1\nwait 30\nprinter online\n", [] {
     platform::OpenPrinter();
     platform::Delay(1);  // the script starts here
     for (const char* line : {"A", "B", "C"}) {
@@ -183,7 +183,7 @@ TEST(HeadlessRunTest, PrinterFailsWhenTheScriptSays) {
 }
 
 TEST(HeadlessRunTest, ProgramRunsAndLockLightsAreRecorded) {
-  const Run run = RunScript("", [] {
+  const Captured run = RunScript("", [] {
     platform::RunProgram("NFO.COM", "");
     platform::RunProgram("C:\\TOOLS\\X.EXE", "/a b");
     platform::KeyboardFlags() |= platform::kCapsLockBit;
@@ -241,7 +241,7 @@ constexpr std::string_view kPainterScript =
     "key Esc\n";
 
 TEST(HeadlessRunTest, ShotsAreTakenWhenTheScriptSays) {
-  const Run run = RunScript(kPainterScript, Painter);
+  const Captured run = RunScript(kPainterScript, Painter);
   const std::string frames = run.File("frames.txt");
   std::istringstream lines(frames);
   std::vector<std::string> names, hashes;
@@ -259,8 +259,8 @@ TEST(HeadlessRunTest, ShotsAreTakenWhenTheScriptSays) {
 }
 
 TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
-  const Run first = RunScript(kPainterScript, Painter, {}, "first");
-  const Run second = RunScript(kPainterScript, Painter, {}, "second");
+  const Captured first = RunScript(kPainterScript, Painter, {}, "first");
+  const Captured second = RunScript(kPainterScript, Painter, {}, "second");
   std::size_t files = 0;
   for (const auto& entry : fs::directory_iterator(first.dir)) {
     const std::string name = entry.path().filename().string();
@@ -274,7 +274,7 @@ TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
 TEST(HeadlessRunTest, WithoutAMouseDriverTheProgramSeesNone) {
   HeadlessSettings settings;
   settings.mousePresent = false;
-  const Run run = RunScript("sync\nclick\nkey Esc\n", [] {
+  const Captured run = RunScript("sync\nclick\nkey Esc\n", [] {
     Say(std::to_string(platform::MouseReset()));
     EchoInput();
   }, settings);

@@ -33,7 +33,9 @@ TEST(PointerUnitsTest, GivesTheSmallestUnitOfEachPixel) {
     for (std::uint32_t pixel = 0; pixel <= span; ++pixel) {
       const std::int32_t unit = DriverUnitForPixel(pixel, span, kMagazineRange);
       EXPECT_EQ(PixelOf(unit, span, 758), pixel) << pixel;
-      if (unit > 0) EXPECT_LT(PixelOf(unit - 1, span, 758), pixel) << pixel;
+      if (unit > 0) {
+        EXPECT_LT(PixelOf(unit - 1, span, 758), pixel) << pixel;
+      }
     }
   }
 }

@@ -51,8 +51,9 @@ TEST(ViewLayout, SharpScalingFillsAs4To3WithTheLightsOutsideThePicture) {
     EXPECT_EQ(layout.upscaledWidth % 320, 0);
     EXPECT_EQ(layout.upscaledHeight % 200, 0);
     EXPECT_GE(layout.upscaledWidth, picture.w);
-    EXPECT_LT(layout.upscaledWidth - 320, std::max(picture.w, 1) - 0 + (picture.w < 320 ? 320 : 0));
     EXPECT_GE(layout.upscaledHeight, picture.h);
+    EXPECT_TRUE(layout.upscaledWidth == 320 || layout.upscaledWidth - 320 < picture.w);
+    EXPECT_TRUE(layout.upscaledHeight == 200 || layout.upscaledHeight - 200 < picture.h);
   }
 }
 

@@ -182,7 +182,7 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   } else {
     // A wait whose end has come already still moves time, or the program could
     // spin on it for ever.
-    State.micros = std::max(untilMicros, State.micros + 1);
+    State.micros += 1;
     State.quietPolls = 0;
   }
 }
