@@ -17,7 +17,11 @@
 
 namespace {
 
+// The pack files live in a folder of the target's own; the platform finds bare
+// names in the current directory, so each input runs there and the fuzzer's own
+// paths stay relative to where it was started.
 std::filesystem::path Folder;
+std::filesystem::path Home;
 
 // The sizes of the program's destinations: a palette, the font bank, the big
 // sprite bank and the display window.
@@ -40,15 +44,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string folder = (std::filesystem::temp_directory_path() / "quintaro-pack-fuzz-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) std::abort();
   Folder = folder;
-  std::filesystem::current_path(Folder);
+  Home = std::filesystem::current_path();
   std::atexit([] { std::filesystem::remove_all(Folder); });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const gfx_fuzz::Split input = gfx_fuzz::SplitInput({data, size});
-  tools::WriteFileBytes("GFX.FAT", input.head);
-  tools::WriteFileBytes("GFX.DAT", input.tail);
+  tools::WriteFileBytes(Folder / "GFX.FAT", input.head);
+  tools::WriteFileBytes(Folder / "GFX.DAT", input.tail);
+  std::filesystem::current_path(Folder);
   fake_host::Reset();
   std::size_t destination = 0;
   for (const std::string& name : Requests(input.head)) {
@@ -59,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A run-time error: the program would end here.
     }
   }
+  std::filesystem::current_path(Home);
   return 0;
 }

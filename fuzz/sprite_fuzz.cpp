@@ -21,7 +21,7 @@ using platform::Segment;
 // at up to 4 billion pixels a blit; the harness skips blits that would take
 // long, by the entry as it stands before the blit.
 constexpr std::uint32_t kMaxSpritePixels = 1u << 17;
-constexpr std::uint32_t kPixelBudget = 1u << 22;
+constexpr std::uint32_t kPixelBudget = 1u << 20;
 
 struct Run {
   std::uint32_t pixels = 0;

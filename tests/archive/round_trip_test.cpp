@@ -4,7 +4,6 @@
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/tools/zip_test_inputs.h"
-#include "tools/zip/shrink_encoder.h"
 #include "tools/zip/zip_writer.h"
 
 namespace archive_test {
@@ -25,20 +24,6 @@ TEST_P(RoundTripTest, EveryInputComesBackUnchanged) {
     ASSERT_EQ(result.output.size(), 2 * input.data.size());
     EXPECT_TRUE(std::equal(input.data.begin(), input.data.end(), result.output.begin()));
     EXPECT_TRUE(std::equal(input.data.begin(), input.data.end(), result.output.begin() + static_cast<std::ptrdiff_t>(input.data.size())));
-  }
-}
-
-TEST_P(RoundTripTest, PartialClearsOfTheWriterComeBackUnchanged) {
-  if (GetParam() != tools::kMethodShrunk) GTEST_SKIP() << "shrink only";
-  const zip_test::Input& text = zip_test::Inputs()[7];
-  ASSERT_EQ(text.name, "text_20k");
-  for (int codeLimit : {258, 300, 1000, 4096}) {
-    SCOPED_TRACE(codeLimit);
-    tools::ZipEntry member = tools::ZipEntry{.name = "M.DAT", .data = text.data};
-    member.method = tools::kMethodShrunk;
-    member.rawData = tools::Shrink(text.data, {.codeLimit = codeLimit});
-    const Extraction result = Extract(tools::WriteZip({member}), "M.DAT", text.data.size());
-    EXPECT_TRUE(result.output == text.data);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/video_bios.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/shrink_encoder.h"
 #include "tools/zip/zip_writer.h"
 
 namespace archive_test {
@@ -63,6 +65,17 @@ TEST_F(UnshrinkTest, AFullTableAddsNothingUntilAPartialClear) {
                                     "S.TXT", 20000);
   EXPECT_FALSE(result.exitCode);
   EXPECT_TRUE(std::string(result.output.begin(), result.output.end()) == expected);
+}
+
+// The writer can clear the table long before it is full, which takes the
+// decoder through hundreds of clears in a short text.
+TEST_F(UnshrinkTest, EarlyPartialClearsOfTheWriterComeBackUnchanged) {
+  const Bytes text = zip_test::Text(1000, 3);
+  for (int codeLimit : {258, 300, 700}) {
+    SCOPED_TRACE(codeLimit);
+    const Extraction result = Unshrink(tools::Shrink(text, {.codeLimit = codeLimit}));
+    EXPECT_TRUE(result.output == text);
+  }
 }
 
 TEST_F(UnshrinkTest, DataEndingInsideTheFirstCodeWritesNothing) {

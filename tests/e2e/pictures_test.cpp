@@ -42,11 +42,11 @@ std::string ReadText(const std::filesystem::path& path) {
 // drawing shows here first; the PNGs of the run are left in the output folder
 // for a person to compare.
 TEST(Golden, TheTourMatchesItsRecordedFrames) {
-  const RunResult run = RunScript("sync\nshot menu1\nkey M\nsync\nshot menu2\nkey A\nsync\nshot reader\n"
-                            "key Down\nsync\nshot down\nkey PgDn\nsync\nshot pgdn\nkey Esc\nsync\n" +
-                                std::string("key M\nsync\nkey M\nsync\nkey M\nsync\nkey C\nsync\n") +
-                                "shot picture\nkey Space\nsync\nkey Esc\n",
-                            {.mouse = false});
+  const RunResult run = RunScript("sync\nshot menu1\nkey B\nsync\nshot reader\nkey Down\nsync\nshot down\n"
+                                  "key PgDn\nsync\nshot pgdn\nkey Esc\nsync\nkey M\nsync\nshot menu2\n"
+                                  "key M\nsync\nkey M\nsync\nkey M\nsync\nkey C\nsync\nshot picture\n"
+                                  "key Space\nsync\nkey Esc\n",
+                                  {.mouse = false});
   const std::filesystem::path golden = std::filesystem::path(QUINTARO_GOLDEN_DIR) / "tour.txt";
   if (std::getenv("QUINTARO_UPDATE_GOLDENS") != nullptr) {
     std::ofstream(golden, std::ios::binary) << run.framesText;

@@ -59,13 +59,13 @@ TEST(Reader, AShortArticleStillMovesByOneLine) {
 
 // The chaser switches Caps Lock as it runs, so which of "q" and "Q" a key gives
 // depends on the moment. Each letter key is pressed once with Shift and once
-// without: exactly one of the two is the capital, so the pair must move the
-// window exactly as one arrow does, whatever Caps Lock showed.
+// without, in one instant: exactly one of the two is the capital, so the pair
+// must move the window exactly as one arrow does, whatever Caps Lock showed.
 TEST(Reader, CapitalHIQActAsUpPgUpPgDnAndTheirLowerCaseDoNothing) {
   const RunResult run = RunScript("sync\nkey B\nsync\nshot top\nkey PgDn\nsync\nshot pgdn\nkey PgUp\nsync\n"
-                                  "key Q\nkey Shift-Q\nsync\nshot Q\n"
-                                  "key I\nkey Shift-I\nsync\nshot I\n"
-                                  "key Down\nkey H\nkey Shift-H\nsync\nshot H\n"
+                                  "key Q Shift-Q\nsync\nshot Q\n"
+                                  "key I Shift-I\nsync\nshot I\n"
+                                  "key Down\nkey H Shift-H\nsync\nshot H\n"
                                   "key Esc\nsync\nkey Esc\n",
                                   {.mouse = false});
   EXPECT_EQ(run.frames.at("Q"), run.frames.at("pgdn"));
@@ -75,7 +75,8 @@ TEST(Reader, CapitalHIQActAsUpPgUpPgDnAndTheirLowerCaseDoNothing) {
 
 TEST(Reader, AHeldKeysTypeAheadIsAllHandled) {
   // Ten Downs arrive with the key that opens the article: all of them scroll.
-  const RunResult run = RunScript("sync\nkey B\n" + Repeat("key Down\n", 10) + "sync\nshot ahead\n"
+  const RunResult run = RunScript("sync\nkey B Down Down Down Down Down Down Down Down Down Down\n"
+                                  "sync\nshot ahead\n"
                                 "key Esc\nsync\nkey B\nsync\n" + Repeat("key Down\nsync\n", 10) +
                                 "shot oneByOne\nkey Esc\nsync\nkey Esc\n",
                             {.mouse = false});

@@ -113,6 +113,36 @@ TEST(HeadlessRunTest, KeysAndTypedTextArriveInOrderAsTheBiosGivesThem) {
   EXPECT_EQ(run.File("exit.txt"), "3\n");
 }
 
+// Like the menu: after each input it redraws (a delay and a retrace), throws
+// away the keys typed ahead, after "x" waits for the buttons to be up (as after
+// Esc), and only then waits for a key or a click ("C").
+[[noreturn]] void FlushingMenu() {
+  bool latch = false;
+  for (;;) {
+    platform::Delay(30);
+    while (!(platform::ReadInputStatus() & platform::kRetraceBit)) {
+    }
+    while (platform::KeyPressed()) platform::ReadKey();
+    while (latch && platform::MouseGetState().buttons != 0) {
+    }
+    char input = 0;
+    while (input == 0) {
+      if (platform::MouseGetState().buttons != 0) input = 'C';
+      if (platform::KeyPressed()) input = static_cast<char>(platform::ReadKey());
+    }
+    platform::ConsoleWrite(std::string(1, input));
+    if (input == 27) platform::EndProgram(0);
+    latch = input == 'x';
+  }
+}
+
+TEST(HeadlessRunTest, EachInputWaitsUntilTheProgramWaitsAgain) {
+  const Captured run =
+      RunScript("sync\nkey a\nkey b\ntype cd\nkey x\nclick\nclick\nkey Esc\n", FlushingMenu);
+  EXPECT_EQ(run.File("console.txt"), "abcdxCC\x1b");
+  EXPECT_EQ(run.File("exit.txt"), "0\n");
+}
+
 TEST(HeadlessRunTest, CtrlBreakEndsTheProgram) {
   const Captured run = RunScript("key Ctrl-Break\n", EchoInput);
   EXPECT_EQ(run.File("exit.txt"), "255\n");

@@ -47,6 +47,9 @@ using Mask = Canvas<std::uint8_t>;
 // The mask grown by one pixel in the eight directions: the ring around a
 // shape is Dilate(m) minus m.
 Mask Dilate(const Mask& mask);
+// The mask cut to the rows and columns that hold its shape, with `margin`
+// free pixels kept on every side.
+Mask TrimMask(const Mask& mask, int margin);
 
 // Paints every set pixel of `mask` placed at (x, y); the colour of mask row r
 // is rowColours[r * rowColours.size() / mask.height], so a short table

@@ -1,7 +1,6 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "host/headless/captures.h"
 #include "host/headless/pointer_units.h"
@@ -182,7 +181,7 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   } else {
     // A wait whose end has come already still moves time, or the program could
     // spin on it for ever.
-    State.micros += 1;
+    State.micros = std::max(untilMicros, State.micros + 1);
     State.quietPolls = 0;
   }
 }

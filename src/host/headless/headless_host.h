@@ -3,10 +3,11 @@
 //
 // The virtual clock counts microseconds from 0 and moves only when the program
 // waits: a wait for the retrace or a delay jumps to the moment the wait can end;
-// each poll for input that finds nothing moves it by `inputStepMicros`. The
-// script advances at every such wait (host::Idle): a command either acts at once
-// or holds the script until its moment (wait, sync, the release of a click). A
-// run is a pure function of the issue, the script and the settings.
+// each poll for input moves it by `inputStepMicros`. The script advances at
+// every such wait (host::Idle): a command acts, then may hold the script until
+// its moment: a time (wait), the release of a click, or the program waiting for
+// input again (sync, and after every key, move and click). A run is a pure
+// function of the issue, the script and the settings.
 //
 // A run ends when the program ends (exit.txt: its exit code), when the program
 // polls for input after the last command ("waiting"), or when the virtual clock

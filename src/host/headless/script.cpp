@@ -77,10 +77,17 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
   } else if (verb == "sync") {
     if (!args.empty()) return std::string("sync takes nothing after it");
   } else if (verb == "key") {
-    auto stroke = args.size() == 1 ? KeyStrokeForName(args[0]) : std::nullopt;
-    if (!stroke) return "unknown key \"" + std::string(Trim(rest)) + "\"";
+    // Several names go down in one instant, as fast as a held key repeats: the
+    // program finds them all in its type-ahead buffer.
+    if (args.empty()) return std::string("key needs a key name");
+    KeyStroke together;
+    for (const std::string_view name : args) {
+      auto stroke = KeyStrokeForName(name);
+      if (!stroke) return "unknown key \"" + std::string(name) + "\"";
+      together.insert(together.end(), stroke->begin(), stroke->end());
+    }
     command.kind = CommandKind::Keys;
-    command.strokes.push_back(std::move(*stroke));
+    command.strokes.push_back(std::move(together));
   } else if (verb == "type") {
     if (rest.empty()) return std::string("type needs text");
     command.kind = CommandKind::Keys;

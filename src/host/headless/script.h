@@ -2,7 +2,7 @@
 //
 //   wait MS            let the program run MS virtual milliseconds
 //   sync               let the program run until it next waits for input
-//   key NAME           press and release a key (key_names.h)
+//   key NAME [NAME...] press and release keys (key_names.h), several in one instant
 //   type TEXT          the keys for each character of the rest of the line
 //   mouse X Y          move the pointer to screen pixel X, Y
 //   click [BUTTON]     press a button (left unless named), release it once the
