@@ -24,7 +24,8 @@ void WriteArchive(const std::string& name, std::uint16_t method, const std::vect
 }
 
 void Extract(benchmark::State& state, std::uint16_t method) {
-  const std::string name = "M" + std::to_string(method) + ".ZIP";
+  std::string name = "M0.ZIP";
+  name[1] = static_cast<char>('0' + method);
   const std::vector<std::uint8_t> text = bench::VariedText(kTextSize);
   WriteArchive(name, method, text);
   std::vector<std::uint8_t> destination(text.size());

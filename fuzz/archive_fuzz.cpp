@@ -19,15 +19,27 @@ namespace {
 constexpr const char* kArchiveName = "ART.ZIP";
 constexpr std::size_t kArticleBufferSize = 16002;
 
+// The archive is opened by its bare name, so each run enters a directory of
+// its own and leaves it again: libFuzzer's paths stay relative to where it started.
+struct FuzzState {
+  std::string workDirectory;
+  std::string startDirectory;
+};
+
+FuzzState Fuzz;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string directory = "/tmp/quintaro_archive_fuzz_XXXXXX";
-  if (mkdtemp(directory.data()) == nullptr || chdir(directory.c_str()) != 0) std::abort();
+  Fuzz.workDirectory = "/tmp/quintaro_archive_fuzz_XXXXXX";
+  char start[4096];
+  if (mkdtemp(Fuzz.workDirectory.data()) == nullptr || getcwd(start, sizeof start) == nullptr) std::abort();
+  Fuzz.startDirectory = start;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (chdir(Fuzz.workDirectory.c_str()) != 0) std::abort();
   std::FILE* file = std::fopen(kArchiveName, "wb");
   if (file == nullptr) std::abort();
   std::fwrite(data, 1, size, file);
@@ -39,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     archive::ExtractMembers(kArchiveName, "*.*", destination);
   } catch (const platform::ProgramHalt&) {
   }
+  if (chdir(Fuzz.startDirectory.c_str()) != 0) std::abort();
   return 0;
 }

@@ -19,9 +19,10 @@ using platform::Segment;
 
 // A sprite bigger than the whole screen only draws over the same bytes again,
 // at up to 4 billion pixels a blit; the harness skips blits that would take
-// long, by the entry as it stands before the blit.
+// long, by the entry as it stands before the blit. Every operation is charged
+// the bytes it moves, so that one input stays a matter of milliseconds.
 constexpr std::uint32_t kMaxSpritePixels = 1u << 17;
-constexpr std::uint32_t kPixelBudget = 1u << 20;
+constexpr std::uint32_t kPixelBudget = 1u << 18;
 
 struct Run {
   std::uint32_t pixels = 0;
@@ -33,6 +34,9 @@ std::uint32_t SpriteCost(std::uint16_t k) {
                                platform::Word(graphics::BlitBank, static_cast<std::uint16_t>(entry + 2));
   return pixels > kMaxSpritePixels ? kPixelBudget + 1 : pixels;
 }
+
+// The bytes of a band of rows, counted in 16 bits as the moves count them.
+std::uint32_t BandBytes(std::uint16_t rows) { return static_cast<std::uint16_t>(rows * 320); }
 
 bool Charge(Run& run, std::uint32_t pixels) {
   if (run.pixels + pixels > kPixelBudget) return false;
@@ -104,12 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         graphics::SetBlitBuffers(buffers[a % buffers.size()], buffers[b % buffers.size()],
                                  buffers[3 + c % 2]);
         break;
-      case gfx_fuzz::kScrollWindowUp: graphics::ScrollWindowUp(a, b, c); break;
-      case gfx_fuzz::kScrollWindowDown: graphics::ScrollWindowDown(a, b, c); break;
-      case gfx_fuzz::kCopyRows:
-        graphics::CopyRows(a, b, buffers[c % buffers.size()], buffers[d % buffers.size()]);
+      case gfx_fuzz::kScrollWindowUp:
+        if (Charge(run, BandBytes(c))) graphics::ScrollWindowUp(a, b, c);
         break;
-      case gfx_fuzz::kDrawVerticalLine: graphics::DrawVerticalLine(a, b, d, c); break;
+      case gfx_fuzz::kScrollWindowDown:
+        if (Charge(run, BandBytes(c))) graphics::ScrollWindowDown(a, b, c);
+        break;
+      case gfx_fuzz::kCopyRows:
+        if (Charge(run, BandBytes(static_cast<std::uint16_t>(b - a)))) {
+          graphics::CopyRows(a, b, buffers[c % buffers.size()], buffers[d % buffers.size()]);
+        }
+        break;
+      case gfx_fuzz::kDrawVerticalLine:
+        if (Charge(run, std::uint32_t{c} + 1)) graphics::DrawVerticalLine(a, b, d, c);
+        break;
       case gfx_fuzz::kOperations: break;
     }
   }

@@ -43,7 +43,7 @@ std::uint16_t Parent(std::uint16_t code) { return LoadWord(Unshrinker.parents, c
 void Push(std::uint8_t byte) {
   UnshrinkState& u = Unshrinker;
   if (u.stackDepth > kCodeCount - 1) StackOverflow();
-  StoreWord(u.stack, u.stackDepth++, byte);
+  u.stack[u.stackDepth++] = byte;
 }
 
 // The string of `code` (at most 8191, and not the escape) goes out first byte
@@ -66,14 +66,15 @@ std::uint8_t WriteString(std::uint16_t code, std::uint16_t previous, std::uint8_
       // A damaged member names a code that a clear has freed: its chain ends in
       // the free entry, whose byte is taken as the string's first, so that the
       // walk never leaves the table. The stack holds at least that byte here.
-      first = static_cast<std::uint8_t>(LoadWord(u.stack, --u.stackDepth));
+      first = u.stack[--u.stackDepth];
       break;
     }
     Push(u.suffixes[code]);
     code = Parent(code);
   }
   WriteOutput(first);
-  while (u.stackDepth > 0) WriteOutput(static_cast<std::uint8_t>(LoadWord(u.stack, --u.stackDepth)));
+  WriteOutputReversed(u.stack, u.stackDepth);
+  u.stackDepth = 0;
   return first;
 }
 

@@ -19,7 +19,8 @@ inline constexpr std::uint16_t kFreeEntry = 0xFFFF;  // the parent of a free ent
 //   CodeTable    40960 bytes: Parent (16-bit) x 8192, ChildCount (16-bit) x 8192,
 //                Suffix (8-bit) x 8192
 //   FreeCodes    15870 bytes: one 16-bit code for each index 257 to 8191
-//   DecodeStack  16384 bytes: 8192 16-bit entries
+//   DecodeStack  16384 bytes: 8192 entries, 16-bit codes while a partial clear
+//                collects them, single bytes while a string is rebuilt
 struct UnshrinkState {
   platform::Segment codeTable = 0;
   platform::Segment freeCodes = 0;

@@ -57,6 +57,18 @@ TEST(ScriptTest, ParsesEachCommand) {
   EXPECT_EQ(c[12].printer, PrinterState::Online);
 }
 
+TEST(ScriptTest, SeveralKeyNamesGoDownInOneInstant) {
+  const Script script = ParseScript("key Down Down Shift-H\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.commands.size(), 1u);
+  KeyStroke together = *KeyStrokeForName("Down");
+  for (const char* name : {"Down", "Shift-H"}) {
+    const KeyStroke stroke = *KeyStrokeForName(name);
+    together.insert(together.end(), stroke.begin(), stroke.end());
+  }
+  EXPECT_EQ(script.commands[0].strokes, std::vector<KeyStroke>{together});
+}
+
 TEST(ScriptTest, TypeKeepsTheRestOfTheLineAsWritten) {
   const Script script = ParseScript("type  two  spaces # not a comment \n");
   ASSERT_EQ(script.error, "");
@@ -80,7 +92,8 @@ TEST(ScriptTest, ReportsTheFirstBadLineAndKeepsNoCommands) {
       {"sync now\n", "line 1: sync takes nothing after it"},
       {"# c\n\nkey Escape\n", "line 3: unknown key \"Escape\""},
       {"key Shift-\n", "line 1: unknown key \"Shift-\""},
-      {"key A B\n", "line 1: unknown key \"A B\""},
+      {"key A Bogus\n", "line 1: unknown key \"Bogus\""},
+      {"key\n", "line 1: key needs a key name"},
       {"type\n", "line 1: type needs text"},
       {"type caf\xe9\n", "line 1: cannot type character code 233"},
       {"mouse 10\n", "line 1: mouse needs a pixel position X Y"},

@@ -28,7 +28,7 @@ constexpr std::array<AdvertDesign, 7> kAdverts = {{
     {"ADV-ZYM.VGA", Backdrop::Plasma, "ZYMOTIC", 5, {255, 255, 255}, {120, 255, 120},
      {"CODE - MUSIC - GRAPHICS", "", "\"LIQUID CALENDAR\"", "NUMBER ONE IN THE CHARTS"}, {255, 255, 255},
      {"CONTACT US ON CELLAR OF DOOM", "+99-64-555 7002  (3 NODES)"}},
-    {"ADV-RUST.VGA", Backdrop::RustStripes, "RUSTBUCKET", 4, {255, 240, 200}, {200, 90, 30},
+    {"ADV-RUST.VGA", Backdrop::RustStripes, "RUSTBUCKET", 3, {255, 240, 200}, {200, 90, 30},
      {"THE BOARD WITH THE METAL", "", "DEMOS & MODULES", "24 HOURS - 9600 BAUD"}, {255, 230, 180},
      {"SYSOP: TIN MAN", "+99-31-555 8830"}},
     {"ADV-NFO.VGA", Backdrop::CopperStars, "QUINTARO", 4, {255, 255, 255}, {80, 140, 255},

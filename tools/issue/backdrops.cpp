@@ -27,7 +27,7 @@ void Starfield(RgbCanvas& canvas, int y, int h, int count, std::uint32_t seed) {
 }
 
 void CopperBar(RgbCanvas& canvas, int y, int h, Rgb peak) {
-  const Rgb dark{peak.r / 8, peak.g / 8, peak.b / 8};
+  const Rgb dark = Mix({0, 0, 0}, peak, 32);
   const Rgb white{255, 255, 255};
   for (int row = 0; row < h; ++row) {
     const int distance = 2 * row - (h - 1);  // -(h-1) .. h-1

@@ -25,8 +25,8 @@ struct HeightMap {
 HeightMap GrowHeights() {
   HeightMap map;
   Lcg random(0x51A7);
-  int roughness = 160 << 8;
-  for (int step = kMapSize; step > 1; step /= 2, roughness = roughness * 9 / 16) {
+  int roughness = 128 << 8;
+  for (int step = kMapSize; step > 1; step /= 2, roughness = roughness / 2) {
     const int half = step / 2;
     const auto jitter = [&] { return random.Next(2 * roughness + 1) - roughness; };
     for (int y = 0; y < kMapSize; y += step) {  // diamond: the middle of each square
@@ -73,13 +73,14 @@ Rgb GroundColour(int height, int light) {
 RgbCanvas DrawLandscapePicture() {
   const HeightMap map = GrowHeights();
   RgbCanvas canvas(kScreenWidth, kScreenHeight);
-  constexpr int kHorizon = 70;
+  constexpr int kHorizon = 56;
   const Rgb haze{200, 215, 235};
   VerticalGradient(canvas, 0, kHorizon + 1, {30, 60, 150}, haze);
+  canvas.FillRect(0, kHorizon + 1, kScreenWidth, kScreenHeight - kHorizon - 1, haze);
 
   // Camera over the map looking along +y; a column's ray fans out with depth.
-  constexpr int kCameraX = 90 << 8, kCameraY = 20 << 8, kCameraHeight = 200;
-  constexpr int kScale = 120;  // screen rows per unit of height at depth 1
+  constexpr int kCameraX = 90 << 8, kCameraY = 20 << 8, kCameraHeight = 290;
+  constexpr int kScale = 90;  // screen rows per unit of height at depth 1
   constexpr int kFar = 600;
   std::vector<int> lowestDrawn(kScreenWidth, kScreenHeight);
   for (int depth = 4; depth < kFar; depth += 1 + depth / 150) {

@@ -117,6 +117,9 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
+    case SDL_RENDER_TARGETS_RESET:
+      InvalidateWindow();
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       HandleKey(event.key);

@@ -39,7 +39,7 @@ struct ShownDisplay {
   std::array<std::uint8_t, 768> palette{};
   bool cursorOn = false;
   platform::CursorPosition cursor{};
-  std::uint8_t lights = 0;
+  std::uint8_t lights = 0;  // drawn beside the picture, not part of it
 };
 
 struct WindowState {
@@ -57,6 +57,8 @@ struct WindowState {
   ViewLayout layout;
   ShownDisplay shown;
   bool dirty = true;  // the window needs drawing whatever the display does
+  bool sourceStale = true;    // the source texture does not hold the display
+  bool upscaledStale = true;  // the enlargement does not hold the source texture
   bool presented = false;
   std::uint64_t lastPresent = 0;
   std::uint64_t refreshMicros = 16667;
@@ -83,11 +85,13 @@ bool DisplayChanged(std::uint64_t nowMicros) {
   const ShownDisplay& shown = State.shown;
   const auto memory = ShownMemory();
   const auto cursor = platform::ConsoleCursor();
+  // Called at every idle, so plain memcmp: the display is 64 KB.
   return !shown.valid || shown.mode != platform::CurrentVideoMode() ||
-         !std::equal(memory.begin(), memory.end(), shown.memory.begin(), shown.memory.end()) ||
-         shown.palette != platform::ColourRegisters || shown.cursorOn != CursorOn(nowMicros) ||
-         (shown.cursorOn && (shown.cursor.column != cursor.column || shown.cursor.row != cursor.row)) ||
-         shown.lights != platform::KeyboardLights();
+         shown.memory.size() != memory.size() ||
+         std::memcmp(shown.memory.data(), memory.data(), memory.size()) != 0 ||
+         std::memcmp(shown.palette.data(), platform::ColourRegisters.data(), shown.palette.size()) != 0 ||
+         shown.cursorOn != CursorOn(nowMicros) ||
+         (shown.cursorOn && (shown.cursor.column != cursor.column || shown.cursor.row != cursor.row));
 }
 
 void RememberDisplay(std::uint64_t nowMicros) {
@@ -98,7 +102,6 @@ void RememberDisplay(std::uint64_t nowMicros) {
   State.shown.palette = platform::ColourRegisters;
   State.shown.cursorOn = CursorOn(nowMicros);
   State.shown.cursor = platform::ConsoleCursor();
-  State.shown.lights = platform::KeyboardLights();
 }
 
 void DrawTextCursor(RgbImage& image) {
@@ -124,6 +127,7 @@ void DestroyTextures() {
   State.source = nullptr;
   State.upscaled = nullptr;
   State.sourceWidth = State.sourceHeight = State.upscaledWidth = State.upscaledHeight = 0;
+  State.sourceStale = State.upscaledStale = true;
 }
 
 void ReportLayout() {
@@ -189,16 +193,31 @@ void DrawLights() {
   }
 }
 
-void DrawFrame(std::uint64_t nowMicros) {
-  RgbImage image = RenderScreen();
-  RememberDisplay(nowMicros);
-  if (State.shown.cursorOn) DrawTextCursor(image);
-  if (!PrepareTextures(image.width, image.height)) return;
-  SDL_UpdateTexture(State.source, nullptr, image.pixels.data(), image.width * 3);
-  // Nearest neighbour up to the whole multiple, then linear down to the picture.
-  SDL_SetRenderTarget(State.renderer, State.upscaled);
-  SDL_RenderCopy(State.renderer, State.source, nullptr, nullptr);
-  SDL_SetRenderTarget(State.renderer, nullptr);
+// The display is uploaded and enlarged again only when it changed; a new window
+// size or a change of the lights alone reuses the enlargement.
+void DrawFrame(std::uint64_t nowMicros, bool displayChanged) {
+  const bool graphics = InGraphicsMode();
+  if (!PrepareTextures(graphics ? kGraphicsWidth : kTextImageWidth,
+                       graphics ? kGraphicsHeight : kTextImageHeight)) {
+    return;
+  }
+  if (displayChanged || State.sourceStale) {
+    RgbImage image = RenderScreen();
+    RememberDisplay(nowMicros);
+    if (State.shown.cursorOn) DrawTextCursor(image);
+    SDL_UpdateTexture(State.source, nullptr, image.pixels.data(), image.width * 3);
+    State.sourceStale = false;
+    State.upscaledStale = true;
+  }
+  if (State.upscaledStale) {
+    // Nearest neighbour up to the whole multiple; the copy into the window below
+    // is the linear step down to the picture's size.
+    SDL_SetRenderTarget(State.renderer, State.upscaled);
+    SDL_RenderCopy(State.renderer, State.source, nullptr, nullptr);
+    SDL_SetRenderTarget(State.renderer, nullptr);
+    State.upscaledStale = false;
+  }
+  State.shown.lights = platform::KeyboardLights();
   SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
   SDL_RenderClear(State.renderer);
   const Rect& picture = State.layout.picture;
@@ -276,14 +295,15 @@ const WindowSettings& Settings() { return State.settings; }
 
 std::optional<std::uint64_t> PresentDisplay(std::uint64_t nowMicros, IdleReason reason) {
   if (State.renderer == nullptr) return std::nullopt;
-  if (State.dirty || DisplayChanged(nowMicros)) {
+  const bool displayChanged = DisplayChanged(nowMicros);
+  if (displayChanged || State.dirty || State.shown.lights != platform::KeyboardLights()) {
     // One frame a monitor refresh: a present never queues behind another.
     const std::uint64_t due = State.presented ? State.lastPresent + State.refreshMicros - 500 : 0;
     if (nowMicros < due) return due;
     if (reason == IdleReason::Retrace && !PresentKeepsRetrace(nowMicros)) {
       return platform::FrameStart(platform::FrameAt(nowMicros) + 1);
     }
-    DrawFrame(nowMicros);
+    DrawFrame(nowMicros, displayChanged);
     State.presented = true;
     State.lastPresent = nowMicros;
   }
@@ -292,7 +312,11 @@ std::optional<std::uint64_t> PresentDisplay(std::uint64_t nowMicros, IdleReason 
   return platform::FrameStart((frame / kCursorBlinkFrames + 1) * kCursorBlinkFrames);
 }
 
-void InvalidateWindow() { State.dirty = true; }
+void InvalidateWindow() {
+  State.dirty = true;
+  // Render targets may lose their contents with the window's surface.
+  State.upscaledStale = true;
+}
 
 void ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(State.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
