@@ -1,5 +1,6 @@
 #include "archive/unshrink.h"
 
+#include <cstring>
 #include <string>
 
 #include "archive/byte_source.h"
@@ -122,15 +123,20 @@ void AddCode(std::uint16_t prefix, std::uint8_t byte) {
 
 void PartialClear() {
   UnshrinkState& u = Unshrinker;
-  // The stack serves as scratch for the childless codes; fewer than 8192 of them fit.
+  // Every childless code is collected before any is freed, so an entry that
+  // loses its last child in this clear survives it. The stack serves as scratch
+  // (fewer than 8192 codes fit); each code is stored and kept only when
+  // childless, which spares the scan a branch per entry.
   u.stackDepth = 0;
   for (std::uint16_t code = kFirstFreeCode; code < kCodeCount; ++code) {
-    if (LoadWord(u.childCounts, code) == 0) StoreWord(u.stack, u.stackDepth++, code);
+    StoreWord(u.stack, u.stackDepth, code);
+    u.stackDepth = static_cast<std::uint16_t>(u.stackDepth + (LoadWord(u.childCounts, code) == 0));
   }
-  u.nextFree = kCodeCount;
-  // Highest first onto the free list from its end, so it hands them out lowest first.
-  while (u.stackDepth > 0) {
-    const std::uint16_t code = LoadWord(u.stack, --u.stackDepth);
+  // In ascending order at the end of the free list, so they go out lowest first.
+  u.nextFree = static_cast<std::uint16_t>(kCodeCount - u.stackDepth);
+  std::memcpy(u.freeList + 2 * (u.nextFree - kFirstFreeCode), u.stack, 2u * u.stackDepth);
+  for (std::uint16_t k = 0; k < u.stackDepth; ++k) {
+    const std::uint16_t code = LoadWord(u.stack, k);
     const std::uint16_t parent = Parent(code);
     if (parent != kFreeEntry) {
       StoreWord(u.childCounts, parent, static_cast<std::uint16_t>(LoadWord(u.childCounts, parent) - 1));
@@ -138,9 +144,8 @@ void PartialClear() {
     StoreWord(u.parents, code, kFreeEntry);
     u.suffixes[code] = 0;
     StoreWord(u.childCounts, code, 0);
-    --u.nextFree;
-    StoreWord(u.freeList, u.nextFree - kFirstFreeCode, code);
   }
+  u.stackDepth = 0;
 }
 
 void Unshrink() {

@@ -54,7 +54,7 @@ void Label(IndexCanvas& canvas, const BitmapFont& font8x8, std::string_view text
   PaintMask(canvas, mask, x, y, mag::kButtonLabel);
 }
 
-// An arrow head of `size` rows pointing up or down, centred on centreX.
+// An arrow, head and shaft, pointing up or down, centred on centreX.
 void ArrowLabel(IndexCanvas& canvas, int centreX, int y, bool up) {
   constexpr int kRows = 6;
   Mask arrow(2 * kRows + 1, kRows + 3);
@@ -178,8 +178,7 @@ IndexCanvas DrawMenuHeading(const BitmapFont& font8x16) {
   }
   const int x = (kHeadingWidth - letters.width) / 2, y = (kHeadingMaxHeight - letters.height) / 2 - 1;
   PaintMask(heading, letters, x + 3, y + 3, mag::kLogoShadow);
-  Mask edge = Dilate(TrimMask(letters, 1));
-  PaintMask(heading, edge, x - 1, y - 1, mag::kLogoEdge);
+  PaintMask(heading, Dilate(TrimMask(letters, 1)), x - 1, y - 1, mag::kLogoEdge);
   std::vector<std::uint8_t> gold;
   for (int i = 0; i < mag::kLogoShades; ++i) gold.push_back(static_cast<std::uint8_t>(mag::kLogo + i));
   PaintMask(heading, letters, x, y, gold);

@@ -79,7 +79,7 @@ RgbCanvas DrawLandscapePicture() {
   canvas.FillRect(0, kHorizon + 1, kScreenWidth, kScreenHeight - kHorizon - 1, haze);
 
   // Camera over the map looking along +y; a column's ray fans out with depth.
-  constexpr int kCameraX = 90 << 8, kCameraY = 20 << 8, kCameraHeight = 290;
+  constexpr int kCameraX = 104 << 8, kCameraY = 20 << 8, kCameraHeight = 290;
   constexpr int kScale = 90;  // screen rows per unit of height at depth 1
   constexpr int kFar = 600;
   std::vector<int> lowestDrawn(kScreenWidth, kScreenHeight);

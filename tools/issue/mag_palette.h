@@ -44,7 +44,8 @@ inline constexpr std::uint8_t kLogo = 96;  // 40 colours, top row first
 inline constexpr int kLogoShades = 40;
 inline constexpr std::uint8_t kLogoEdge = 136;
 inline constexpr std::uint8_t kLogoShadow = 137;
-// The bars behind the logo, 12 colours per bar, dark to bright to dark.
+// Three bars (blue, violet, teal) behind the logo and along the frame, 12
+// colours each, dark to bright to dark.
 inline constexpr std::uint8_t kBar = 140;
 inline constexpr int kBarShades = 12;
 

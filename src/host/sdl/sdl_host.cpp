@@ -1,9 +1,10 @@
 // The host seam for the window. Every busy loop of the program comes here when
-// it finds nothing new: the window's events are taken, the display presented if
-// it changed, and the host sleeps until the program's wait can next end, or, for
-// a wait on input, until an event arrives (the program then looks again at
-// once). Retrace waits wake a little before the edge and let the program poll
-// across it, so fades keep the exact timing of the 70.086 Hz retrace.
+// it finds nothing new: the window's events are taken, the display handed to
+// the presenter if it changed, and the host sleeps until the program's wait can
+// next end, or, for a wait on input, until an event arrives (the program then
+// looks again at once). Retrace waits wake a little before the edge and let the
+// program poll across it, so fades keep the exact timing of the 70.086 Hz
+// retrace; presenting happens on the presenter's thread and never delays them.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -128,7 +129,7 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
 
   std::uint64_t deadline = untilMicros;
   if (reason == IdleReason::Input) deadline = std::min(deadline, now + sdl::kInputWaitMicros);
-  for (const auto moment : {sdl::PresentDisplay(now, reason), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
+  for (const auto moment : {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));
   }
 

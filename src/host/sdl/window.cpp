@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "host/common/screen_image.h"
 #include "host/common/vga_font.h"
+#include "host/sdl/presenter.h"
 #include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "platform/memory.h"
@@ -31,7 +31,7 @@ constexpr std::uint64_t kCursorBlinkFrames = 8;
 constexpr int kCursorFirstLine = 13;
 constexpr int kCursorLastLine = 14;
 
-// What the window last showed, to tell whether the display changed.
+// What the presenter was last given, to tell whether the display changed.
 struct ShownDisplay {
   bool valid = false;
   platform::VideoMode mode = platform::VideoMode::Text80x25;
@@ -42,29 +42,24 @@ struct ShownDisplay {
   std::uint8_t lights = 0;  // drawn beside the picture, not part of it
 };
 
+// With --verbose, each run of palette changes (a fade) is reported with its
+// length, so fade timings can be checked against the retrace on a real display.
+struct PaletteMotion {
+  std::array<std::uint8_t, 768> last{};
+  bool moving = false;
+  std::uint64_t first = 0;
+  std::uint64_t latest = 0;
+};
+constexpr std::uint64_t kPaletteRestMicros = 100'000;
+
 struct WindowState {
   WindowSettings settings;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* source = nullptr;    // the display at its own size
-  SDL_Texture* upscaled = nullptr;  // the whole-multiple enlargement
-  int sourceWidth = 0;
-  int sourceHeight = 0;
-  int upscaledWidth = 0;
-  int upscaledHeight = 0;
-  int outputWidth = 0;
-  int outputHeight = 0;
-  ViewLayout layout;
   ShownDisplay shown;
-  bool dirty = true;  // the window needs drawing whatever the display does
-  bool sourceStale = true;    // the source texture does not hold the display
-  bool upscaledStale = true;  // the enlargement does not hold the source texture
-  bool presented = false;
-  std::uint64_t lastPresent = 0;
-  std::uint64_t refreshMicros = 16667;
   bool systemCursorShown = true;
   std::string status;
   std::optional<std::uint64_t> statusUntil;
+  PaletteMotion palette;
 };
 WindowState State;
 
@@ -81,11 +76,11 @@ bool CursorOn(std::uint64_t nowMicros) {
   return !InGraphicsMode() && platform::FrameAt(nowMicros) / kCursorBlinkFrames % 2 == 0;
 }
 
+// Called at every idle, so plain memcmp: the display is 64 KB.
 bool DisplayChanged(std::uint64_t nowMicros) {
   const ShownDisplay& shown = State.shown;
   const auto memory = ShownMemory();
   const auto cursor = platform::ConsoleCursor();
-  // Called at every idle, so plain memcmp: the display is 64 KB.
   return !shown.valid || shown.mode != platform::CurrentVideoMode() ||
          shown.memory.size() != memory.size() ||
          std::memcmp(shown.memory.data(), memory.data(), memory.size()) != 0 ||
@@ -107,138 +102,41 @@ void RememberDisplay(std::uint64_t nowMicros) {
 void DrawTextCursor(RgbImage& image) {
   const auto [column, row] = State.shown.cursor;
   if (column >= platform::kTextColumns || row >= platform::kTextRows) return;
-  const auto attributeOffset = static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2 + 1);
+  const auto attributeOffset =
+      static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2 + 1);
   const std::uint8_t colourRegister =
       platform::TextColourRegister(platform::Byte(platform::kTextSegment, attributeOffset));
   for (int line = kCursorFirstLine; line <= kCursorLastLine; ++line) {
     for (int x = 0; x < kGlyphWidth; ++x) {
       const int pixel = (row * kGlyphHeight + line) * image.width + column * kGlyphWidth + x;
       for (int component = 0; component < 3; ++component) {
-        image.pixels[static_cast<std::size_t>(pixel) * 3 + component] = platform::ExpandColourComponent(
-            platform::ColourRegisters[colourRegister * 3 + component]);
+        image.pixels[static_cast<std::size_t>(pixel) * 3 + component] =
+            platform::ExpandColourComponent(
+                platform::ColourRegisters[colourRegister * 3 + component]);
       }
     }
   }
 }
 
-void DestroyTextures() {
-  if (State.source != nullptr) SDL_DestroyTexture(State.source);
-  if (State.upscaled != nullptr) SDL_DestroyTexture(State.upscaled);
-  State.source = nullptr;
-  State.upscaled = nullptr;
-  State.sourceWidth = State.sourceHeight = State.upscaledWidth = State.upscaledHeight = 0;
-  State.sourceStale = State.upscaledStale = true;
-}
-
-void ReportLayout() {
-  if (!State.settings.verbose) return;
-  const Rect& picture = State.layout.picture;
-  std::fprintf(stderr, "quintaro: window %dx%d, picture %d,%d %dx%d\n", State.outputWidth,
-               State.outputHeight, picture.x, picture.y, picture.w, picture.h);
-}
-
-// Textures and layout for the display's size and the window's size now.
-bool PrepareTextures(int sourceWidth, int sourceHeight) {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(State.renderer, &width, &height);
-  const bool layoutChanged = width != State.outputWidth || height != State.outputHeight ||
-                             sourceWidth != State.sourceWidth || sourceHeight != State.sourceHeight;
-  if (layoutChanged) {
-    State.outputWidth = width;
-    State.outputHeight = height;
-    State.layout = LayOutView(width, height, sourceWidth, sourceHeight, State.settings.scaling);
-    ReportLayout();
+void TrackPaletteMotion(std::uint64_t nowMicros) {
+  PaletteMotion& motion = State.palette;
+  if (motion.last != platform::ColourRegisters) {
+    if (!motion.moving) motion.first = nowMicros;
+    motion.moving = true;
+    motion.latest = nowMicros;
+    motion.last = platform::ColourRegisters;
+  } else if (motion.moving && nowMicros - motion.latest >= kPaletteRestMicros) {
+    motion.moving = false;
+    const double seconds = static_cast<double>(motion.latest - motion.first) / 1e6;
+    std::fprintf(stderr, "quintaro: palette moved from %.3f s for %.3f s (%.1f frames)\n",
+                 static_cast<double>(motion.first) / 1e6, seconds,
+                 seconds * 1e6 / platform::kFrameMicros);
   }
-  if (sourceWidth != State.sourceWidth || sourceHeight != State.sourceHeight ||
-      State.layout.upscaledWidth != State.upscaledWidth ||
-      State.layout.upscaledHeight != State.upscaledHeight) {
-    DestroyTextures();
-    State.source = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_RGB24,
-                                     SDL_TEXTUREACCESS_STREAMING, sourceWidth, sourceHeight);
-    State.upscaled = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_TARGET, State.layout.upscaledWidth,
-                                       State.layout.upscaledHeight);
-    if (State.source == nullptr || State.upscaled == nullptr) {
-      DestroyTextures();
-      return false;
-    }
-    SDL_SetTextureScaleMode(State.source, SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(State.upscaled, SDL_ScaleModeLinear);
-    State.sourceWidth = sourceWidth;
-    State.sourceHeight = sourceHeight;
-    State.upscaledWidth = State.layout.upscaledWidth;
-    State.upscaledHeight = State.layout.upscaledHeight;
-  }
-  return true;
-}
-
-void DrawLights() {
-  const std::uint8_t lights = State.shown.lights;
-  const std::array<bool, 3> on = {(lights & platform::kNumLockBit) != 0,
-                                  (lights & platform::kCapsLockBit) != 0,
-                                  (lights & platform::kScrollLockBit) != 0};
-  for (int light = kNumLight; light <= kScrollLight; ++light) {
-    const Rect& r = State.layout.lights[static_cast<std::size_t>(light)];
-    const SDL_Rect rect{r.x, r.y, r.w, r.h};
-    if (on[static_cast<std::size_t>(light)]) {
-      SDL_SetRenderDrawColor(State.renderer, 90, 230, 90, 255);
-      SDL_RenderFillRect(State.renderer, &rect);
-    } else {
-      SDL_SetRenderDrawColor(State.renderer, 28, 40, 28, 255);
-      SDL_RenderFillRect(State.renderer, &rect);
-      SDL_SetRenderDrawColor(State.renderer, 60, 80, 60, 255);
-      SDL_RenderDrawRect(State.renderer, &rect);
-    }
-  }
-}
-
-// The display is uploaded and enlarged again only when it changed; a new window
-// size or a change of the lights alone reuses the enlargement.
-void DrawFrame(std::uint64_t nowMicros, bool displayChanged) {
-  const bool graphics = InGraphicsMode();
-  if (!PrepareTextures(graphics ? kGraphicsWidth : kTextImageWidth,
-                       graphics ? kGraphicsHeight : kTextImageHeight)) {
-    return;
-  }
-  if (displayChanged || State.sourceStale) {
-    RgbImage image = RenderScreen();
-    RememberDisplay(nowMicros);
-    if (State.shown.cursorOn) DrawTextCursor(image);
-    SDL_UpdateTexture(State.source, nullptr, image.pixels.data(), image.width * 3);
-    State.sourceStale = false;
-    State.upscaledStale = true;
-  }
-  if (State.upscaledStale) {
-    // Nearest neighbour up to the whole multiple; the copy into the window below
-    // is the linear step down to the picture's size.
-    SDL_SetRenderTarget(State.renderer, State.upscaled);
-    SDL_RenderCopy(State.renderer, State.source, nullptr, nullptr);
-    SDL_SetRenderTarget(State.renderer, nullptr);
-    State.upscaledStale = false;
-  }
-  State.shown.lights = platform::KeyboardLights();
-  SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(State.renderer);
-  const Rect& picture = State.layout.picture;
-  const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
-  SDL_RenderCopy(State.renderer, State.upscaled, nullptr, &destination);
-  DrawLights();
-  SDL_RenderPresent(State.renderer);
-  State.dirty = false;
-}
-
-// A present waits for the monitor's next refresh. During a retrace wait it may
-// only go out while that wait cannot reach past the next frame, or the program
-// would miss a retrace; later in the frame it waits for the next one.
-bool PresentKeepsRetrace(std::uint64_t nowMicros) {
-  const std::uint64_t intoFrame = nowMicros - platform::FrameStart(platform::FrameAt(nowMicros));
-  const double budget = 2 * platform::kFrameMicros - 1000.0 - static_cast<double>(State.refreshMicros);
-  return budget <= 0 || static_cast<double>(intoFrame) < budget;
 }
 
 void SetTitle() {
-  const std::string title = State.status.empty() ? kTitle : std::string(kTitle) + " \u2014 " + State.status;
+  const std::string title =
+      State.status.empty() ? kTitle : std::string(kTitle) + " \u2014 " + State.status;
   SDL_SetWindowTitle(State.window, title.c_str());
 }
 
@@ -257,20 +155,6 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings) {
                                   size.h, flags);
   if (State.window == nullptr) return std::string("cannot open a window (") + SDL_GetError() + ")";
   SDL_SetWindowMinimumSize(State.window, kGraphicsWidth / 2, kGraphicsHeight / 2);
-  State.renderer = SDL_CreateRenderer(
-      State.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (State.renderer == nullptr) {
-    State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (State.renderer == nullptr) {
-    const std::string error = std::string("cannot draw in a window (") + SDL_GetError() + ")";
-    DestroyMainWindow();
-    return error;
-  }
-  SDL_DisplayMode mode{};
-  if (SDL_GetWindowDisplayMode(State.window, &mode) == 0 && mode.refresh_rate > 0) {
-    State.refreshMicros = static_cast<std::uint64_t>(1000000 / mode.refresh_rate);
-  }
   if (!settings.icon.pixels.empty()) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(settings.icon.pixels.data()), settings.icon.width,
@@ -280,59 +164,62 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings) {
       SDL_FreeSurface(icon);
     }
   }
+  if (auto error = StartPresenter(State.window, settings.scaling, settings.verbose)) {
+    DestroyMainWindow();
+    return error;
+  }
   return std::nullopt;
 }
 
 void DestroyMainWindow() {
-  DestroyTextures();
-  if (State.renderer != nullptr) SDL_DestroyRenderer(State.renderer);
+  StopPresenter();
   if (State.window != nullptr) SDL_DestroyWindow(State.window);
-  State.renderer = nullptr;
   State.window = nullptr;
 }
 
 const WindowSettings& Settings() { return State.settings; }
 
-std::optional<std::uint64_t> PresentDisplay(std::uint64_t nowMicros, IdleReason reason) {
-  if (State.renderer == nullptr) return std::nullopt;
-  const bool displayChanged = DisplayChanged(nowMicros);
-  if (displayChanged || State.dirty || State.shown.lights != platform::KeyboardLights()) {
-    // One frame a monitor refresh: a present never queues behind another.
-    const std::uint64_t due = State.presented ? State.lastPresent + State.refreshMicros - 500 : 0;
-    if (nowMicros < due) return due;
-    if (reason == IdleReason::Retrace && !PresentKeepsRetrace(nowMicros)) {
-      return platform::FrameStart(platform::FrameAt(nowMicros) + 1);
-    }
-    DrawFrame(nowMicros, displayChanged);
-    State.presented = true;
-    State.lastPresent = nowMicros;
+std::optional<std::uint64_t> PublishDisplay(std::uint64_t nowMicros) {
+  if (State.window == nullptr) return std::nullopt;
+  if (State.settings.verbose) TrackPaletteMotion(nowMicros);
+  const std::uint8_t lights = platform::KeyboardLights();
+  if (DisplayChanged(nowMicros)) {
+    RgbImage image = RenderScreen();
+    RememberDisplay(nowMicros);
+    if (State.shown.cursorOn) DrawTextCursor(image);
+    State.shown.lights = lights;
+    SubmitFrame(std::move(image), lights);
+  } else if (lights != State.shown.lights) {
+    State.shown.lights = lights;
+    SubmitFrame(std::nullopt, lights);
   }
   if (InGraphicsMode()) return std::nullopt;
   const std::uint64_t frame = platform::FrameAt(nowMicros);
   return platform::FrameStart((frame / kCursorBlinkFrames + 1) * kCursorBlinkFrames);
 }
 
-void InvalidateWindow() {
-  State.dirty = true;
-  // Render targets may lose their contents with the window's surface.
-  State.upscaledStale = true;
-}
+void InvalidateWindow() { RedrawFrame(); }
 
 void ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(State.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(State.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  State.dirty = true;
+  RedrawFrame();
 }
 
 PicturePoint GridPixelAtWindowPoint(int x, int y) {
-  // Mouse events count window points; the layout counts output pixels, which
-  // differ on high-density displays.
+  // Mouse events count window points; the layout counts pixels, which differ on
+  // high-density displays. The presenter lays the picture out by the same rule.
   int windowWidth = 1;
   int windowHeight = 1;
+  int pixelWidth = 1;
+  int pixelHeight = 1;
   SDL_GetWindowSize(State.window, &windowWidth, &windowHeight);
-  const int outputX = static_cast<int>(std::int64_t{x} * State.outputWidth / std::max(1, windowWidth));
-  const int outputY = static_cast<int>(std::int64_t{y} * State.outputHeight / std::max(1, windowHeight));
-  return PicturePixelAt(State.layout.picture, kGraphicsWidth, kGraphicsHeight, outputX, outputY);
+  SDL_GetWindowSizeInPixels(State.window, &pixelWidth, &pixelHeight);
+  const ViewLayout layout =
+      LayOutView(pixelWidth, pixelHeight, kGraphicsWidth, kGraphicsHeight, State.settings.scaling);
+  const int pixelX = static_cast<int>(std::int64_t{x} * pixelWidth / std::max(1, windowWidth));
+  const int pixelY = static_cast<int>(std::int64_t{y} * pixelHeight / std::max(1, windowHeight));
+  return PicturePixelAt(layout.picture, kGraphicsWidth, kGraphicsHeight, pixelX, pixelY);
 }
 
 void ShowSystemCursor(bool shown) {
@@ -362,7 +249,7 @@ void HideMainWindow() { SDL_HideWindow(State.window); }
 void RestoreMainWindow() {
   SDL_ShowWindow(State.window);
   SDL_RaiseWindow(State.window);
-  State.dirty = true;
+  RedrawFrame();
 }
 
 }  // namespace host::sdl

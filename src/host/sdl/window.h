@@ -1,6 +1,7 @@
-// The window itself: showing the emulated display (graphics or text mode) at
-// 4:3 with the lights, presenting frames, fullscreen, the system cursor and the
-// status shown in the title. Inside host/sdl only.
+// The window itself, on the program's thread: what the emulated display shows
+// (graphics or text mode, with the text cursor) handed to the presenter when it
+// changes, fullscreen, where the picture lies for the pointer, the system
+// cursor and the status shown in the title. Inside host/sdl only.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/view_layout.h"
-#include "platform/host_seam.h"
 
 namespace host::sdl {
 
@@ -17,11 +17,10 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings);
 void DestroyMainWindow();
 const WindowSettings& Settings();
 
-// Presents the display if what it shows changed (picture, palette, text cursor,
-// lights, window size) and a frame can go out now without costing the program a
-// retrace. Gives the moment to come back when a changed frame is still waiting
-// (or the text cursor will blink); none when all is shown.
-std::optional<std::uint64_t> PresentDisplay(std::uint64_t nowMicros, IdleReason reason);
+// Hands the display to the presenter if what it shows changed (picture,
+// palette, text cursor, lights). Gives the moment the text cursor blinks next,
+// when the display shows it.
+std::optional<std::uint64_t> PublishDisplay(std::uint64_t nowMicros);
 
 // The window changed size or was uncovered: draw everything again.
 void InvalidateWindow();
