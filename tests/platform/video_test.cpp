@@ -229,7 +229,10 @@ TEST_F(VideoTest, CoarsePollingSeesExactlyOneRetraceStartPerFrame) {
   bool previous = false;
   while (FrameAt(Host.micros) < startsPerFrame.size()) {
     const bool set = Retrace();
-    if (set && !previous) ++startsPerFrame[FrameAt(Host.micros)];
+    // A poll that repeats the last reading waits for the next edge, which may
+    // lie in the first frame past the table.
+    const std::uint64_t frame = FrameAt(Host.micros);
+    if (set && !previous && frame < startsPerFrame.size()) ++startsPerFrame[frame];
     previous = set;
     Host.micros += 5000;
   }

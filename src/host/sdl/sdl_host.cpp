@@ -34,7 +34,7 @@ namespace {
 constexpr std::uint64_t kWakeMarginMicros = 200;
 // A wait for input sleeps at most this long between two looks of the program,
 // which also steps the light chaser on its half-second ticks.
-constexpr std::uint64_t kInputWaitMicros = 25'000;
+constexpr std::uint64_t kInputWaitMicros = 40'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
 
 struct HostState {
