@@ -40,6 +40,12 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+std::string Repeat(const std::string& lines, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += lines;
+  return text;
+}
+
 RunResult RunScript(const std::string& script, RunOptions options) {
   const std::filesystem::path folder = FreshFolder();
   const std::filesystem::path issue = folder / "issue";

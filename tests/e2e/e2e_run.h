@@ -28,7 +28,10 @@ struct RunOptions {
 // captures back.
 RunResult RunScript(const std::string& script, RunOptions options = {});
 
-// The first `count` lines of a text.
+// The lines of a text, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);
+
+// Script lines written `times` times over.
+std::string Repeat(const std::string& lines, int times);
 
 }  // namespace e2e

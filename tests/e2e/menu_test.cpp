@@ -9,12 +9,6 @@
 namespace e2e {
 namespace {
 
-std::string Repeat(const std::string& line, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += line;
-  return text;
-}
-
 TEST(Menu, MRunsThroughEightPagesAndBackToTheFirst) {
   std::string script = "sync\nshot page1\n";
   for (int page = 2; page <= 9; ++page) script += "key M\nsync\nshot page" + std::to_string(page) + "\n";

@@ -8,12 +8,6 @@
 namespace e2e {
 namespace {
 
-std::string Repeat(const std::string& line, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += line;
-  return text;
-}
-
 // CREDITS.TXT (row 2, key B) has 50 lines: its last position shows lines 39-50.
 TEST(Reader, DownStopsAtTopLine39AndPgDnLandsThere) {
   const RunResult run = RunScript("sync\nkey B\nsync\nshot top\n" + Repeat("key Down\n", 38) +
