@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/e2e/test_issue.h"
+#include "tests/support/temp_folder.h"
 
 namespace e2e {
 
@@ -17,18 +18,6 @@ std::string ReadText(const std::filesystem::path& path) {
   std::ostringstream contents;
   contents << file.rdbuf();
   return contents.str();
-}
-
-std::filesystem::path FreshFolder() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quintaro-e2e" / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 }  // namespace
@@ -47,7 +36,7 @@ std::string Repeat(const std::string& lines, int times) {
 }
 
 RunResult RunScript(const std::string& script, RunOptions options) {
-  const std::filesystem::path folder = FreshFolder();
+  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-e2e");
   const std::filesystem::path issue = folder / "issue";
   BuildTestIssue(issue, options.nfo);
   std::ofstream(folder / "script.txt") << script;

@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/pc.h"
+#include "tests/support/temp_folder.h"
 
 namespace host {
 namespace {
@@ -29,12 +30,7 @@ struct Captured {
 };
 
 fs::path FreshDir(const std::string& name) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::temp_directory_path() / "quintaro-host-tests" /
-                       (std::string(test->name()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return test_support::FreshTestFolder("quintaro-host-tests-" + name);
 }
 
 template <typename Program>

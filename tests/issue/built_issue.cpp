@@ -6,6 +6,7 @@
 
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/issue_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace issue_test {
 
@@ -20,8 +21,7 @@ std::filesystem::path builtFolder;
 
 const std::filesystem::path& BuiltIssue() {
   if (builtFolder.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "quintaro_sample_issue";
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-issue-built");
     tools::issue::BuildIssue({.folder = SourceFolder()}, folder);
     builtFolder = folder;
   }

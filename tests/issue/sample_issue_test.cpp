@@ -12,6 +12,7 @@
 #include "tests/issue/built_issue.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/issue_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace issue_test {
 namespace {
@@ -23,8 +24,7 @@ std::vector<tools::issue::CatalogueRow> Catalogue() {
 }
 
 TEST(SampleIssueTest, ComesOutTheSameOnEveryBuild) {
-  const std::filesystem::path again = std::filesystem::path(testing::TempDir()) / "quintaro_sample_issue_again";
-  std::filesystem::remove_all(again);
+  const std::filesystem::path again = test_support::FreshTestFolder("quintaro-issue-again");
   tools::issue::BuildIssue({.folder = SourceFolder()}, again);
   for (const char* file : kIssueFiles) {
     EXPECT_EQ(tools::ReadFileBytes(BuiltIssue() / file), tools::ReadFileBytes(again / file)) << file;

@@ -86,12 +86,17 @@ start_reader() {
   xdotool windowfocus --sync "$window"
 }
 
-# Waits for the reader to end; its exit code.
+# Waits for the reader to end; its exit code in $status, and its log shown
+# when that is not EXPECTED.
 wait_reader() {
-  local status=0
+  local expected=$1 what=$2
+  status=0
   wait "$app_pid" || status=$?
   app_pid=""
-  echo "$status"
+  if [[ $status != "$expected" ]]; then
+    fail "$what: exit code $status, expected $expected; the reader's log:"
+    cat "$log"
+  fi
 }
 
 # The title fade, then the fade out of the title merged with the menu's fade in.
@@ -192,8 +197,7 @@ fades=$(grep -c 'palette moved' "$log")
 xdotool key Escape
 wait_for 'palette moved' $((fades + 1))
 xdotool key Escape
-status=$(wait_reader)
-[[ $status == 0 ]] || fail "run 1 ended with exit code $status, expected 0"
+wait_reader 0 "run 1"
 grep -q 'running .* in dosbox' "$log" && fail "dosbox ran although it is not on the PATH"
 
 # The same steps without a window.
@@ -241,8 +245,7 @@ fade_expected=$(awk 'BEGIN {printf "%.4f", 126 * 800 * 449 / 25175000}')
 start_reader
 wait_for_menu
 "$close_window" "$window"
-status=$(wait_reader)
-[[ $status == 255 ]] || fail "closing the window: exit code $status, expected 255"
+wait_reader 255 "closing the window"
 
 # --- run 3: NFO.COM through dosbox ------------------------------------------
 if [[ -f $issue/NFO.COM || -f $issue/nfo.com ]]; then
@@ -256,8 +259,7 @@ EOF
   PATH=$work/dosbox:$PATH start_reader
   wait_for_menu
   xdotool key Escape
-  status=$(wait_reader)
-  [[ $status == 0 ]] || fail "run 3 ended with exit code $status, expected 0"
+  wait_reader 0 "run 3"
   if [[ ! -f $work/dosbox.args ]]; then
     fail "dosbox was not run (or not waited for)"
   elif [[ $(sed -n 2p "$work/dosbox.args") != "-exit" ]] ||

@@ -23,8 +23,9 @@ std::vector<std::uint8_t> BuildPicture(std::span<const std::uint8_t> pixels,
                                        const ColourTable& palette) {
   if (pixels.size() != kPixels) throw std::invalid_argument("picture: 64000 pixels expected");
   CheckPalette(palette);
-  std::vector<std::uint8_t> picture(pixels.begin(), pixels.end());
-  picture.insert(picture.end(), palette.begin(), palette.end());
+  std::vector<std::uint8_t> picture(kPixels + palette.size());
+  std::copy(pixels.begin(), pixels.end(), picture.begin());
+  std::copy(palette.begin(), palette.end(), picture.begin() + kPixels);
   return picture;
 }
 

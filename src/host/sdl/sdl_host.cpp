@@ -74,13 +74,29 @@ void SleepUntil(std::uint64_t micros) {
   std::this_thread::sleep_until(State.start + std::chrono::microseconds(micros));
 }
 
+// SDL falls back to drivers that show nothing when there is no display; they
+// count only when the person asks for them by name.
+std::optional<std::string> MissingDisplay() {
+  const bool driverChosen = !Environment("SDL_VIDEODRIVER").empty();
+  if (!driverChosen && Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty()) {
+    return "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return std::string("no display available (") + SDL_GetError() + ")";
+  }
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    return "no display available (only SDL's " + std::string(driver) + " driver started)";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State = HostState{};
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    return std::string("no display available (") + SDL_GetError() + ")";
-  }
+  if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
     SDL_Quit();
     return error;
