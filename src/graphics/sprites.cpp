@@ -25,6 +25,26 @@ SpriteEntry SelectEntry(std::uint16_t k) {
   };
 }
 
+// The bytes of the bank a handle names: a bank's directory and pixels must lie
+// inside its buffer. Any other buffer is taken as its whole segment.
+std::uint32_t BankBytes(platform::Segment bank) {
+  if (bank == FontBank) return kFontBankBytes;
+  if (bank == BigSpriteBank) return kBigSpriteBankBytes;
+  return platform::kSegmentSize;
+}
+
+// A sprite is drawn only when its entry and its pixels lie inside the bank. A
+// damaged entry could otherwise ask for 65535 x 65535 pixels: memory would stay
+// safe, every offset wrapping inside its segment, but the program would stall
+// for minutes over one blit.
+bool InsideBank(std::uint16_t k, const SpriteEntry& entry) {
+  const std::uint64_t bank = BankBytes(BlitBank);
+  const std::uint64_t entryEnd = kSpriteEntryBytes + (std::uint64_t{k} + 1) * kSpriteEntryBytes;
+  const std::uint64_t pixelsEnd =
+      entry.DataOffset + std::uint64_t{entry.Width} * std::uint64_t{entry.Height};
+  return entryEnd <= bank && pixelsEnd <= bank;
+}
+
 std::uint16_t ScreenOffset(std::uint16_t x, std::uint16_t y) {
   return static_cast<std::uint16_t>(y * kScreenWidth + x);
 }
@@ -45,6 +65,7 @@ void SetBlitBuffers(platform::Segment target, platform::Segment source, platform
 // only zeros, and drawing from it leaves the target as it was.
 void DrawSprite(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
   const SpriteEntry entry = SelectEntry(k);
+  if (!InsideBank(k, entry)) return;
   std::uint16_t target = ScreenOffset(x, y);
   std::uint16_t source = entry.DataOffset;
   for (std::uint16_t row = 0; row < entry.Height; ++row) {
@@ -59,6 +80,7 @@ void DrawSprite(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
 
 void CopySpriteArea(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
   const SpriteEntry entry = SelectEntry(k);
+  if (!InsideBank(k, entry)) return;
   const auto rowStep = static_cast<std::uint16_t>(entry.Width + entry.RowSkip);
   std::uint16_t offset = ScreenOffset(x, y);
   for (std::uint16_t row = 0; row < entry.Height; ++row) {

@@ -120,6 +120,33 @@ TEST_F(BlitTest, EntryOfZeroWidthOrHeightDrawsNothing) {
   EXPECT_EQ(SegmentCopy(VideoScreen), screen);
 }
 
+// A sprite counts only when its entry and its pixels lie inside the bank's
+// buffer: a 65535 x 65535 entry would otherwise stall the program for minutes.
+TEST_F(BlitTest, ASpriteReachingPastItsBankDrawsNothing) {
+  struct Case {
+    std::uint16_t width, height, dataOffset;
+    bool draws;
+  };
+  const std::vector<Case> cases = {
+      {65535, 65535, 0, false},
+      {100, 100, graphics::kFontBankBytes - 9999, false},
+      {100, 100, graphics::kFontBankBytes - 10000, true},  // ends on the bank's last byte
+  };
+  for (const Case& c : cases) {
+    FillPattern(FontBank, 5);  // pixels everywhere behind the entry
+    platform::SetWord(FontBank, 8, c.width);
+    platform::SetWord(FontBank, 10, c.height);
+    platform::SetWord(FontBank, 12, static_cast<std::uint16_t>(320 - c.width));
+    platform::SetWord(FontBank, 14, c.dataOffset);
+    platform::Byte(FontBank, c.dataOffset) = 0xEE;
+    const auto screen = SegmentCopy(VideoScreen);
+    graphics::DrawSprite(0, 0, 0);
+    EXPECT_EQ(platform::Byte(VideoScreen, 0) == 0xEE, c.draws) << c.width << "x" << c.height;
+    graphics::CopySpriteArea(0, 0, 0);  // the page buffer's rectangle, or nothing
+    EXPECT_EQ(SegmentCopy(VideoScreen) != screen, c.draws) << c.width << "x" << c.height;
+  }
+}
+
 // Entries a damaged bank may hold; each blit must stay inside the target's and
 // the bank's 64 KiB segments.
 struct WildEntry {

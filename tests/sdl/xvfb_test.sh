@@ -62,7 +62,8 @@ set -e
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 
 log=$work/err.log
 # Waits until PATTERN has appeared COUNT times in the reader's log.
@@ -107,7 +108,7 @@ read_layout() {
   local line
   line=$(grep 'quintaro: window ' "$log" | tail -1)
   # quintaro: window 1152x884, picture 0,0 1152x864
-  picture=($(echo "$line" | sed -E 's/.*picture ([0-9]+),([0-9]+) ([0-9]+)x([0-9]+).*/\1 \2 \3 \4/'))
+  read -r -a picture < <(echo "$line" | sed -E 's/.*picture ([0-9]+),([0-9]+) ([0-9]+)x([0-9]+).*/\1 \2 \3 \4/')
 }
 
 # Moves the person's pointer to the window pixel that shows the centre of

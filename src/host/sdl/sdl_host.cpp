@@ -16,13 +16,13 @@
 #include <thread>
 
 #include "host/sdl/events.h"
+#include "host/sdl/host_locks.h"
 #include "host/sdl/printouts.h"
 #include "host/sdl/program_runner.h"
 #include "host/sdl/user_dirs.h"
 #include "host/sdl/window.h"
 #include "platform/bios_keyboard.h"
 #include "platform/host_seam.h"
-#include "platform/key_translation.h"
 #include "platform/program.h"
 
 namespace host {
@@ -108,14 +108,7 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   return std::nullopt;
 }
 
-std::uint8_t HostLockStates() {
-  const SDL_Keymod mods = SDL_GetModState();
-  std::uint8_t states = 0;
-  if ((mods & KMOD_NUM) != 0) states |= platform::kNumLockBit;
-  if ((mods & KMOD_CAPS) != 0) states |= platform::kCapsLockBit;
-  if ((mods & KMOD_SCROLL) != 0) states |= platform::kScrollLockBit;
-  return states;
-}
+std::uint8_t HostLockStates() { return ReadHostLockStates(MainWindow()); }
 
 void CloseWindow() {
   if (const auto stem = EndQuietPrintout(Microseconds(), true)) {

@@ -177,6 +177,8 @@ void DestroyMainWindow() {
   State.window = nullptr;
 }
 
+SDL_Window* MainWindow() { return State.window; }
+
 const WindowSettings& Settings() { return State.settings; }
 
 std::optional<std::uint64_t> PublishDisplay(std::uint64_t nowMicros) {

@@ -11,10 +11,13 @@
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/view_layout.h"
 
+struct SDL_Window;
+
 namespace host::sdl {
 
 std::optional<std::string> CreateMainWindow(const WindowSettings& settings);
 void DestroyMainWindow();
+SDL_Window* MainWindow();
 const WindowSettings& Settings();
 
 // Hands the display to the presenter if what it shows changed (picture,
