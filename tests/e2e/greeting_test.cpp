@@ -2,7 +2,10 @@
 // menu and out again, the hand-over to NFO.COM, Ctrl-Break.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/e2e/e2e_run.h"
+#include "tests/e2e/test_issue.h"
 
 namespace e2e {
 namespace {
@@ -58,6 +61,24 @@ TEST(Shutdown, EscInTheMenuRunsTheClosingSequenceAndHandsOverToNfo) {
   ASSERT_FALSE(run.locks.empty());
   // The last change leaves Num Lock on, Caps and Scroll Lock off.
   EXPECT_EQ(run.locks.back().substr(run.locks.back().find(' ') + 1), "Ncs");
+}
+
+// FNV-1a (64 bits) over a frame's pixels and registers, as frames.txt has it.
+std::string FrameHash(const std::vector<std::uint8_t>& frame) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::uint8_t b : frame) hash = (hash ^ b) * 0x100000001b3ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The title fades in from white within 1.8 s and stays a second; the closing
+// picture stays a second at full colour before it fades out.
+TEST(Pictures, TheTitleAndTheClosingPictureReachTheirFullColours) {
+  const RunResult run = RunScript("wait 1900\nshot title\nsync\nkey Esc\nshot closing\n");
+  EXPECT_EQ(run.frames.at("title"), FrameHash(TitleFrame()));
+  EXPECT_EQ(run.frames.at("closing"), FrameHash(ClosingFrame()));
+  EXPECT_EQ(run.exit, "0");
 }
 
 TEST(Shutdown, WithoutNfoTheEndIsSilentAndStillZero) {

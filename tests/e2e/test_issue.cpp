@@ -64,13 +64,20 @@ tools::ColourTable Ramp(int red, int green, int blue) {
   return palette;
 }
 
-std::vector<std::uint8_t> Picture(int seed, const tools::ColourTable& palette) {
+std::vector<std::uint8_t> Pixels(int seed) {
   std::vector<std::uint8_t> pixels(64000);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = static_cast<std::uint8_t>((x * seed + y) & 255);
   }
-  return tools::BuildPicture(pixels, palette);
+  return pixels;
 }
+
+std::vector<std::uint8_t> Picture(int seed, const tools::ColourTable& palette) {
+  return tools::BuildPicture(Pixels(seed), palette);
+}
+
+const tools::ColourTable kTitlePalette = Ramp(63, 63, 63);
+const tools::ColourTable kSitesPalette = Ramp(20, 63, 30);
 
 // "stem 1" to "stem N", the end mark right behind the last line.
 std::string Lines(const std::string& stem, int count) {
@@ -85,14 +92,18 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 
 std::array<std::uint8_t, 768> TestMenuPalette() { return Ramp(63, 50, 40); }
 
+// The title is a .VGA with its own palette; the closing picture's pixels come
+// with a black palette that the program never shows, and SITES.PAL colours them.
+std::vector<std::uint8_t> TitleFrame() { return Picture(1, kTitlePalette); }
+std::vector<std::uint8_t> ClosingFrame() { return tools::BuildPicture(Pixels(2), kSitesPalette); }
+
 void BuildTestIssue(const std::filesystem::path& folder, bool withNfo) {
   std::filesystem::create_directories(folder);
-  const tools::ColourTable sites = Ramp(20, 63, 30);
   const std::vector<tools::PackResource> resources = {
-      {"MAIN.VGA", Picture(1, Ramp(63, 63, 63))},
+      {"MAIN.VGA", Picture(1, kTitlePalette)},
       {"MAG.PAL", tools::BuildPalette(TestMenuPalette())},
       {"SITES.VGA", Picture(2, Ramp(0, 0, 0))},
-      {"SITES.PAL", tools::BuildPalette(sites)},
+      {"SITES.PAL", tools::BuildPalette(kSitesPalette)},
       {"FONTS.SPR", FontBank()},
       {"BIGSPR.SPR", BigSpriteBank()},
       {"FRACTAL.VGA", Picture(3, Ramp(63, 20, 10))},

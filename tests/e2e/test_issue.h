@@ -12,7 +12,10 @@
 // Pictures: row 23 fractal.VGA and row 24 3d.VGA.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace e2e {
 
@@ -20,5 +23,10 @@ void BuildTestIssue(const std::filesystem::path& folder, bool withNfo = true);
 
 // The menu's palette, MAG.PAL, as the test issue has it.
 std::array<std::uint8_t, 768> TestMenuPalette();
+
+// What the display holds while the title and the closing picture are on show
+// at full colour: the 64000 pixels, then the 768 colour-register bytes.
+std::vector<std::uint8_t> TitleFrame();
+std::vector<std::uint8_t> ClosingFrame();
 
 }  // namespace e2e

@@ -46,6 +46,7 @@ struct HeadlessState {
   std::uint64_t lastInputPoll = 0;
   std::uint64_t inputPolls = 0;
   int quietPolls = 0;  // polls for input in a row since the last other wait or action
+  bool pausing = false;  // the program waits out a delay of its own
   std::uint8_t buttons = 0;
 
   PrinterState printer = PrinterState::Online;
@@ -62,6 +63,7 @@ void HoldScript(Hold hold) {
   State.hold = hold;
   State.holdStart = State.micros;
   State.quietPolls = 0;
+  State.pausing = false;
 }
 
 void PressStroke(const KeyStroke& stroke) {
@@ -134,6 +136,11 @@ bool HoldEnds() {
       }
       return false;
     case Hold::Settle:
+      // After an input, a pause of the program's own (the closing picture's
+      // second on screen) also counts as settled, so that a script can look
+      // at what the input led to even when no input is asked for again. A
+      // sync waits for input only.
+      if (State.pausing && Current().kind != CommandKind::Sync) return true;
       if (State.quietPolls < kSettledPolls) return false;
       if (Current().kind == CommandKind::Keys && State.nextStroke < Current().strokes.size()) {
         PressStroke(Current().strokes[State.nextStroke++]);
@@ -183,6 +190,7 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
     // spin on it for ever.
     State.micros = std::max(untilMicros, State.micros + 1);
     State.quietPolls = 0;
+    State.pausing = reason == IdleReason::Delay;
   }
 }
 
