@@ -75,7 +75,7 @@ std::string FrameHash(const std::vector<std::uint8_t>& frame) {
 // The title fades in from white within 1.8 s and stays a second; the closing
 // picture stays a second at full colour before it fades out.
 TEST(Pictures, TheTitleAndTheClosingPictureReachTheirFullColours) {
-  const RunResult run = RunScript("wait 1900\nshot title\nsync\nkey Esc\nshot closing\n");
+  const RunResult run = RunScript("pause\nshot title\nsync\nkey Esc\npause\nshot closing\n");
   EXPECT_EQ(run.frames.at("title"), FrameHash(TitleFrame()));
   EXPECT_EQ(run.frames.at("closing"), FrameHash(ClosingFrame()));
   EXPECT_EQ(run.exit, "0");

@@ -13,6 +13,7 @@ TEST(ScriptTest, ParsesEachCommand) {
       "\n"
       "  wait 250\n"
       "sync\n"
+      "pause\n"
       "key Esc\n"
       "type a B\n"
       "mouse 303 184\n"
@@ -25,36 +26,37 @@ TEST(ScriptTest, ParsesEachCommand) {
       "printer offline\n"
       "printer online");
   ASSERT_EQ(script.error, "");
-  ASSERT_EQ(script.commands.size(), 13u);
+  ASSERT_EQ(script.commands.size(), 14u);
   const auto& c = script.commands;
 
   EXPECT_EQ(c[0].kind, CommandKind::Wait);
   EXPECT_EQ(c[0].milliseconds, 250u);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[1].kind, CommandKind::Sync);
-  EXPECT_EQ(c[2].kind, CommandKind::Keys);
-  EXPECT_EQ(c[2].strokes, std::vector<KeyStroke>{*KeyStrokeForName("Esc")});
+  EXPECT_EQ(c[2].kind, CommandKind::Pause);
   EXPECT_EQ(c[3].kind, CommandKind::Keys);
-  EXPECT_EQ(c[3].strokes, (std::vector<KeyStroke>{*KeyStrokeForCharacter('a'),
+  EXPECT_EQ(c[3].strokes, std::vector<KeyStroke>{*KeyStrokeForName("Esc")});
+  EXPECT_EQ(c[4].kind, CommandKind::Keys);
+  EXPECT_EQ(c[4].strokes, (std::vector<KeyStroke>{*KeyStrokeForCharacter('a'),
                                                   *KeyStrokeForCharacter(' '),
                                                   *KeyStrokeForCharacter('B')}));
-  EXPECT_EQ(c[4].kind, CommandKind::Mouse);
-  EXPECT_EQ(c[4].x, 303u);
-  EXPECT_EQ(c[4].y, 184u);
-  EXPECT_EQ(c[5].kind, CommandKind::Click);
-  EXPECT_EQ(c[5].button, platform::kLeftButton);
-  EXPECT_EQ(c[6].button, platform::kRightButton);
-  EXPECT_EQ(c[7].kind, CommandKind::Press);
-  EXPECT_EQ(c[7].button, platform::kMiddleButton);
-  EXPECT_EQ(c[8].kind, CommandKind::Release);
-  EXPECT_EQ(c[9].kind, CommandKind::Shot);
-  EXPECT_EQ(c[9].name, "menu-page.1");
-  EXPECT_EQ(c[10].kind, CommandKind::Printer);
-  EXPECT_EQ(c[10].printer, PrinterState::FailAfter);
-  EXPECT_EQ(c[10].writes, 3u);
-  EXPECT_EQ(c[10].line, 13);
-  EXPECT_EQ(c[11].printer, PrinterState::Offline);
-  EXPECT_EQ(c[12].printer, PrinterState::Online);
+  EXPECT_EQ(c[5].kind, CommandKind::Mouse);
+  EXPECT_EQ(c[5].x, 303u);
+  EXPECT_EQ(c[5].y, 184u);
+  EXPECT_EQ(c[6].kind, CommandKind::Click);
+  EXPECT_EQ(c[6].button, platform::kLeftButton);
+  EXPECT_EQ(c[7].button, platform::kRightButton);
+  EXPECT_EQ(c[8].kind, CommandKind::Press);
+  EXPECT_EQ(c[8].button, platform::kMiddleButton);
+  EXPECT_EQ(c[9].kind, CommandKind::Release);
+  EXPECT_EQ(c[10].kind, CommandKind::Shot);
+  EXPECT_EQ(c[10].name, "menu-page.1");
+  EXPECT_EQ(c[11].kind, CommandKind::Printer);
+  EXPECT_EQ(c[11].printer, PrinterState::FailAfter);
+  EXPECT_EQ(c[11].writes, 3u);
+  EXPECT_EQ(c[11].line, 14);
+  EXPECT_EQ(c[12].printer, PrinterState::Offline);
+  EXPECT_EQ(c[13].printer, PrinterState::Online);
 }
 
 TEST(ScriptTest, SeveralKeyNamesGoDownInOneInstant) {

@@ -28,6 +28,7 @@ enum class Hold {
   Wait,     // until the clock reaches `until`
   Release,  // a click: release `button` after kClickPolls polls
   Settle,   // until the program waits for input; then the next character, if any
+  Pause,    // until the program waits out a delay of its own
   End,      // the script has run out: the run stops once the program waits
 };
 
@@ -46,7 +47,7 @@ struct HeadlessState {
   std::uint64_t lastInputPoll = 0;
   std::uint64_t inputPolls = 0;
   int quietPolls = 0;  // polls for input in a row since the last other wait or action
-  bool pausing = false;  // the program waits out a delay of its own
+  bool pausing = false;  // at this idle the program waits out a delay of its own
   std::uint8_t buttons = 0;
 
   PrinterState printer = PrinterState::Online;
@@ -59,11 +60,15 @@ HeadlessState State;
 
 const Command& Current() { return State.script->commands[State.next]; }
 
+bool NextIsPause() {
+  const auto& commands = State.script->commands;
+  return State.next + 1 < commands.size() && commands[State.next + 1].kind == CommandKind::Pause;
+}
+
 void HoldScript(Hold hold) {
   State.hold = hold;
   State.holdStart = State.micros;
   State.quietPolls = 0;
-  State.pausing = false;
 }
 
 void PressStroke(const KeyStroke& stroke) {
@@ -90,6 +95,9 @@ void Start(const Command& command) {
       break;
     case CommandKind::Sync:
       HoldScript(Hold::Settle);
+      break;
+    case CommandKind::Pause:
+      if (!State.pausing) HoldScript(Hold::Pause);
       break;
     case CommandKind::Keys:
       PressStroke(command.strokes.front());
@@ -129,6 +137,8 @@ bool HoldEnds() {
       return true;
     case Hold::Wait:
       return State.micros >= State.until;
+    case Hold::Pause:
+      return State.pausing;
     case Hold::Release:
       if (State.inputPolls >= State.releasePoll) {
         SetButtons(State.buttons & ~State.button);
@@ -136,11 +146,10 @@ bool HoldEnds() {
       }
       return false;
     case Hold::Settle:
-      // After an input, a pause of the program's own (the closing picture's
-      // second on screen) also counts as settled, so that a script can look
-      // at what the input led to even when no input is asked for again. A
-      // sync waits for input only.
-      if (State.pausing && Current().kind != CommandKind::Sync) return true;
+      // An input followed by `pause` is done when the program rests in a delay
+      // of its own: Esc in the menu never asks for input again, but the
+      // closing picture's second on screen can be looked at.
+      if (State.pausing && NextIsPause()) return true;
       if (State.quietPolls < kSettledPolls) return false;
       if (Current().kind == CommandKind::Keys && State.nextStroke < Current().strokes.size()) {
         PressStroke(Current().strokes[State.nextStroke++]);
@@ -173,13 +182,15 @@ void StepScript() {
   }
   // A program that never settles (a button held over a scrolling window) would
   // hold the script for ever.
-  const bool awaitsProgram = State.hold == Hold::Settle || State.hold == Hold::End;
+  const bool awaitsProgram =
+      State.hold == Hold::Settle || State.hold == Hold::Pause || State.hold == Hold::End;
   if (awaitsProgram && State.micros - State.holdStart > State.settings.timeoutMicros) {
     throw HeadlessStop{RunEnd::Timeout};
   }
 }
 
 void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
+  State.pausing = reason == IdleReason::Delay;
   if (reason == IdleReason::Input) {
     State.micros += State.settings.inputStepMicros;
     State.lastInputPoll = State.micros;
@@ -190,7 +201,6 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
     // spin on it for ever.
     State.micros = std::max(untilMicros, State.micros + 1);
     State.quietPolls = 0;
-    State.pausing = reason == IdleReason::Delay;
   }
 }
 

@@ -74,8 +74,9 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
     if (!ms) return std::string("wait needs a number of milliseconds");
     command.kind = CommandKind::Wait;
     command.milliseconds = *ms;
-  } else if (verb == "sync") {
-    if (!args.empty()) return std::string("sync takes nothing after it");
+  } else if (verb == "sync" || verb == "pause") {
+    if (!args.empty()) return std::string(verb) + " takes nothing after it";
+    if (verb == "pause") command.kind = CommandKind::Pause;
   } else if (verb == "key") {
     // Several names go down in one instant, as fast as a held key repeats: the
     // program finds them all in its type-ahead buffer.

@@ -2,6 +2,8 @@
 //
 //   wait MS            let the program run MS virtual milliseconds
 //   sync               let the program run until it next waits for input
+//   pause              let the program run until it next waits out a delay of its
+//                      own (the title's or the closing picture's second on screen)
 //   key NAME [NAME...] press and release keys (key_names.h), several in one instant
 //   type TEXT          the keys for each character of the rest of the line
 //   mouse X Y          move the pointer to screen pixel X, Y
@@ -24,7 +26,7 @@
 
 namespace host {
 
-enum class CommandKind { Wait, Sync, Keys, Mouse, Click, Press, Release, Shot, Printer };
+enum class CommandKind { Wait, Sync, Pause, Keys, Mouse, Click, Press, Release, Shot, Printer };
 
 enum class PrinterState { Online, Offline, FailAfter };
 
