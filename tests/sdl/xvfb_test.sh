@@ -5,7 +5,8 @@
 #     raw PNG is the headless PNG byte for byte;
 #   - the program's pointer sits on the person's pointer's pixel at the corners
 #     and the centre of the picture, at two window sizes;
-#   - printing makes a .prn file with the headless printer bytes, and a .txt;
+#   - printing makes a .prn file with the headless printer bytes, and a .txt,
+#     and the title says where;
 #   - closing the window ends the reader at once with exit code 255;
 #   - NFO.COM runs in dosbox when dosbox is on the PATH (a stand-in here) and is
 #     skipped silently when it is not;
@@ -83,7 +84,18 @@ start_reader() {
   : >"$log"
   "$quintaro" --verbose "$issue" >"$work/out.log" 2>"$log" &
   app_pid=$!
-  window=$(xdotool search --sync --pid "$app_pid" --onlyvisible --name '^Quintaro' | head -1)
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$app_pid" --onlyvisible --name '^Quintaro' 2>/dev/null | head -1 || true)
+    [[ -n $window ]] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -z $window ]]; then
+    echo "FAIL: the reader opened no window; its log:"
+    cat "$log"
+    exit 1
+  fi
   xdotool windowfocus --sync "$window"
 }
 
@@ -194,6 +206,8 @@ take_shot reader_down
 xdotool key p
 wait_for 'printing to' 1
 wait_for 'printout saved' 1
+xdotool getwindowname "$window" | grep -q '^Quintaro - printout saved: .*\.txt$' ||
+  fail "the title does not say where the printout went: $(xdotool getwindowname "$window")"
 fades=$(grep -c 'palette moved' "$log")
 xdotool key Escape
 wait_for 'palette moved' $((fades + 1))

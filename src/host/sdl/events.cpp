@@ -158,14 +158,13 @@ void PumpEvents() {
 
 void WaitForEvents(std::uint64_t deadlineMicros) {
   const std::uint64_t now = Microseconds();
-  if (deadlineMicros > now + 1000) {
-    // Whole milliseconds, rounded down: the caller comes back for the rest.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((deadlineMicros - now) / 1000)) != 0) {
-      HandleEvent(event);
-    }
+  if (deadlineMicros < now + 1000) return;
+  // Whole milliseconds, rounded down: the caller comes back for the rest.
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>((deadlineMicros - now) / 1000)) != 0) {
+    HandleEvent(event);
+    PumpEvents();
   }
-  PumpEvents();
 }
 
 void SyncPointer() {

@@ -12,8 +12,8 @@ void ResetInput();
 
 // Handles every event waiting now.
 void PumpEvents();
-// Waits for the next event until `deadlineMicros` at the latest, then handles
-// every event waiting.
+// Waits for the next event until `deadlineMicros` at the latest (not at all
+// when that is less than a millisecond away), then handles every event waiting.
 void WaitForEvents(std::uint64_t deadlineMicros);
 
 // Puts the mouse driver's position under the person's pointer, from the

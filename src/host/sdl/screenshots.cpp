@@ -1,6 +1,5 @@
 #include "host/sdl/screenshots.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "host/common/frame_hash.h"
@@ -15,11 +14,6 @@ namespace host::sdl {
 namespace {
 
 constexpr std::uint64_t kStatusMicros = 10'000'000;
-
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string_view{} : std::string_view{value};
-}
 
 }  // namespace
 
@@ -39,8 +33,8 @@ std::optional<SavedScreenshot> SaveScreenshot(const std::filesystem::path& folde
 
 void SaveScreenshotNow() {
   const std::filesystem::path folder = ScreenshotDirectory(
-      Environment("XDG_PICTURES_DIR"), Environment("HOME"),
-      DataDirectory(Environment("XDG_DATA_HOME"), Environment("HOME")));
+      EnvironmentValue("XDG_PICTURES_DIR"), EnvironmentValue("HOME"),
+      DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")));
   const std::string hash = HashText(CurrentFrameHash());
   const auto saved = folder.empty() ? std::nullopt : SaveScreenshot(folder);
   if (saved) {

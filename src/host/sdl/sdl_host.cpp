@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <limits>
 #include <thread>
 
 #include "host/sdl/events.h"
@@ -34,7 +32,7 @@ namespace {
 constexpr std::uint64_t kWakeMarginMicros = 200;
 // A wait for input sleeps at most this long between two looks of the program,
 // which also steps the light chaser on its half-second ticks.
-constexpr std::uint64_t kInputWaitMicros = 40'000;
+constexpr std::uint64_t kInputWaitMicros = 50'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
 
 struct HostState {
@@ -42,11 +40,6 @@ struct HostState {
   bool breakSent = false;
 };
 HostState State;
-
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string_view{} : std::string_view{value};
-}
 
 // Closing the window is Ctrl-Break: the program ends with exit code 255 at its
 // next keyboard call. A program busy elsewhere (a fade, a delay) is ended here.
@@ -77,8 +70,8 @@ void SleepUntil(std::uint64_t micros) {
 // SDL falls back to drivers that show nothing when there is no display; they
 // count only when the person asks for them by name.
 std::optional<std::string> MissingDisplay() {
-  const bool driverChosen = !Environment("SDL_VIDEODRIVER").empty();
-  if (!driverChosen && Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty()) {
+  const bool driverChosen = !EnvironmentValue("SDL_VIDEODRIVER").empty();
+  if (!driverChosen && EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty()) {
     return "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -102,8 +95,9 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
     return error;
   }
   ResetInput();
-  ResetPrintouts(DataDirectory(Environment("XDG_DATA_HOME"), Environment("HOME")) / "printouts");
-  // The window's first events bring the keyboard's state, lock keys included.
+  ResetPrintouts(DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")) / "printouts");
+  // The window's first events tell SDL the keyboard's state, where it has no
+  // other way to learn the lock keys.
   PumpEvents();
   return std::nullopt;
 }
@@ -160,7 +154,9 @@ bool PrinterOutput(std::span<const std::uint8_t> bytes) {
   sdl::ReportFinishedPrintout(now);
   const bool starting = !sdl::PrintoutInProgress();
   const bool written = sdl::WritePrintout(bytes, now);
-  if (written && starting) {
+  if (!written) {
+    sdl::ShowStatus("printer off line: the printout cannot be written", now, sdl::kStatusMicros);
+  } else if (starting) {
     sdl::ShowStatus("printing to " + sdl::PrintoutInProgress()->string() + ".txt", now, 0);
   }
   return written;
@@ -171,7 +167,7 @@ void RunProgram(std::string_view dosPath, std::string_view commandLine, std::str
   // program without one.
   static_cast<void>(commandLine);
   if (hostPath.empty()) return;
-  const std::filesystem::path dosbox = sdl::FindOnPath("dosbox", sdl::Environment("PATH"));
+  const std::filesystem::path dosbox = sdl::FindOnPath("dosbox", sdl::EnvironmentValue("PATH"));
   if (dosbox.empty()) return;
   if (sdl::Settings().verbose) {
     std::fprintf(stderr, "quintaro: running %.*s in dosbox\n", static_cast<int>(dosPath.size()),

@@ -1,5 +1,6 @@
 #include "host/sdl/user_dirs.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -11,6 +12,11 @@ namespace {
 bool Usable(std::string_view directory) { return !directory.empty() && directory[0] == '/'; }
 
 }  // namespace
+
+std::string_view EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view{} : std::string_view{value};
+}
 
 std::filesystem::path DataDirectory(std::string_view xdgDataHome, std::string_view home) {
   if (Usable(xdgDataHome)) return std::filesystem::path(xdgDataHome) / "quintaro";

@@ -4,9 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace host::sdl {
+
+// The value of an environment variable; empty when it is not set.
+std::string_view EnvironmentValue(const char* name);
 
 // $XDG_DATA_HOME/quintaro, else $HOME/.local/share/quintaro; empty when neither
 // variable gives an absolute path.

@@ -136,7 +136,7 @@ void TrackPaletteMotion(std::uint64_t nowMicros) {
 
 void SetTitle() {
   const std::string title =
-      State.status.empty() ? kTitle : std::string(kTitle) + " \u2014 " + State.status;
+      State.status.empty() ? kTitle : std::string(kTitle) + " - " + State.status;
   SDL_SetWindowTitle(State.window, title.c_str());
 }
 

@@ -36,7 +36,7 @@ PicturePoint GridPixelAtWindowPoint(int x, int y);
 // its own pointer there.
 void ShowSystemCursor(bool shown);
 
-// A status in the title bar ("Quintaro — printout saved: ..."), also written to
+// A status in the title bar ("Quintaro - printout saved: ..."), also written to
 // stderr; it stays for `forMicros`, or until replaced when that is 0.
 void ShowStatus(const std::string& text, std::uint64_t nowMicros, std::uint64_t forMicros);
 std::optional<std::uint64_t> StatusDeadline();
