@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "tools/issue/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace tools::issue {
 namespace {
@@ -153,7 +153,7 @@ BitmapFont ParsePsfFont(std::span<const std::uint8_t> bytes, const std::string& 
   font.width = layout.width;
   font.height = layout.height;
   for (int code = 32; code < 256; ++code) {
-    const auto found = glyphOf.find(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    const auto found = glyphOf.find(platform::CodePage437Glyph(static_cast<std::uint8_t>(code)));
     if (found != glyphOf.end()) font.glyphs[code] = UnpackGlyph(in, layout, found->second);
   }
   return font;

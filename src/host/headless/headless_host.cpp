@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/headless/captures.h"
-#include "host/headless/pointer_units.h"
+#include "host/common/pointer_units.h"
 #include "platform/bios_keyboard.h"
 #include "platform/host_seam.h"
 #include "platform/mouse_driver.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "host/headless/pointer_units.h"
+#include "host/common/pointer_units.h"
 #include "host/sdl/scan_codes.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"

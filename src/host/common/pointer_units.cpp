@@ -1,4 +1,4 @@
-#include "host/headless/pointer_units.h"
+#include "host/common/pointer_units.h"
 
 #include <algorithm>
 

@@ -1,0 +1,13 @@
+// The PC's character set, code page 437: the character each byte shows on the
+// screen, as Unicode. The control codes 00h-1Fh show symbols (smileys, card
+// suits, arrows), 7Fh a house, 80h-FFh accented letters, box drawing, Greek
+// letters and mathematical signs.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+char32_t CodePage437Glyph(std::uint8_t code);
+
+}  // namespace platform
