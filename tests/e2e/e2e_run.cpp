@@ -7,20 +7,9 @@
 #include <sstream>
 
 #include "tests/e2e/test_issue.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_files.h"
 
 namespace e2e {
-
-namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
-}  // namespace
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -49,15 +38,15 @@ RunResult RunScript(const std::string& script, RunOptions options) {
                               "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 
-  result.exit = ReadText(result.out / "exit.txt");
+  result.exit = test_support::ReadFileText(result.out / "exit.txt");
   while (!result.exit.empty() && (result.exit.back() == '\n' || result.exit.back() == '\r')) {
     result.exit.pop_back();
   }
-  result.console = ReadText(result.out / "console.txt");
-  result.printer = ReadText(result.out / "printer.bin");
-  result.runs = ReadText(result.out / "runs.txt");
-  result.locks = SplitLines(ReadText(result.out / "locks.txt"));
-  result.framesText = ReadText(result.out / "frames.txt");
+  result.console = test_support::ReadFileText(result.out / "console.txt");
+  result.printer = test_support::ReadFileText(result.out / "printer.bin");
+  result.runs = test_support::ReadFileText(result.out / "runs.txt");
+  result.locks = SplitLines(test_support::ReadFileText(result.out / "locks.txt"));
+  result.framesText = test_support::ReadFileText(result.out / "frames.txt");
   for (const std::string& line : SplitLines(result.framesText)) {
     const std::size_t blank = line.find(' ');
     result.frames[line.substr(0, blank)] = line.substr(blank + 1);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/e2e/e2e_run.h"
+#include "tests/support/test_files.h"
 
 namespace e2e {
 namespace {
@@ -31,13 +32,6 @@ TEST(Pictures, AMouseButtonEndsThePicture) {
   EXPECT_EQ(run.frames.at("back"), run.frames.at("page5"));
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
 // The screens of a tour, hashed, kept in golden/tour.txt. A change of any
 // drawing shows here first; the PNGs of the run are left in the output folder
 // for a person to compare.
@@ -52,7 +46,7 @@ TEST(Golden, TheTourMatchesItsRecordedFrames) {
     std::ofstream(golden, std::ios::binary) << run.framesText;
     GTEST_SKIP() << "rewrote " << golden;
   }
-  EXPECT_EQ(run.framesText, ReadText(golden))
+  EXPECT_EQ(run.framesText, test_support::ReadFileText(golden))
       << "frames differ from " << golden << "; the new screens are in " << run.out
       << " (run the update-goldens target after checking them)";
 }

@@ -10,7 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/pc.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_files.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/issue_builder.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_files.h"
 
 namespace issue_test {
 

@@ -12,7 +12,7 @@
 #include "tests/issue/built_issue.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/issue_builder.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_files.h"
 
 namespace issue_test {
 namespace {

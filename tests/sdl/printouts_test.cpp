@@ -1,22 +1,16 @@
 #include "host/sdl/printouts.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace host::sdl {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
 
 bool Print(std::string_view text, std::uint64_t micros) {
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -26,10 +20,7 @@ bool Print(std::string_view text, std::uint64_t micros) {
 class Printouts : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("quintaro-printouts-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = test_support::FreshTestFolder("quintaro-printouts");
     folder_ = root_ / "quintaro" / "printouts";
     ResetPrintouts(folder_);
   }
@@ -62,10 +53,10 @@ TEST_F(Printouts, AJobEndsAfterTwoQuietSecondsAndTheNextBytesStartAnother) {
   EXPECT_FALSE(PrintoutInProgress());
   EXPECT_FALSE(PrintoutDeadline());
 
-  EXPECT_EQ(ReadFile(first->string() + ".prn"), "\xC4\xC4\r\none\r\n");
-  EXPECT_EQ(ReadFile(first->string() + ".txt"), "\u2500\u2500\none\n");
-  EXPECT_EQ(ReadFile(second->string() + ".prn"), "two\r\n");
-  EXPECT_EQ(ReadFile(second->string() + ".txt"), "two\n");
+  EXPECT_EQ(test_support::ReadFileText(first->string() + ".prn"), "\xC4\xC4\r\none\r\n");
+  EXPECT_EQ(test_support::ReadFileText(first->string() + ".txt"), "\u2500\u2500\none\n");
+  EXPECT_EQ(test_support::ReadFileText(second->string() + ".prn"), "two\r\n");
+  EXPECT_EQ(test_support::ReadFileText(second->string() + ".txt"), "two\n");
 }
 
 TEST_F(Printouts, ForcedEndClosesTheJobAtOnce) {
@@ -83,7 +74,7 @@ TEST_F(Printouts, AnUnwritableFolderIsAPrinterOffLineUntilItCanBeWritten) {
   EXPECT_FALSE(PrintoutInProgress());
   std::filesystem::remove(folder_);
   EXPECT_TRUE(Print("kept", 1));
-  EXPECT_EQ(ReadFile(PrintoutInProgress()->string() + ".prn"), "kept");
+  EXPECT_EQ(test_support::ReadFileText(PrintoutInProgress()->string() + ".prn"), "kept");
 }
 
 TEST_F(Printouts, NoFolderMeansNoPrinter) {

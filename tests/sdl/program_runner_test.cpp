@@ -1,11 +1,13 @@
 #include "host/sdl/program_runner.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
+
+#include "tests/support/test_files.h"
 
 namespace host::sdl {
 namespace {
@@ -13,10 +15,7 @@ namespace {
 class ProgramRunner : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("quintaro-runner-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = test_support::FreshTestFolder("quintaro-runner");
     std::filesystem::create_directories(root_ / "a");
     std::filesystem::create_directories(root_ / "b");
   }

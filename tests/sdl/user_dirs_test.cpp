@@ -1,11 +1,12 @@
 #include "host/sdl/user_dirs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <regex>
 #include <string>
+
+#include "tests/support/test_files.h"
 
 namespace host::sdl {
 namespace {
@@ -22,10 +23,7 @@ TEST(UserDirs, DataDirectoryFollowsTheBaseDirectoryRules) {
 class Folder : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("quintaro-dirs-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = test_support::FreshTestFolder("quintaro-dirs");
     std::filesystem::create_directories(root_);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }

@@ -1,16 +1,19 @@
-// A fresh folder for one test under the system's temporary directory, named
-// after the test and the process, so that tests running side by side (ctest -j,
-// two build trees) never share one.
+// Files for tests: a fresh folder per test, and reading a file back whole.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace test_support {
 
+// A fresh folder under the system's temporary directory, named after the test
+// and the process, so that tests running side by side (ctest -j, two build
+// trees) never share one.
 inline std::filesystem::path FreshTestFolder(const std::string& area) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = test != nullptr
@@ -24,6 +27,14 @@ inline std::filesystem::path FreshTestFolder(const std::string& area) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+// The whole file as bytes in a string; empty when it cannot be read.
+inline std::string ReadFileText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
 }
 
 }  // namespace test_support
