@@ -8,7 +8,7 @@
 namespace host::sdl {
 namespace {
 
-// The base directory specification ignores relative paths in these variables.
+// The XDG base directory rules ignore relative paths in these variables.
 bool Usable(std::string_view directory) { return !directory.empty() && directory[0] == '/'; }
 
 }  // namespace
