@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "apps/artzip/member_paths.h"
@@ -92,6 +93,17 @@ MemberData Unpack() {
   return data;
 }
 
+// The current member unpacked, or nothing when it cannot be: then it is skipped
+// and the reason reported, followed by `afterReason`.
+std::optional<MemberData> UnpackOrSkip(std::string_view afterReason) {
+  if (const std::string obstacle = Obstacle(); !obstacle.empty()) {
+    archive::SkipMember();
+    ReportDamage(obstacle + std::string(afterReason));
+    return std::nullopt;
+  }
+  return Unpack();
+}
+
 bool Wanted(const Options& options) {
   return options.pattern.empty() || archive::MatchName(options.pattern, Name());
 }
@@ -122,14 +134,10 @@ void Test(const Options& options) {
   int members = 0;
   while (archive::ReadLocalHeader()) {
     ++members;
-    if (const std::string obstacle = Obstacle(); !obstacle.empty()) {
-      archive::SkipMember();
-      ReportDamage(obstacle);
-      continue;
-    }
-    const MemberData data = Unpack();
-    if (!data.damage.empty()) {
-      ReportDamage(data.damage);
+    const std::optional<MemberData> data = UnpackOrSkip("");
+    if (!data) continue;
+    if (!data->damage.empty()) {
+      ReportDamage(data->damage);
       continue;
     }
     std::printf("OK  %.*s\n", static_cast<int>(Name().size()), Name().data());
@@ -164,15 +172,11 @@ void Extract(const Options& options) {
       std::filesystem::create_directories(options.directory / *path, error);
       continue;
     }
-    if (const std::string obstacle = Obstacle(); !obstacle.empty()) {
-      archive::SkipMember();
-      ReportDamage(obstacle + ", skipped");
-      continue;
-    }
-    const MemberData data = Unpack();
+    const std::optional<MemberData> data = UnpackOrSkip(", skipped");
+    if (!data) continue;
     std::printf("%s\n", (options.directory / *path).string().c_str());
-    WriteFile(options.directory / *path, data);
-    if (!data.damage.empty()) ReportDamage(data.damage);
+    WriteFile(options.directory / *path, *data);
+    if (!data->damage.empty()) ReportDamage(data->damage);
   }
 }
 
@@ -182,14 +186,10 @@ void Print(const Options& options) {
       archive::SkipMember();
       continue;
     }
-    if (const std::string obstacle = Obstacle(); !obstacle.empty()) {
-      archive::SkipMember();
-      ReportDamage(obstacle + ", skipped");
-      continue;
-    }
-    const MemberData data = Unpack();
-    std::fwrite(data.bytes.get(), 1, data.size, stdout);
-    if (!data.damage.empty()) ReportDamage(data.damage);
+    const std::optional<MemberData> data = UnpackOrSkip(", skipped");
+    if (!data) continue;
+    std::fwrite(data->bytes.get(), 1, data->size, stdout);
+    if (!data->damage.empty()) ReportDamage(data->damage);
   }
   std::fflush(stdout);
 }
