@@ -1,7 +1,5 @@
 #include "shell/layout.h"
 
-#include <algorithm>
-
 #include "archive/zip_walker.h"
 #include "pack/pack.h"
 
