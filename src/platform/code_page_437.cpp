@@ -44,4 +44,19 @@ char32_t CodePage437Glyph(std::uint8_t code) {
   return kUpperHalf[code - 0x7F];
 }
 
+// Every glyph of the table lies below U+10000, so three bytes are the most.
+void AppendCodePage437Utf8(std::uint8_t code, std::string& out) {
+  const char32_t point = CodePage437Glyph(code);
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | (point >> 6));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (point >> 12));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
 }  // namespace platform

@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
 char32_t CodePage437Glyph(std::uint8_t code);
+
+// Appends that character to `out` as UTF-8.
+void AppendCodePage437Utf8(std::uint8_t code, std::string& out);
 
 }  // namespace platform
