@@ -11,7 +11,9 @@ std::string Utf8FromCodePage437(std::string_view text) {
   return utf8;
 }
 
-int MenuPage(int row) { return (row - 1) / kTitlesPerMenuPage + 1; }
+int MenuPage(int row) {
+  return (row - 1) / kTitlesPerMenuPage + 1;
+}
 
 Edition ReadEdition() {
   Edition edition;

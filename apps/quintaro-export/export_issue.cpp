@@ -95,8 +95,9 @@ void WriteIssuePictures(const Edition& edition, OutputFolder& out) {
     if (picture->problem.empty()) {
       out.WritePicture(file, *picture);
     } else {
-      std::fprintf(stderr, "quintaro-export: %.*s: unavailable: %s\n", static_cast<int>(file.size()),
-                   file.data(), Utf8FromCodePage437(picture->problem).c_str());
+      std::fprintf(stderr, "quintaro-export: %.*s: unavailable: %s\n",
+                   static_cast<int>(file.size()), file.data(),
+                   Utf8FromCodePage437(picture->problem).c_str());
     }
   }
 }

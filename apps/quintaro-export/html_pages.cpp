@@ -8,7 +8,8 @@ namespace edition {
 
 namespace {
 
-constexpr std::string_view kStylesheet = R"(/* The edition of a QUINTARO issue. The pages read as well without this. */
+constexpr std::string_view kStylesheet =
+    R"(/* The edition of a QUINTARO issue. The pages read as well without this. */
 body { max-width: 48em; margin: 1em auto; padding: 0 1em; background: #101018;
        color: #e8e8e8; font-family: sans-serif; line-height: 1.4; }
 a { color: #8cc8ff; }
@@ -23,8 +24,12 @@ img.screen { display: block; width: 100%; max-width: 640px; height: auto;
 std::string PageStart(std::string_view title) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<title>" + HtmlEscape(title) + "</title>\n"
-         "<link rel=\"stylesheet\" href=\"" + std::string(kStylesheetFile) + "\">\n"
+         "<title>" +
+         HtmlEscape(title) +
+         "</title>\n"
+         "<link rel=\"stylesheet\" href=\"" +
+         std::string(kStylesheetFile) +
+         "\">\n"
          "</head>\n<body>\n";
 }
 
@@ -41,13 +46,16 @@ std::string Image(std::string_view file, std::string_view alt) {
          "\" width=\"320\" height=\"200\">";
 }
 
-std::string PageFile(const EditionRow& row) { return row.stem + ".html"; }
+std::string PageFile(const EditionRow& row) {
+  return row.stem + ".html";
+}
 
 // The nearest row before or after `index` that has a page.
 std::optional<std::size_t> Neighbour(const Edition& edition, std::size_t index, int step) {
   for (auto i = static_cast<std::ptrdiff_t>(index) + step;
        i >= 0 && i < static_cast<std::ptrdiff_t>(edition.rows.size()); i += step) {
-    if (edition.rows[static_cast<std::size_t>(i)].problem.empty()) return static_cast<std::size_t>(i);
+    if (edition.rows[static_cast<std::size_t>(i)].problem.empty())
+      return static_cast<std::size_t>(i);
   }
   return std::nullopt;
 }
@@ -72,11 +80,20 @@ std::string HtmlEscape(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -93,7 +110,8 @@ std::string ArticlePage(const Edition& edition, std::size_t index, bool withText
     page += "<pre>";
     for (const std::string& line : row.lines) page += HtmlEscape(line) + "\n";
     page += "</pre>\n";
-    if (withText) page += "<p>Also as plain text: " + Link(row.stem + ".txt", row.stem + ".txt") + "</p>\n";
+    if (withText)
+      page += "<p>Also as plain text: " + Link(row.stem + ".txt", row.stem + ".txt") + "</p>\n";
   }
   page += "</main>\n";
   page += Navigation(edition, index);
@@ -117,26 +135,29 @@ std::string IndexPage(const Edition& edition, bool withText) {
               std::to_string(row.number) + "\">\n";
     }
     page += "<li>";
-    page += row.problem.empty()
-                ? Link(PageFile(row), row.title) + (row.picture ? " (picture)" : "")
-                : "<span class=\"unavailable\">" + HtmlEscape(row.title) + " (unavailable: " +
-                      HtmlEscape(row.problem) + ")</span>";
+    page += row.problem.empty() ? Link(PageFile(row), row.title) + (row.picture ? " (picture)" : "")
+                                : "<span class=\"unavailable\">" + HtmlEscape(row.title) +
+                                      " (unavailable: " + HtmlEscape(row.problem) + ")</span>";
     page += "</li>\n";
   }
   if (menuPage != 0) page += "</ol>\n</section>\n";
   page += "</main>\n";
   page += "<footer>\n";
   if (edition.closingPicture.problem.empty()) {
-    page += "<p>" + Image(kClosingPictureFile, "The closing picture of " + std::string(kMagazineName)) +
+    page += "<p>" +
+            Image(kClosingPictureFile, "The closing picture of " + std::string(kMagazineName)) +
             "</p>\n";
   }
   if (withText) {
-    page += "<p>Also as plain text: " + Link(std::string(kIndexStem) + ".txt", "index.txt") + "</p>\n";
+    page +=
+        "<p>Also as plain text: " + Link(std::string(kIndexStem) + ".txt", "index.txt") + "</p>\n";
   }
   page += "</footer>\n";
   return page + std::string(kPageEnd);
 }
 
-std::string_view Stylesheet() { return kStylesheet; }
+std::string_view Stylesheet() {
+  return kStylesheet;
+}
 
 }  // namespace edition
