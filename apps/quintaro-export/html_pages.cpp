@@ -14,8 +14,8 @@ body { max-width: 48em; margin: 1em auto; padding: 0 1em; background: #101018;
        color: #e8e8e8; font-family: sans-serif; line-height: 1.4; }
 a { color: #8cc8ff; }
 pre { font-size: 1.05em; line-height: 1.25; overflow-x: auto; }
-nav { margin: 1em 0; }
-nav a { margin-right: 1.5em; }
+nav ul { display: flex; flex-wrap: wrap; gap: 0.5em 2em; margin: 1em 0; padding: 0;
+         list-style: none; }
 img.screen { display: block; width: 100%; max-width: 640px; height: auto;
              aspect-ratio: 4 / 3; image-rendering: pixelated; }
 .unavailable { color: #a0a0a0; }
@@ -61,17 +61,17 @@ std::optional<std::size_t> Neighbour(const Edition& edition, std::size_t index, 
 }
 
 std::string Navigation(const Edition& edition, std::size_t index) {
-  std::string nav = "<nav>\n";
+  std::string nav = "<nav>\n<ul>\n";
   if (const auto previous = Neighbour(edition, index, -1)) {
     const EditionRow& row = edition.rows[*previous];
-    nav += "Previous: " + Link(PageFile(row), row.title, "prev") + "\n";
+    nav += "<li>Previous: " + Link(PageFile(row), row.title, "prev") + "</li>\n";
   }
-  nav += Link(std::string(kIndexStem) + ".html", "Contents", "index") + "\n";
+  nav += "<li>" + Link(std::string(kIndexStem) + ".html", "Contents") + "</li>\n";
   if (const auto next = Neighbour(edition, index, 1)) {
     const EditionRow& row = edition.rows[*next];
-    nav += "Next: " + Link(PageFile(row), row.title, "next") + "\n";
+    nav += "<li>Next: " + Link(PageFile(row), row.title, "next") + "</li>\n";
   }
-  return nav + "</nav>\n";
+  return nav + "</ul>\n</nav>\n";
 }
 
 }  // namespace
