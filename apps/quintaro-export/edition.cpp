@@ -15,6 +15,15 @@ int MenuPage(int row) {
   return (row - 1) / kTitlesPerMenuPage + 1;
 }
 
+namespace {
+
+Picture InUtf8(Picture picture) {
+  picture.problem = Utf8FromCodePage437(picture.problem);
+  return picture;
+}
+
+}  // namespace
+
 Edition ReadEdition() {
   Edition edition;
   for (int number = 1; number <= shell::kArticleCount; ++number) {
@@ -25,8 +34,8 @@ Edition ReadEdition() {
     row.stem = ArticleStem(number, entry.FileName.view());
     row.picture = shell::IsPictureArticle(entry);
     if (row.picture) {
-      row.image = ReadPicture(entry.FileName.view());
-      row.problem = Utf8FromCodePage437(row.image.problem);
+      row.image = InUtf8(ReadPicture(entry.FileName.view()));
+      row.problem = row.image.problem;
     } else {
       TextArticle article = ReadTextArticle(entry);
       row.problem = Utf8FromCodePage437(article.problem);
@@ -34,8 +43,8 @@ Edition ReadEdition() {
     }
     edition.rows.push_back(std::move(row));
   }
-  edition.titlePicture = ReadPicture("MAIN.VGA");
-  edition.closingPicture = ReadPicture("SITES.VGA", "SITES.PAL");
+  edition.titlePicture = InUtf8(ReadPicture("MAIN.VGA"));
+  edition.closingPicture = InUtf8(ReadPicture("SITES.VGA", "SITES.PAL"));
   return edition;
 }
 

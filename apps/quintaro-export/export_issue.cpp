@@ -1,5 +1,6 @@
 #include "apps/quintaro-export/export_issue.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -68,9 +69,28 @@ class OutputFolder {
   bool failed_ = false;
 };
 
-void ReportUnavailable(const EditionRow& row) {
-  std::fprintf(stderr, "quintaro-export: row %d, %s: unavailable: %s\n", row.number,
-               row.title.c_str(), row.problem.c_str());
+// The issue's own pictures, with the names of their files.
+std::array<std::pair<const Picture*, std::string_view>, 2> IssuePictures(const Edition& edition) {
+  return {
+      {{&edition.titlePicture, kTitlePictureFile}, {&edition.closingPicture, kClosingPictureFile}}};
+}
+
+// Reports what could not be had; true when there is nothing to report.
+bool ReportUnavailable(const Edition& edition) {
+  bool allHad = true;
+  for (const auto& [picture, file] : IssuePictures(edition)) {
+    if (picture->problem.empty()) continue;
+    std::fprintf(stderr, "quintaro-export: %.*s: unavailable: %s\n", static_cast<int>(file.size()),
+                 file.data(), picture->problem.c_str());
+    allHad = false;
+  }
+  for (const EditionRow& row : edition.rows) {
+    if (row.problem.empty()) continue;
+    std::fprintf(stderr, "quintaro-export: row %d, %s: unavailable: %s\n", row.number,
+                 row.title.c_str(), row.problem.c_str());
+    allHad = false;
+  }
+  return allHad;
 }
 
 void WriteRows(const Edition& edition, Format format, OutputFolder& out) {
@@ -89,16 +109,8 @@ void WriteRows(const Edition& edition, Format format, OutputFolder& out) {
 }
 
 void WriteIssuePictures(const Edition& edition, OutputFolder& out) {
-  const std::pair<const Picture*, std::string_view> pictures[] = {
-      {&edition.titlePicture, kTitlePictureFile}, {&edition.closingPicture, kClosingPictureFile}};
-  for (const auto& [picture, file] : pictures) {
-    if (picture->problem.empty()) {
-      out.WritePicture(file, *picture);
-    } else {
-      std::fprintf(stderr, "quintaro-export: %.*s: unavailable: %s\n",
-                   static_cast<int>(file.size()), file.data(),
-                   Utf8FromCodePage437(picture->problem).c_str());
-    }
+  for (const auto& [picture, file] : IssuePictures(edition)) {
+    if (picture->problem.empty()) out.WritePicture(file, *picture);
   }
 }
 
@@ -127,14 +139,7 @@ int ExportIssue(const std::filesystem::path& outDir, Format format) {
     out.Write(kStylesheetFile, Stylesheet());
   }
   if (out.failed()) return kExitCannotExport;
-
-  bool allHad = edition.titlePicture.problem.empty() && edition.closingPicture.problem.empty();
-  for (const EditionRow& row : edition.rows) {
-    if (row.problem.empty()) continue;
-    ReportUnavailable(row);
-    allHad = false;
-  }
-  return allHad ? kExitAllExported : kExitSomeUnavailable;
+  return ReportUnavailable(edition) ? kExitAllExported : kExitSomeUnavailable;
 }
 
 }  // namespace edition

@@ -141,6 +141,18 @@ TEST_P(Unavailable, IsReportedAndListedAndTheRestComesThrough) {
 INSTANTIATE_TEST_SUITE_P(Articles, Unavailable, ::testing::ValuesIn(kUnavailableCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(ExportFailures, AMissingClosingPaletteLeavesOutTheClosingPictureOnly) {
+  TestIssue issue = FullTestIssue();
+  FindResource(issue, "SITES.PAL")->name = "OTHER.PAL";
+  const Exported run = ExportTestIssue(issue);
+  EXPECT_EQ(run.result.exitCode, 1);
+  EXPECT_EQ(run.result.errors,
+            "quintaro-export: closing.png: unavailable: SITES.PAL is not in the pack GFX\n");
+  EXPECT_FALSE(std::filesystem::exists(run.edition / "closing.png"));
+  EXPECT_TRUE(std::filesystem::exists(run.edition / "title.png"));
+  EXPECT_EQ(CheckEdition(run.edition), "");
+}
+
 struct StopCase {
   const char* name;
   std::function<void(const std::filesystem::path& issue)> damage;
