@@ -2,6 +2,7 @@
 
 #include "apps/quintaro-export/edition_names.h"
 #include "platform/code_page_437.h"
+#include "shell/menu.h"
 
 namespace edition {
 
@@ -12,7 +13,7 @@ std::string Utf8FromCodePage437(std::string_view text) {
 }
 
 int MenuPage(int row) {
-  return (row - 1) / kTitlesPerMenuPage + 1;
+  return (row - 1) / shell::kTitlesPerPage + 1;
 }
 
 namespace {

@@ -13,7 +13,6 @@
 namespace edition {
 
 inline constexpr std::string_view kMagazineName = "QUINTARO";
-inline constexpr int kTitlesPerMenuPage = 5;
 
 struct EditionRow {
   int number = 0;

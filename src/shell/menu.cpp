@@ -20,7 +20,6 @@ std::uint8_t MenuKey = ' ';
 namespace {
 
 constexpr std::uint8_t kLargeFont = 2;
-constexpr int kTitlesPerPage = 5;
 constexpr std::uint16_t kFirstTitleRow = 40;  // the title of line n sits at 40 + 18n
 constexpr std::uint16_t kTitlePitch = 18;
 constexpr std::uint16_t kHeadingSprite = 5;

@@ -6,6 +6,8 @@
 
 namespace shell {
 
+inline constexpr int kTitlesPerPage = 5;
+
 // The first row of the page on show: 1, 6, 11, ..., 36.
 extern std::int16_t PageStart;
 // The last input as the menu sees it; the reader keeps its own last input here
