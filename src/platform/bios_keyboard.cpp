@@ -83,8 +83,6 @@ Keystroke Take() {
   return keystroke;
 }
 
-bool Waiting() { return State.secondHalfPending || State.count > 0; }
-
 void CheckBreak() {
   if (State.breakPending) EndProgram(kCtrlBreakExitCode);
 }
@@ -134,12 +132,14 @@ void NotifyKey(std::uint16_t scanCode, bool pressed) {
   if (const auto keystroke = TranslateKey(scanCode, KeyboardFlags())) Store(*keystroke);
 }
 
+bool KeystrokeWaiting() { return State.secondHalfPending || State.count > 0; }
+
 bool KeyPressed() {
   CheckBreak();
-  if (Waiting()) return true;
+  if (KeystrokeWaiting()) return true;
   host::Idle(host::IdleReason::Input, std::numeric_limits<std::uint64_t>::max());
   CheckBreak();
-  return Waiting();
+  return KeystrokeWaiting();
 }
 
 std::uint8_t ReadKey() {

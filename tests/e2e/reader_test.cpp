@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_run.h"
+#include "tests/support/mouse_cases.h"
 
 namespace e2e {
 namespace {
@@ -67,15 +68,21 @@ TEST(Reader, CapitalHIQActAsUpPgUpPgDnAndTheirLowerCaseDoNothing) {
   EXPECT_EQ(run.frames.at("H"), run.frames.at("top"));
 }
 
-TEST(Reader, AHeldKeysTypeAheadIsAllHandled) {
-  // Ten Downs arrive with the key that opens the article: all of them scroll.
+// Ten Downs arrive with the key that opens the article: all of them scroll
+// before the shot, whether or not the reader polls a mouse between two keys.
+class ReaderTypeAhead : public testing::TestWithParam<bool> {};
+
+TEST_P(ReaderTypeAhead, AHeldKeysTypeAheadIsAllHandled) {
   const RunResult run = RunScript("sync\nkey B Down Down Down Down Down Down Down Down Down Down\n"
-                                  "sync\nshot ahead\n"
-                                "key Esc\nsync\nkey B\nsync\n" + Repeat("key Down\nsync\n", 10) +
-                                "shot oneByOne\nkey Esc\nsync\nkey Esc\n",
-                            {.mouse = false});
+                                  "shot ahead\n"
+                                  "key Esc\nsync\nkey B\nsync\n" + Repeat("key Down\nsync\n", 10) +
+                                  "shot oneByOne\nkey Esc\nsync\nkey Esc\n",
+                                  {.mouse = GetParam()});
   EXPECT_EQ(run.frames.at("ahead"), run.frames.at("oneByOne"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReaderTypeAhead, test_support::kWithAndWithoutMouse,
+                         test_support::MouseCaseName);
 
 std::string Printout(const std::string& title, int lines, const std::string& stem) {
   const std::string rule = std::string(60, '\xC4') + "\r\n";

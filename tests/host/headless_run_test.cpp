@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/pc.h"
+#include "tests/support/mouse_cases.h"
 #include "tests/support/test_files.h"
 
 namespace host {
@@ -138,6 +139,25 @@ TEST(HeadlessRunTest, EachInputWaitsUntilTheProgramWaitsAgain) {
   EXPECT_EQ(run.File("console.txt"), "abcdxCC\x1b");
   EXPECT_EQ(run.File("exit.txt"), "0\n");
 }
+
+// A burst of keys is done only when the program has read every one of them and
+// waits again: the run, stopped by the script running out, has echoed all ten,
+// whether or not a mouse is polled between two keys.
+class KeyBurstTest : public testing::TestWithParam<bool> {};
+
+TEST_P(KeyBurstTest, EndsOnlyWhenEveryKeyHasBeenRead) {
+  HeadlessSettings settings;
+  settings.mousePresent = GetParam();
+  const Captured run = RunScript("sync\nkey 1 2 3 4 5 6 7 8 9 0\n", EchoInput, settings);
+  std::string keys;
+  std::istringstream lines(run.File("console.txt"));
+  for (std::string line; std::getline(lines, line);) keys += line.substr(4, 2) + " ";
+  EXPECT_EQ(keys, "49 50 51 52 53 54 55 56 57 48 ");
+  EXPECT_EQ(run.File("exit.txt"), "waiting\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessRunTest, KeyBurstTest, test_support::kWithAndWithoutMouse,
+                         test_support::MouseCaseName);
 
 TEST(HeadlessRunTest, CtrlBreakEndsTheProgram) {
   const Captured run = RunScript("key Ctrl-Break\n", EchoInput);
