@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "tests/pack/pack_folder.h"
 
 namespace pack_test {
@@ -145,6 +146,25 @@ TEST_F(PackLoadTest, LoadsAgainAfterManyLoadsThatEndedTheProgram) {
   WriteGfxDirectory("B\r\n3\r\n2\r\n");
   pack::LoadResource("GFX", "B", destination);
   EXPECT_EQ(destination, (std::vector<std::uint8_t>{Counting(5)[3], Counting(5)[4]}));
+}
+
+// A load that ends the program leaves GFX.DAT and GFX.FAT open. Powering the
+// PC on again closes them: the next run, whose own failed load holds two
+// handles, has exactly the other thirteen for itself.
+TEST_F(PackLoadTest, PoweringOnAgainFreesTheHandlesAFailedLoadHeld) {
+  WriteGfxData(Counting(16));
+  WriteGfxDirectory("A\r\nx\r\n1\r\n");
+  std::vector<std::uint8_t> destination(2);
+  ASSERT_EQ(ExitCodeOf([&] { pack::LoadResource("GFX", "A", destination); }), 106);
+  fake_host::Reset();
+  ASSERT_EQ(ExitCodeOf([&] { pack::LoadResource("GFX", "A", destination); }), 106);
+  std::vector<platform::DosFile> files(platform::kMaxOpenFiles);
+  int opened = 0;
+  for (platform::DosFile& file : files) {
+    platform::OpenFile(file, "GFX.DAT");
+    if (platform::IoResult() == 0) ++opened;
+  }
+  EXPECT_EQ(opened, platform::kMaxOpenFiles - 2);
 }
 
 TEST(UpperCaseTest, ChangesOnlyTheLettersAToZ) {
