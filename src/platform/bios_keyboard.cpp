@@ -31,7 +31,7 @@ struct FlagKey {
   std::uint8_t bit;
 };
 
-constexpr std::array<FlagKey, 6> kFlagKeys = {{
+constexpr auto kFlagKeys = std::to_array<FlagKey>({
     // scanCode               bit
     {0x2A, kLeftShiftBit},
     {0x36, kRightShiftBit},
@@ -39,15 +39,15 @@ constexpr std::array<FlagKey, 6> kFlagKeys = {{
     {kExtendedPrefix | 0x1D, kCtrlBit},  // right Ctrl
     {0x38, kAltBit},
     {kExtendedPrefix | 0x38, kAltBit},   // right Alt
-}};
+});
 static_assert(kFlagKeys.size() == 6);
 
-constexpr std::array<FlagKey, 3> kLockKeys = {{
+constexpr auto kLockKeys = std::to_array<FlagKey>({
     // scanCode  bit
     {0x46, kScrollLockBit},
     {0x45, kNumLockBit},
     {0x3A, kCapsLockBit},
-}};
+});
 static_assert(kLockKeys.size() == 3);
 
 struct KeyboardState {
