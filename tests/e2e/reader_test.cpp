@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_run.h"
-#include "tests/support/mouse_cases.h"
+#include "tests/support/cases.h"
 
 namespace e2e {
 namespace {

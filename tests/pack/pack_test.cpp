@@ -44,6 +44,7 @@ struct DirectoryCase {
   std::string request;
   std::size_t firstByte;  // where in the data the bytes read start
   std::size_t count;      // how many are read; 0: the destination stays as it was
+  friend void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PackDirectoryTest : public PackFolderTest,
@@ -94,7 +95,7 @@ TEST_F(PackLoadTest, StopsAtTheEndOfTheDestination) {
   WriteGfxPack(std::vector<tools::PackResource>{{"FONTS.SPR", Counting(40000)}});
   std::vector<std::uint8_t> memory(40000, kUntouched);
   pack::LoadResource("GFX", "FONTS.SPR", std::span(memory).first(31999));
-  EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 31999, Counting(31999).begin()));
+  EXPECT_EQ(std::vector<std::uint8_t>(memory.begin(), memory.begin() + 31999), Counting(31999));
   EXPECT_TRUE(std::all_of(memory.begin() + 31999, memory.end(), [](auto b) { return b == kUntouched; }));
 }
 
@@ -104,6 +105,7 @@ struct FailureCase {
   std::string directory;  // empty: no GFX.FAT
   std::string request;
   int error;
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PackFailureTest : public PackFolderTest, public ::testing::WithParamInterface<FailureCase> {};

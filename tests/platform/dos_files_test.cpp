@@ -15,7 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/test_files.h"
 #include "tests/support/fake_host.h"
 
 namespace platform {
@@ -24,6 +24,7 @@ namespace {
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    dir.Enter();  // the emulated C:\QUINTARO
     fake_host::Reset();
     ResetFileLayer();
   }
@@ -47,7 +48,7 @@ class DosFilesTest : public ::testing::Test {
     return {buffer.begin(), buffer.begin() + count};
   }
 
-  platform_test::ScratchDirectory dir;
+  test_support::TempFolder dir;
 };
 
 TEST_F(DosFilesTest, OpenFindsNamesAsDosWouldAndReportsDosErrors) {
