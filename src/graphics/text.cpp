@@ -1,5 +1,6 @@
 #include "graphics/text.h"
 
+#include "graphics/display.h"
 #include "graphics/sprites.h"
 
 namespace graphics {
@@ -19,6 +20,11 @@ void DrawText(std::uint16_t x, std::uint16_t y, std::string_view text, std::uint
     }
     pen = static_cast<std::uint16_t>(pen + advance);  // 16-bit, as the PC's pen column
   }
+}
+
+void DrawCentredText(std::uint16_t y, std::string_view text) {
+  const std::size_t width = kLargeAdvance * text.size();
+  DrawText(static_cast<std::uint16_t>((kScreenWidth - width) / 2), y, text, kLargeFont, kLargeAdvance);
 }
 
 }  // namespace graphics

@@ -15,9 +15,14 @@
 namespace graphics {
 
 // Indexed by font number; font 0 does not exist.
-inline constexpr std::array<std::uint16_t, 3> FontFirstSprite = {0, 60, 0};
-inline constexpr std::array<std::uint8_t, 3> FontLastCode = {0, 175, 91};
+inline constexpr std::uint8_t kSmallFont = 1;
+inline constexpr std::uint8_t kLargeFont = 2;
+inline constexpr auto FontFirstSprite = std::to_array<std::uint16_t>({0, 60, 0});
+inline constexpr auto FontLastCode = std::to_array<std::uint8_t>({0, 175, 91});
+static_assert(FontFirstSprite.size() == kLargeFont + 1 && FontLastCode.size() == kLargeFont + 1);
 inline constexpr std::uint8_t kFirstFontCode = 32;
+inline constexpr std::uint8_t kSmallAdvance = 8;
+inline constexpr std::uint8_t kLargeAdvance = 16;
 
 // Draws `text` with its first glyph's top-left corner at (x, y), on BlitTarget
 // from BlitBank as SetBlitBuffers left them, moving the pen `advance` pixels per
@@ -25,5 +30,9 @@ inline constexpr std::uint8_t kFirstFontCode = 32;
 // still moves the pen; a font number other than 1 or 2 draws nothing.
 void DrawText(std::uint16_t x, std::uint16_t y, std::string_view text, std::uint8_t font,
               std::uint8_t advance);
+
+// The text in the large font, centred across the screen: a title of the menu or
+// of the reader (at most 18 characters, so it always fits).
+void DrawCentredText(std::uint16_t y, std::string_view text);
 
 }  // namespace graphics

@@ -81,13 +81,14 @@ InputKey ReadKeyCode() {
   return key;
 }
 
+// The print button sends Down's code; only PrintRequested tells it apart.
 InputKey ClickCode(int zone) {
-  PrintRequested = zone == 2;
+  PrintRequested = zone == kZonePrint;
   switch (zone) {
-    case 2: return 80;
-    case 3: return 72;
-    case 4: return 80;
-    case 5: return kKeyEsc;
+    case kZonePrint: return kKeyDown;
+    case kZoneUp: return kKeyUp;
+    case kZoneDown: return kKeyDown;
+    case kZoneEsc: return kKeyEsc;
     default: return kKeySpace;
   }
 }

@@ -10,12 +10,18 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/key_translation.h"
+
 namespace input {
 
 using InputKey = std::uint8_t;
 
 inline constexpr InputKey kKeyEsc = 27;
 inline constexpr InputKey kKeySpace = 32;
+inline constexpr InputKey kKeyUp = platform::kScanUp;      // also "H"
+inline constexpr InputKey kKeyPgUp = platform::kScanPgUp;  // also "I"
+inline constexpr InputKey kKeyDown = platform::kScanDown;  // also "P"
+inline constexpr InputKey kKeyPgDn = platform::kScanPgDn;  // also "Q"
 inline constexpr std::uint16_t kPointerSprite = 204;  // in FontBank
 
 // True after GetInput exactly when the input was a print request ("P", "p" or
@@ -33,15 +39,20 @@ extern std::uint16_t PointerY;
 struct HotZone {
   std::uint16_t X1, Y1, X2, Y2;
 };
-inline constexpr std::array<HotZone, 5> HotZones = {{
+inline constexpr auto HotZones = std::to_array<HotZone>({
     //  X1    Y1   X2   Y2
     {1, 1, 2, 2},          // 1: never hit (the no-mouse position sits on it)
     {54, 168, 109, 199},   // 2: print
     {6, 168, 26, 199},     // 3: Up
     {27, 168, 48, 199},    // 4: Down
     {109, 168, 163, 199},  // 5: Esc
-}};
-static_assert(HotZones.size() == 5);
+});
+// A zone's number is its row in HotZones, counted from 1; 0 is no zone.
+inline constexpr int kZonePrint = 2;
+inline constexpr int kZoneUp = 3;
+inline constexpr int kZoneDown = 4;
+inline constexpr int kZoneEsc = 5;
+static_assert(HotZones.size() == kZoneEsc);
 
 // Reads and drops every key typed ahead, both halves of extended keys.
 void FlushKeys();

@@ -31,7 +31,7 @@ struct FlagKey {
   std::uint8_t bit;
 };
 
-constexpr std::array<FlagKey, 6> kFlagKeys = {{
+constexpr auto kFlagKeys = std::to_array<FlagKey>({
     // scanCode               bit
     {0x2A, kLeftShiftBit},
     {0x36, kRightShiftBit},
@@ -39,15 +39,15 @@ constexpr std::array<FlagKey, 6> kFlagKeys = {{
     {kExtendedPrefix | 0x1D, kCtrlBit},  // right Ctrl
     {0x38, kAltBit},
     {kExtendedPrefix | 0x38, kAltBit},   // right Alt
-}};
+});
 static_assert(kFlagKeys.size() == 6);
 
-constexpr std::array<FlagKey, 3> kLockKeys = {{
+constexpr auto kLockKeys = std::to_array<FlagKey>({
     // scanCode  bit
     {0x46, kScrollLockBit},
     {0x45, kNumLockBit},
     {0x3A, kCapsLockBit},
-}};
+});
 static_assert(kLockKeys.size() == 3);
 
 struct KeyboardState {
@@ -82,8 +82,6 @@ Keystroke Take() {
   --State.count;
   return keystroke;
 }
-
-bool Waiting() { return State.secondHalfPending || State.count > 0; }
 
 void CheckBreak() {
   if (State.breakPending) EndProgram(kCtrlBreakExitCode);
@@ -134,12 +132,14 @@ void NotifyKey(std::uint16_t scanCode, bool pressed) {
   if (const auto keystroke = TranslateKey(scanCode, KeyboardFlags())) Store(*keystroke);
 }
 
+bool KeystrokeWaiting() { return State.secondHalfPending || State.count > 0; }
+
 bool KeyPressed() {
   CheckBreak();
-  if (Waiting()) return true;
+  if (KeystrokeWaiting()) return true;
   host::Idle(host::IdleReason::Input, std::numeric_limits<std::uint64_t>::max());
   CheckBreak();
-  return Waiting();
+  return KeystrokeWaiting();
 }
 
 std::uint8_t ReadKey() {

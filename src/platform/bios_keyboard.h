@@ -27,6 +27,11 @@ std::uint8_t& KeyboardFlags();
 bool KeyPressed();       // a keystroke or the second half of an extended key waits
 std::uint8_t ReadKey();  // waits for a key; 0 then the scan code for extended keys
 
+// Whether a keystroke or the second half of an extended key waits, asked
+// without polling: the host uses it to tell a program that is still taking
+// keys typed ahead from one that waits for input.
+bool KeystrokeWaiting();
+
 // INT 16h AH=01h, keystroke status: refreshes the lights from the flag byte and
 // reports whether a keystroke waits, consuming nothing.
 bool KeyboardStatus();

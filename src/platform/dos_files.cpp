@@ -5,12 +5,16 @@
 //   Close          INT 21h AH=3Eh
 //   Reset(text)    open for reading through a 128-byte buffer; ReadLn and Eof
 //                  work on the buffer and refill it with AH=3Fh.
+// The layer owns the host files in a handle table of its own, as DOS does: at
+// most 15 open at once, and a cold start closes whatever the program left open.
 // Errors go to one slot (InOutRes). While a code waits there, every operation
 // returns at once without touching its file, as the library did with I/O
 // checking off; IoResult fetches the code and clears it.
 #include "platform/dos_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -28,45 +32,77 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kBlank = 32;
 constexpr std::size_t kSignificantNumberLength = 32;
 
+// A handle of the table: the host file behind it, nullptr while it is free.
+struct HandleSlot {
+  std::FILE* host = nullptr;
+  std::uint32_t opening = 0;
+};
+
 struct FileLayerState {
   std::uint16_t pendingError = 0;
   std::uint8_t fileMode = kOpenModeReadWrite;
-  int openFiles = 0;
+  std::array<HandleSlot, kMaxOpenFiles> handles{};  // handle kFirstFileHandle + i
 };
 
 FileLayerState Files;
 
-// True when an operation on `host` may go ahead: nothing pending and the file open.
-bool Ready(std::FILE* host) {
-  if (IoErrorPending()) return false;
-  if (host == nullptr) {
+// Counts every opening since the process began, across cold starts, so that a
+// file variable still holding a handle from before a cold start never matches
+// the file that has that handle now.
+std::uint32_t Openings = 0;
+
+HandleSlot* SlotOf(const FileHandle& handle) {
+  const std::size_t index = static_cast<std::size_t>(handle.number - kFirstFileHandle);
+  if (handle.number < kFirstFileHandle || index >= Files.handles.size()) return nullptr;
+  HandleSlot& slot = Files.handles[index];
+  return slot.host != nullptr && slot.opening == handle.opening ? &slot : nullptr;
+}
+
+// The host file when an operation on `handle` may go ahead: nothing pending and
+// the file open; otherwise nullptr, with the error left pending.
+std::FILE* Ready(const FileHandle& handle) {
+  if (IoErrorPending()) return nullptr;
+  if (handle.number == 0) {
     SetIoError(kErrorFileNotOpen);
-    return false;
+    return nullptr;
   }
-  return true;
+  const HandleSlot* slot = SlotOf(handle);
+  if (slot == nullptr) {
+    SetIoError(kErrorInvalidHandle);
+    return nullptr;
+  }
+  return slot->host;
 }
 
-void ReleaseHost(std::FILE*& host) {
-  std::fclose(host);
-  host = nullptr;
-  --Files.openFiles;
+void Release(HandleSlot& slot) {
+  std::fclose(slot.host);
+  slot = HandleSlot{};
 }
 
-// INT 21h AH=3Dh: open. Opening a file that is open closes it first, as Reset does.
-void OpenHost(std::FILE*& host, std::string_view name) {
+// INT 21h AH=3Dh: open. Opening a file that is open closes it first, as Reset
+// does; a handle a cold start has closed is simply forgotten.
+void OpenHost(FileHandle& handle, std::string_view name) {
   if (IoErrorPending()) return;
-  if (host != nullptr) ReleaseHost(host);
+  if (HandleSlot* open = SlotOf(handle)) Release(*open);
+  handle = FileHandle{};
   const HostFile found = FindHostFile(name);
   if (found.error != 0) return SetIoError(found.error);
-  if (Files.openFiles >= kMaxOpenFiles) return SetIoError(kErrorTooManyOpenFiles);
-  host = std::fopen(found.path.c_str(), "rb");
+  const auto freeSlot = std::find_if(Files.handles.begin(), Files.handles.end(),
+                                 [](const HandleSlot& slot) { return slot.host == nullptr; });
+  if (freeSlot == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
+  std::FILE* host = std::fopen(found.path.c_str(), "rb");
   if (host == nullptr) return SetIoError(DosErrorFromErrno(errno, found.path));
-  ++Files.openFiles;
+  *freeSlot = HandleSlot{.host = host, .opening = ++Openings};
+  handle = FileHandle{
+      .number = static_cast<std::uint16_t>(kFirstFileHandle + (freeSlot - Files.handles.begin())),
+      .opening = freeSlot->opening};
 }
 
 // INT 21h AH=3Eh: close.
-void CloseHost(std::FILE*& host) {
-  if (Ready(host)) ReleaseHost(host);
+void CloseHost(FileHandle& handle) {
+  if (Ready(handle) == nullptr) return;
+  Release(*SlotOf(handle));
+  handle = FileHandle{};
 }
 
 // The next character of a text file without taking it; kEndOfText at Ctrl-Z,
@@ -74,10 +110,11 @@ void CloseHost(std::FILE*& host) {
 // physical end.
 int PeekText(TextFile& file) {
   if (file.pos == file.fill) {
-    file.fill = static_cast<std::uint16_t>(std::fread(file.buffer, 1, sizeof file.buffer, file.host));
+    std::FILE* host = SlotOf(file.handle)->host;
+    file.fill = static_cast<std::uint16_t>(std::fread(file.buffer, 1, sizeof file.buffer, host));
     file.pos = 0;
-    if (std::ferror(file.host)) {
-      std::clearerr(file.host);
+    if (std::ferror(host)) {
+      std::clearerr(host);
       SetIoError(kErrorDiskRead);
     }
   }
@@ -128,7 +165,12 @@ std::optional<std::int32_t> ParseNumber(std::string_view text) {
 
 std::uint8_t& FileMode() { return Files.fileMode; }
 
-void ResetFileLayer() { Files = FileLayerState{}; }
+void ResetFileLayer() {
+  for (HandleSlot& slot : Files.handles) {
+    if (slot.host != nullptr) Release(slot);
+  }
+  Files = FileLayerState{};
+}
 
 std::uint16_t IoResult() {
   const std::uint16_t code = Files.pendingError;
@@ -145,15 +187,16 @@ void SetIoError(std::uint16_t code) { Files.pendingError = code; }
 bool IoErrorPending() { return Files.pendingError != 0; }
 
 // The open mode only matters to DOS's sharing rules; the host file is only read.
-void OpenFile(DosFile& file, std::string_view name) { OpenHost(file.host, name); }
+void OpenFile(DosFile& file, std::string_view name) { OpenHost(file.handle, name); }
 
 // INT 21h AH=3Fh: read.
 std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into) {
-  if (!Ready(file.host)) return 0;
+  std::FILE* host = Ready(file.handle);
+  if (host == nullptr) return 0;
   const std::size_t wanted = std::min<std::size_t>(into.size(), 0xFFFF);  // CX is 16 bits
-  const std::size_t count = std::fread(into.data(), 1, wanted, file.host);
-  if (std::ferror(file.host)) {
-    std::clearerr(file.host);
+  const std::size_t count = std::fread(into.data(), 1, wanted, host);
+  if (std::ferror(host)) {
+    std::clearerr(host);
     SetIoError(kErrorDiskRead);
   }
   return static_cast<std::uint16_t>(count);
@@ -162,30 +205,37 @@ std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into) {
 // INT 21h AH=42h AL=0: the position is CX:DX, unsigned; a negative one lies far
 // past the end, where DOS lets the pointer go and a read finds nothing.
 void Seek(DosFile& file, std::int32_t position) {
-  if (!Ready(file.host)) return;
-  if (std::fseek(file.host, static_cast<long>(static_cast<std::uint32_t>(position)), SEEK_SET) != 0) {
+  std::FILE* host = Ready(file.handle);
+  if (host == nullptr) return;
+  if (std::fseek(host, static_cast<long>(static_cast<std::uint32_t>(position)), SEEK_SET) != 0) {
     SetIoError(kErrorDiskRead);
   }
 }
 
-// INT 21h AH=42h AL=1 with offset 0: where the pointer stands.
+// INT 21h AH=42h AL=1 with offset 0: where the pointer stands, as DX:AX.
 std::int32_t FilePos(DosFile& file) {
-  if (!Ready(file.host)) return 0;
-  return static_cast<std::int32_t>(std::ftell(file.host));
+  std::FILE* host = Ready(file.handle);
+  if (host == nullptr) return 0;
+  const long position = std::ftell(host);
+  if (position < 0) {
+    SetIoError(kErrorDiskRead);
+    return 0;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(position));
 }
 
-void CloseFile(DosFile& file) { CloseHost(file.host); }
+void CloseFile(DosFile& file) { CloseHost(file.handle); }
 
 void OpenTextFile(TextFile& file, std::string_view name) {
   if (IoErrorPending()) return;
-  OpenHost(file.host, name);
+  OpenHost(file.handle, name);
   file.fill = 0;
   file.pos = 0;
 }
 
 void ReadTextLine(TextFile& file, String255& line) {
   line.Clear();
-  if (!Ready(file.host)) return;
+  if (Ready(file.handle) == nullptr) return;
   int c;
   // Append keeps the first 255 characters and drops the rest of a long line.
   while ((c = PeekText(file)) != kEndOfText && c != kCarriageReturn) {
@@ -196,7 +246,7 @@ void ReadTextLine(TextFile& file, String255& line) {
 }
 
 std::int32_t ReadTextNumber(TextFile& file) {
-  if (!Ready(file.host)) return 0;
+  if (Ready(file.handle) == nullptr) return 0;
   int c;
   while ((c = PeekText(file)) != kEndOfText && c <= kBlank) ++file.pos;
   if (c == kEndOfText) return 0;
@@ -212,10 +262,10 @@ std::int32_t ReadTextNumber(TextFile& file) {
 }
 
 bool TextEof(TextFile& file) {
-  if (!Ready(file.host)) return true;  // so that a loop up to the end of file ends
+  if (Ready(file.handle) == nullptr) return true;  // so that a loop up to the end of file ends
   return PeekText(file) == kEndOfText;
 }
 
-void CloseTextFile(TextFile& file) { CloseHost(file.host); }
+void CloseTextFile(TextFile& file) { CloseHost(file.handle); }
 
 }  // namespace platform

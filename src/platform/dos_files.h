@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -29,12 +28,14 @@ inline constexpr int kErrorFileNotFound = 2;
 inline constexpr int kErrorPathNotFound = 3;
 inline constexpr int kErrorTooManyOpenFiles = 4;
 inline constexpr int kErrorAccessDenied = 5;
+inline constexpr int kErrorInvalidHandle = 6;
 inline constexpr int kErrorDiskRead = 100;
 inline constexpr int kErrorFileNotOpen = 103;
 inline constexpr int kErrorInvalidNumber = 106;
 inline constexpr int kErrorDeviceWriteFault = 160;
 inline constexpr std::size_t kSignificantNameLength = 79;
 inline constexpr int kMaxOpenFiles = 15;  // FILES= of the emulated CONFIG.SYS, less the five standard handles
+inline constexpr std::uint16_t kFirstFileHandle = 5;  // 0 to 4 are the standard devices
 
 // The program-wide open mode for byte files: 2 (read and write) at start-up.
 // The file layer has no write operation, so every mode opens the host file for
@@ -43,7 +44,8 @@ inline constexpr std::uint8_t kOpenModeReadWrite = 0x02;
 inline constexpr std::uint8_t kOpenModeReadDenyNone = 0x40;
 std::uint8_t& FileMode();
 
-// Cold start: no code pending, FileMode 2, no file counted as open.
+// Cold start: no code pending, FileMode 2, and every file the program left
+// open is closed, so that all kMaxOpenFiles handles are free again.
 void ResetFileLayer();
 
 // Fetches the pending error code and clears it.
@@ -56,21 +58,31 @@ void SetIoError(std::uint16_t code);
 // the pending-error rule too.
 bool IoErrorPending();
 
+// What a file variable holds of an open file: the DOS handle, 0 while the file
+// is not open, and which opening of that handle it was. The file layer owns the
+// host file behind it in its handle table; a handle that a cold start closed,
+// or that has been given to another file since, is an invalid handle (6).
+struct FileHandle {
+  std::uint16_t number = 0;
+  std::uint32_t opening = 0;
+};
+
 // A file of 1-byte records.
 struct DosFile {
-  std::FILE* host = nullptr;
+  FileHandle handle;
 };
 
 void OpenFile(DosFile& file, std::string_view name);  // Reset(f, 1) with FileMode
 // Reads up to into.size() bytes; returns the count read (a short read is no error).
 std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into);
 void Seek(DosFile& file, std::int32_t position);
+// The position, or 0 with error 100 when the host cannot tell it.
 std::int32_t FilePos(DosFile& file);
 void CloseFile(DosFile& file);
 
 // A text file for reading, through a small buffer as the library read it.
 struct TextFile {
-  std::FILE* host = nullptr;
+  FileHandle handle;
   std::uint8_t buffer[128] = {};
   std::uint16_t fill = 0;
   std::uint16_t pos = 0;

@@ -27,7 +27,7 @@ struct ErrnoMapping {
 };
 
 // host errno     DOS error
-constexpr std::array<ErrnoMapping, 8> kErrnoToDos{{
+constexpr auto kErrnoToDos = std::to_array<ErrnoMapping>({
     {ENOTDIR, kErrorPathNotFound},
     {ENAMETOOLONG, kErrorPathNotFound},
     {EMFILE, kErrorTooManyOpenFiles},
@@ -36,7 +36,7 @@ constexpr std::array<ErrnoMapping, 8> kErrnoToDos{{
     {EPERM, kErrorAccessDenied},
     {EISDIR, kErrorAccessDenied},
     {EROFS, kErrorAccessDenied},
-}};
+});
 static_assert(kErrnoToDos.size() == 8);
 
 std::string UpperAscii(std::string text) {

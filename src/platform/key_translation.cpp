@@ -21,7 +21,7 @@ struct MainKey {
 
 // The typewriter block, indexed by make code 00h-39h. Letters take their case
 // from Shift and Caps Lock and are marked by a lower-case `plain`.
-constexpr std::array<MainKey, 0x3A> kMainKeys = {{
+constexpr auto kMainKeys = std::to_array<MainKey>({
     //  plain   shifted  ctrl   altScan      make code
     {kNone, kNone, kNone, 0},      // 00
     {27, 27, 27, 0},               // 01 Esc
@@ -81,7 +81,7 @@ constexpr std::array<MainKey, 0x3A> kMainKeys = {{
     {'*', '*', kNone, 0},          // 37 keypad *
     {kNone, kNone, kNone, 0},      // 38 Alt
     {' ', ' ', ' ', 0},            // 39 Space
-}};
+});
 static_assert(kMainKeys.size() == 0x3A);
 
 struct FunctionKey {
@@ -89,7 +89,7 @@ struct FunctionKey {
   std::uint8_t plain, shifted, ctrl, alt;  // extended scan codes
 };
 
-constexpr std::array<FunctionKey, 12> kFunctionKeys = {{
+constexpr auto kFunctionKeys = std::to_array<FunctionKey>({
     // make  plain  shifted  ctrl  alt
     {0x3B, 0x3B, 0x54, 0x5E, 0x68},  // F1
     {0x3C, 0x3C, 0x55, 0x5F, 0x69},  // F2
@@ -103,7 +103,7 @@ constexpr std::array<FunctionKey, 12> kFunctionKeys = {{
     {0x44, 0x44, 0x5D, 0x67, 0x71},  // F10
     {0x57, 0x85, 0x87, 0x89, 0x8B},  // F11
     {0x58, 0x86, 0x88, 0x8A, 0x8C},  // F12
-}};
+});
 static_assert(kFunctionKeys.size() == 12);
 
 struct KeypadKey {
@@ -116,7 +116,7 @@ struct KeypadKey {
 // The numeric keypad, make codes 47h-53h; the grey cursor block sends the same
 // codes after E0h.
 constexpr std::uint8_t kFirstKeypadKey = 0x47;
-constexpr std::array<KeypadKey, 13> kKeypadKeys = {{
+constexpr auto kKeypadKeys = std::to_array<KeypadKey>({
     // character  numLocked  cursor  ctrlScan     make code
     {'7', true, true, 0x77},    // 47 Home
     {'8', true, true, 0},       // 48 Up
@@ -131,7 +131,7 @@ constexpr std::array<KeypadKey, 13> kKeypadKeys = {{
     {'3', true, true, 0x76},    // 51 PgDn
     {'0', true, true, 0},       // 52 Ins
     {'.', true, true, 0},       // 53 Del
-}};
+});
 static_assert(kKeypadKeys.size() == 13);
 
 constexpr std::uint8_t kEnterMake = 0x1C;

@@ -43,15 +43,15 @@ constexpr Rgb EgaColour(std::uint8_t index) {
 }
 
 // Mode 13h's 16 steps of grey, registers 16-31.
-constexpr std::array<std::uint8_t, 16> kGreyRamp = {0,  5,  8,  11, 14, 17, 20, 24,
-                                                    28, 32, 36, 40, 45, 50, 56, 63};
+constexpr auto kGreyRamp =
+    std::to_array<std::uint8_t>({0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63});
 static_assert(kGreyRamp.size() == 16);
 
 // Mode 13h's hue blocks, registers 32-247: three intensities times three
 // saturations, 24 hues each. A component of a block only takes these five
 // levels, from its floor to its peak.
 //                                       floor  ...  peak
-constexpr std::array<std::array<std::uint8_t, 5>, 9> kHueBlockLevels = {{
+constexpr auto kHueBlockLevels = std::to_array<std::array<std::uint8_t, 5>>({
     {0, 16, 31, 47, 63},   // high intensity, high saturation
     {31, 39, 47, 55, 63},  //                 medium saturation
     {45, 49, 54, 58, 63},  //                 low saturation
@@ -61,7 +61,7 @@ constexpr std::array<std::array<std::uint8_t, 5>, 9> kHueBlockLevels = {{
     {0, 4, 8, 12, 16},     // low intensity
     {8, 10, 12, 14, 16},
     {11, 12, 13, 15, 16},
-}};
+});
 static_assert(kHueBlockLevels.size() == 9);
 constexpr int kHuesPerBlock = 24;
 
@@ -97,7 +97,7 @@ constexpr std::array<std::uint8_t, 768> MakeGraphicsPalette() {
   return palette;  // 248-255 stay black
 }
 
-constexpr std::array<std::uint8_t, 768> kDefaultGraphicsPalette = MakeGraphicsPalette();
+constexpr auto kDefaultGraphicsPalette = MakeGraphicsPalette();
 static_assert(kDefaultGraphicsPalette.size() == 3 * kColourRegisters);
 
 void StoreRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

@@ -3,8 +3,9 @@
 namespace shell {
 
 // The rows of this issue. The articles themselves are in issue/articles (text)
-// and in the pack (pictures).
-const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue = {{
+// and in the pack (pictures). The rows set the table's size, so a row missing
+// or one too many does not compile.
+const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue = std::to_array<ArticleEntry>({
     //  Title                  FileName
     {"", ""},  // rows count from 1
     {"UNOFFICIAL BBS",      "LISTE.BBS"},     // 1
@@ -44,8 +45,7 @@ const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue = {{
     {"OBLONG ADVERT",       "ADV-OBL.VGA"},   // 35
     {"BYTE BARN ADVERT",    "ADV-BARN.VGA"},  // 36
     {"PARSNIP'S ADVERT",    "ADV-PARS.VGA"},  // 37
-}};
-static_assert(kArticleCount == 37);
+});
 
 std::int16_t CurrentArticle = 1;
 

@@ -12,7 +12,7 @@ namespace shell {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kKeyboardHelp = {
+constexpr auto kKeyboardHelp = std::to_array<std::string_view>({
     " Consider Buying a dozen of mice, it isn't so expensive !",
     "",
     " Now, a few advices ..",
@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 10> kKeyboardHelp = {
     " And wherever you are, to get back : beat Esc !!!",
     "",
     " And remember, your Keyboard is protecteted by the KPA Association !",
-};
+});
 
 }  // namespace
 

@@ -69,6 +69,9 @@ void LayOutArticle() {
 }
 
 void PrepareArticle(std::string_view name) {
+  // A member that is missing or cannot be unpacked leaves the buffer as it is
+  // here: the empty article, never the text of the one opened before.
+  ArticleBuffer = FilledWithEndMarks();
   archive::ExtractMembers("ART.ZIP", pack::UpperCase(name).view(), ArticleBuffer);
   LayOutArticle();
 }

@@ -23,15 +23,16 @@ inline constexpr std::uint8_t kEndMark = '|';
 
 using ArticleLine = platform::BoundedString<41>;
 
-// The unpacked member. It starts filled with end marks, so an article opened
-// before any text was unpacked is one blank line, and it is never cleared: a
-// member that is missing leaves the text of the article opened before.
+// The unpacked member. It is filled with end marks before every unpacking (and
+// at start-up), so an article whose member is missing from the archive, or
+// stored with a method that cannot be unpacked, is one blank line.
 extern std::array<std::uint8_t, kArticleBufferSize> ArticleBuffer;
 // Lines 1 to 450 (index 0 unused).
 extern std::array<ArticleLine, kArticleLineRoom + 1> ArticleLines;
 extern std::int16_t LineCount;
 
-// Unpacks the member `name` (upper-cased) of ART.ZIP and lays it out.
+// Unpacks the member `name` (upper-cased) of ART.ZIP and lays it out; without
+// such a member, or when it is skipped, the article is one blank line.
 void PrepareArticle(std::string_view name);
 
 // Lays out the text in ArticleBuffer. A text stops at its "|", at the end of

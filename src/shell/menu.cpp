@@ -19,7 +19,6 @@ std::uint8_t MenuKey = ' ';
 
 namespace {
 
-constexpr std::uint8_t kLargeFont = 2;
 constexpr std::uint16_t kFirstTitleRow = 40;  // the title of line n sits at 40 + 18n
 constexpr std::uint16_t kTitlePitch = 18;
 constexpr std::uint16_t kHeadingSprite = 5;
@@ -36,7 +35,7 @@ void BlackOutKeepingTarget() {
 }
 
 void WipeTitleArea() {
-  for (std::uint16_t x = 0; x < 320; ++x) graphics::DrawVerticalLine(x, 58, 0, 120);
+  for (std::uint16_t x = 0; x < graphics::kScreenWidth; ++x) graphics::DrawVerticalLine(x, 58, 0, 120);
 }
 
 void OpenArticle() {
@@ -73,11 +72,10 @@ void DrawMenu(bool full) {
     const int row = PageStart + n - 1;
     if (row > kArticleCount) break;
     const auto& title = ArticleCatalogue[static_cast<std::size_t>(row)].Title;
-    graphics::DrawText(static_cast<std::uint16_t>((320 - 16 * title.size()) / 2),
-                       static_cast<std::uint16_t>(kFirstTitleRow + kTitlePitch * n), title.view(),
-                       kLargeFont, 16);
+    graphics::DrawCentredText(static_cast<std::uint16_t>(kFirstTitleRow + kTitlePitch * n),
+                              title.view());
   }
-  graphics::DrawText(96, 183, "- MORE -", kLargeFont, 16);
+  graphics::DrawText(96, 183, "- MORE -", graphics::kLargeFont, graphics::kLargeAdvance);
   if (full) {
     graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer,
                              graphics::BigSpriteBank);

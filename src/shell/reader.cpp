@@ -22,9 +22,10 @@ std::int16_t LastTopLine = 2;
 
 namespace {
 
-constexpr std::uint8_t kSmallFont = 1;
-constexpr std::uint8_t kLargeFont = 2;
-constexpr std::uint16_t kRowBytes = 320;
+constexpr std::uint16_t kRowBytes = graphics::kScreenWidth;
+// A line move shifts the other eleven lines of the window by one text row.
+constexpr int kLinesBelowTop = kWindowLines - 1;
+constexpr std::uint16_t kScrolledRows = kWindowEnd - kWindowTop - kTextRowHeight;
 
 using graphics::VideoScreen;
 
@@ -33,7 +34,8 @@ std::uint16_t TextRowY(int k) {
 }
 
 void DrawLine(int line, std::uint16_t y) {
-  graphics::DrawText(0, y, ArticleLines[static_cast<std::size_t>(line)].view(), kSmallFont, 8);
+  graphics::DrawText(0, y, ArticleLines[static_cast<std::size_t>(line)].view(), graphics::kSmallFont,
+                     graphics::kSmallAdvance);
 }
 
 void ClearRows(platform::Segment buffer, std::uint16_t firstRow, std::uint16_t rows) {
@@ -55,29 +57,28 @@ void OpenReader() {
 
   for (int k = 1; k <= kWindowLines && k <= LineCount; ++k) DrawLine(k, TextRowY(k - 1));
   const auto title = ArticleCatalogue[static_cast<std::size_t>(CurrentArticle)].Title;
-  graphics::DrawText(static_cast<std::uint16_t>((320 - 16 * title.size()) / 2), 8, title.view(),
-                     kLargeFont, 16);
+  graphics::DrawCentredText(8, title.view());
 
   FillWorkPalette(kBlack);
   graphics::FadePalette(WorkPalette, graphics::TargetPalette);
   TopLine = 1;
-  LastTopLine = LineCount <= kWindowLines ? 2 : static_cast<std::int16_t>(LineCount - 11);
+  LastTopLine = LineCount <= kWindowLines ? 2 : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
 }
 
 // One line up: the other eleven move down on the screen with one block move and
 // only the new first line is drawn.
 void LineUp() {
   --TopLine;
-  graphics::ScrollWindowDown(kWindowTop, kWindowTop + kTextRowHeight, 110);
+  graphics::ScrollWindowDown(kWindowTop, kWindowTop + kTextRowHeight, kScrolledRows);
   ClearRows(VideoScreen, kWindowTop, kTextRowHeight);
   DrawLine(TopLine, kWindowTop);
 }
 
 void LineDown() {
   ++TopLine;
-  graphics::ScrollWindowUp(kWindowTop + kTextRowHeight, kWindowTop, 110);
+  graphics::ScrollWindowUp(kWindowTop + kTextRowHeight, kWindowTop, kScrolledRows);
   ClearRows(VideoScreen, kWindowEnd - kTextRowHeight, kTextRowHeight);
-  DrawLine(TopLine + 11, kWindowEnd - kTextRowHeight);
+  DrawLine(TopLine + kLinesBelowTop, kWindowEnd - kTextRowHeight);
 }
 
 // The whole window composed off screen and copied in one block, so a page move
@@ -85,7 +86,7 @@ void LineDown() {
 void RedrawPage() {
   ClearRows(graphics::PageBuffer, kWindowTop, kWindowEnd - kWindowTop);
   graphics::SetBlitBuffers(graphics::PageBuffer, graphics::SpareBuffer, graphics::FontBank);
-  for (int j = TopLine; j <= TopLine + 11; ++j) DrawLine(j, TextRowY(j - TopLine));
+  for (int j = TopLine; j <= TopLine + kLinesBelowTop; ++j) DrawLine(j, TextRowY(j - TopLine));
   graphics::CopyRows(kWindowTop, kWindowEnd, graphics::PageBuffer, VideoScreen);
   graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::FontBank);
 }
@@ -103,17 +104,17 @@ void ReadArticle() {
       continue;
     }
     switch (MenuKey) {
-      case 72:
+      case input::kKeyUp:
         if (TopLine > 1) LineUp();
         break;
-      case 80:
+      case input::kKeyDown:
         if (TopLine < LastTopLine) LineDown();
         break;
-      case 81:
+      case input::kKeyPgDn:
         TopLine = std::min<std::int16_t>(static_cast<std::int16_t>(TopLine + 10), LastTopLine);
         RedrawPage();
         break;
-      case 73:
+      case input::kKeyPgUp:
         TopLine = std::max<std::int16_t>(static_cast<std::int16_t>(TopLine - 10), 1);
         RedrawPage();
         break;

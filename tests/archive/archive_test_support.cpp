@@ -1,7 +1,5 @@
 #include "tests/archive/archive_test_support.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,16 +21,7 @@ constexpr std::uint8_t kUntouched = 0xCD;
 
 void ArchiveTest::SetUp() {
   fake_host::Reset();
-  previousDirectory_ = std::filesystem::current_path();
-  std::string pattern = testing::TempDir() + "quintaro_archive_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-  std::filesystem::current_path(directory_);
-}
-
-void ArchiveTest::TearDown() {
-  std::filesystem::current_path(previousDirectory_);
-  std::filesystem::remove_all(directory_);
+  folder_.Enter();
 }
 
 void WriteFile(std::string_view name, const Bytes& bytes) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "tools/zip/zip_writer.h"
 
 namespace archive_test {
@@ -22,14 +23,13 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr std::string_view kArchiveName = "TEST.ZIP";
 inline constexpr std::size_t kArticleBufferSize = 16002;
 
+// A cold-started PC whose current directory is an empty folder of its own.
 class ArchiveTest : public testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
  private:
-  std::string previousDirectory_;
-  std::string directory_;
+  test_support::TempFolder folder_;
 };
 
 // Writes `bytes` as the file `name` of the current directory.

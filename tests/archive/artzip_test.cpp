@@ -66,7 +66,7 @@ TEST_F(ArtzipTest, ListsTheMembers) {
 TEST_F(ArtzipTest, PrintsMatchingMembersAndSendsConsoleLinesToStandardError) {
   const ArtzipRun run = Artzip("p shelf/OLD.ZIP '*.me'");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(run.out == std::string(text_.begin(), text_.end()));
+  EXPECT_EQ(run.out, std::string(text_.begin(), text_.end()));
   EXPECT_NE(run.err.find("After CleanUp UnReduce "), std::string::npos);
 }
 

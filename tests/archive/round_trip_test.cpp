@@ -22,8 +22,9 @@ TEST_P(RoundTripTest, EveryInputComesBackUnchanged) {
     const Extraction result = Extract(tools::WriteZip({member, other, member}), "M.DAT", 2 * input.data.size());
     EXPECT_FALSE(result.exitCode);
     ASSERT_EQ(result.output.size(), 2 * input.data.size());
-    EXPECT_TRUE(std::equal(input.data.begin(), input.data.end(), result.output.begin()));
-    EXPECT_TRUE(std::equal(input.data.begin(), input.data.end(), result.output.begin() + static_cast<std::ptrdiff_t>(input.data.size())));
+    const auto half = result.output.begin() + static_cast<std::ptrdiff_t>(input.data.size());
+    EXPECT_EQ(Bytes(result.output.begin(), half), input.data);
+    EXPECT_EQ(Bytes(half, result.output.end()), input.data);
   }
 }
 

@@ -64,7 +64,7 @@ TEST_F(UnshrinkTest, AFullTableAddsNothingUntilAPartialClear) {
   const Extraction result = Extract(tools::WriteZip({RawMember("S.TXT", kShrunk, ShrunkCodes(codes))}),
                                     "S.TXT", 20000);
   EXPECT_FALSE(result.exitCode);
-  EXPECT_TRUE(std::string(result.output.begin(), result.output.end()) == expected);
+  EXPECT_EQ(std::string(result.output.begin(), result.output.end()), expected);
 }
 
 // The writer can clear the table long before it is full, which takes the
@@ -74,7 +74,7 @@ TEST_F(UnshrinkTest, EarlyPartialClearsOfTheWriterComeBackUnchanged) {
   for (int codeLimit : {258, 300, 700}) {
     SCOPED_TRACE(codeLimit);
     const Extraction result = Unshrink(tools::Shrink(text, {.codeLimit = codeLimit}));
-    EXPECT_TRUE(result.output == text);
+    EXPECT_EQ(result.output, text);
   }
 }
 

@@ -25,12 +25,12 @@ std::string Repeat(const std::string& lines, int times) {
 }
 
 RunResult RunScript(const std::string& script, RunOptions options) {
-  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-e2e");
+  RunResult result;
+  result.folder = std::make_shared<const test_support::TempFolder>("quintaro-e2e");
+  const test_support::TempFolder& folder = *result.folder;
   const std::filesystem::path issue = folder / "issue";
   BuildTestIssue(issue, options.nfo);
-  std::ofstream(folder / "script.txt") << script;
-
-  RunResult result;
+  folder.Write("script.txt", script);
   result.out = folder / "out";
   const std::string command = std::string("'") + QUINTARO_HEADLESS + "' --script '" +
                               (folder / "script.txt").string() + "' --out '" + result.out.string() +

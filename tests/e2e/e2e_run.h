@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_files.h"
 
 namespace e2e {
 
@@ -17,6 +20,9 @@ struct RunResult {
   std::map<std::string, std::string> frames;  // shot name -> hash
   std::string framesText;                    // frames.txt as written
   std::filesystem::path out;                 // where the PNGs are
+  // The run's folder: the issue, the script and the captures, removed when the
+  // last copy of the result goes.
+  std::shared_ptr<const test_support::TempFolder> folder;
 };
 
 struct RunOptions {
@@ -24,8 +30,8 @@ struct RunOptions {
   bool nfo = true;
 };
 
-// Builds the test issue in a fresh folder, runs the script there and reads the
-// captures back.
+// Builds the test issue in a folder of its own, runs the script there and reads
+// the captures back.
 RunResult RunScript(const std::string& script, RunOptions options = {});
 
 // The lines of a text, without their line ends.

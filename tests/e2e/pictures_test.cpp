@@ -46,8 +46,16 @@ TEST(Golden, TheTourMatchesItsRecordedFrames) {
     std::ofstream(golden, std::ios::binary) << run.framesText;
     GTEST_SKIP() << "rewrote " << golden;
   }
-  EXPECT_EQ(run.framesText, test_support::ReadFileText(golden))
-      << "frames differ from " << golden << "; the new screens are in " << run.out
+  // The run's folder goes with the test: new screens are kept for a person to
+  // look at, beside the test program.
+  const std::string recorded = test_support::ReadFileText(golden);
+  const std::filesystem::path kept = std::filesystem::absolute("golden-mismatch");
+  if (run.framesText != recorded) {
+    std::filesystem::remove_all(kept);
+    std::filesystem::copy(run.out, kept);
+  }
+  EXPECT_EQ(run.framesText, recorded)
+      << "frames differ from " << golden << "; the new screens are in " << kept
       << " (run the update-goldens target after checking them)";
 }
 

@@ -3,7 +3,11 @@
 // to the same position must give the same frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/e2e/e2e_run.h"
+#include "tests/support/cases.h"
 
 namespace e2e {
 namespace {
@@ -67,21 +71,35 @@ TEST(Reader, CapitalHIQActAsUpPgUpPgDnAndTheirLowerCaseDoNothing) {
   EXPECT_EQ(run.frames.at("H"), run.frames.at("top"));
 }
 
-TEST(Reader, AHeldKeysTypeAheadIsAllHandled) {
-  // Ten Downs arrive with the key that opens the article: all of them scroll.
+// Ten Downs arrive with the key that opens the article: all of them scroll
+// before the shot, whether or not the reader polls a mouse between two keys.
+class ReaderTypeAhead : public testing::TestWithParam<bool> {};
+
+TEST_P(ReaderTypeAhead, AHeldKeysTypeAheadIsAllHandled) {
   const RunResult run = RunScript("sync\nkey B Down Down Down Down Down Down Down Down Down Down\n"
-                                  "sync\nshot ahead\n"
-                                "key Esc\nsync\nkey B\nsync\n" + Repeat("key Down\nsync\n", 10) +
-                                "shot oneByOne\nkey Esc\nsync\nkey Esc\n",
-                            {.mouse = false});
+                                  "shot ahead\n"
+                                  "key Esc\nsync\nkey B\nsync\n" + Repeat("key Down\nsync\n", 10) +
+                                  "shot oneByOne\nkey Esc\nsync\nkey Esc\n",
+                                  {.mouse = GetParam()});
   EXPECT_EQ(run.frames.at("ahead"), run.frames.at("oneByOne"));
 }
 
-std::string Printout(const std::string& title, int lines, const std::string& stem) {
+INSTANTIATE_TEST_SUITE_P(Reader, ReaderTypeAhead, test_support::kWithAndWithoutMouse,
+                         test_support::MouseCaseName);
+
+// What LPT1 gets for an article whose laid-out lines are `lines`.
+std::string Printout(const std::string& title, const std::vector<std::string>& lines) {
   const std::string rule = std::string(60, '\xC4') + "\r\n";
   std::string text = rule + "  --= QUINTARO =--   Article : " + title + "\r\n" + rule + "\r\n";
-  for (int i = 1; i <= lines; ++i) text += "     " + stem + " " + std::to_string(i) + "\r\n";
+  for (const std::string& line : lines) text += "     " + line + "\r\n";
   return text + rule;
+}
+
+// The same for the test issue's articles of `count` lines "stem 1" to "stem N".
+std::string Printout(const std::string& title, int count, const std::string& stem) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) lines.push_back(stem + " " + std::to_string(i));
+  return Printout(title, lines);
 }
 
 TEST(Reader, PPrintsTheArticleByteForByteAndDoesNotScroll) {
@@ -128,16 +146,58 @@ TEST(Reader, APrinterOffLineAtTheFirstWriteSendsNothingAndTheNextPictureStillLoa
   EXPECT_EQ(run.exit, "0");
 }
 
-TEST(Reader, AMissingMemberShowsThePreviousTextUnderTheNewTitle) {
-  // CHARTS.TXT (row 5, key E) is not in the archive.
-  const RunResult afterCredits = RunScript("sync\nkey B\nsync\nkey Esc\nsync\nkey E\nsync\nshot charts\n"
-                                     "key Esc\nsync\nkey Esc\n",
-                                     {.mouse = false});
-  const RunResult afterEdito = RunScript("sync\nkey C\nsync\nkey Esc\nsync\nkey E\nsync\nshot charts\n"
-                                   "key Esc\nsync\nkey Esc\n",
-                                   {.mouse = false});
-  EXPECT_NE(afterCredits.frames.at("charts"), afterEdito.frames.at("charts"));
-  EXPECT_EQ(afterCredits.exit, "0");
+// An article whose member is missing (CHARTS.TXT, row 5, key E) or cannot be
+// unpacked (FESTIVAL.TXT, row 6: page 2, key A) is empty, one blank line,
+// whichever article was read before it: the same screen as when it is the first
+// one opened.
+struct EmptyArticle {
+  const char* name;
+  const char* open;  // the keys from the menu's first page
+  std::string console;
+  friend void PrintTo(const EmptyArticle& c, std::ostream* out) { *out << c.name; }
+};
+
+class ReaderEmptyArticle : public testing::TestWithParam<EmptyArticle> {};
+
+TEST_P(ReaderEmptyArticle, ShowsOneBlankLineWhateverWasReadBefore) {
+  const std::string open = GetParam().open;
+  const std::string close = "key Esc\nsync\nkey Esc\n";
+  const RunResult first = RunScript("sync\n" + open + "sync\nshot empty\n" + close, {.mouse = false});
+  for (const char* before : {"B", "C"}) {
+    SCOPED_TRACE(before);
+    const RunResult after = RunScript(std::string("sync\nkey ") + before + "\nsync\nkey Esc\nsync\n" +
+                                      open + "sync\nshot empty\n" + close,
+                                      {.mouse = false});
+    EXPECT_EQ(after.frames.at("empty"), first.frames.at("empty"));
+    EXPECT_EQ(after.console, first.console);
+  }
+  // One line of the reader's window, and nothing can scroll it.
+  const RunResult scrolled = RunScript("sync\n" + open + "sync\nkey Down\nkey PgDn\nsync\nshot empty\n" +
+                                       close, {.mouse = false});
+  EXPECT_EQ(scrolled.frames.at("empty"), first.frames.at("empty"));
+  // Its console lines are those of the unpacking, in among the greeting's and
+  // the closing's.
+  const RunResult none = RunScript("sync\nkey Esc\n", {.mouse = false});
+  std::string console = first.console;
+  const std::size_t at = console.find(GetParam().console);
+  ASSERT_NE(at, std::string::npos) << console;
+  EXPECT_EQ(console.erase(at, GetParam().console.size()), none.console);
+  EXPECT_EQ(first.exit, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ReaderEmptyArticle,
+    testing::Values(EmptyArticle{"MissingMember", "key E\n", ""},
+                    EmptyArticle{"UnknownMethod", "key M\nsync\nkey A\n",
+                                 "Unknown compression method used on FESTIVAL.TXT\n"
+                                 "Skipping FESTIVAL.TXT ...\n"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(Reader, PPrintsAnEmptyArticleAsOneBlankLine) {
+  const RunResult run = RunScript("sync\nkey B\nsync\nkey Esc\nsync\nkey E\nsync\ntype P\nsync\n"
+                                  "key Esc\nsync\nkey Esc\n",
+                                  {.mouse = false});
+  EXPECT_EQ(run.printer, Printout("CHARTS", {std::string(40, ' ')}));
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ std::vector<std::uint8_t> Picture(int seed, const tools::ColourTable& palette) {
   return tools::BuildPicture(Pixels(seed), palette);
 }
 
+constexpr std::uint16_t kMethodImploded = 6;
+
 const tools::ColourTable kTitlePalette = Ramp(63, 63, 63);
 const tools::ColourTable kSitesPalette = Ramp(20, 63, 30);
 
@@ -116,6 +118,8 @@ void BuildTestIssue(const std::filesystem::path& folder, bool withNfo) {
       {"CREDITS.TXT", Bytes(Lines("line", 50)), 0},
       {"EDITO.TXT", Bytes(Lines("edito", 12)), 1},
       {"FRONT.TXT", Bytes(Lines("news", 5)), 3},
+      // Imploded: a method the reader cannot unpack.
+      {"FESTIVAL.TXT", Bytes(Lines("concert", 8)), kMethodImploded, {}, Bytes("imploded data")},
   };
   tools::WriteFileBytes(folder / "ART.ZIP", tools::WriteZip(members));
   if (withNfo) tools::WriteFileBytes(folder / "NFO.COM", std::vector<std::uint8_t>{0xCD, 0x20});

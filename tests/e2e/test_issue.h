@@ -9,6 +9,7 @@
 //   3 EDITO.TXT    shrunk              12 lines
 //   4 FRONT.TXT    reduced, factor 2   5 lines
 //   5 CHARTS.TXT   missing from the archive
+//   6 FESTIVAL.TXT method 6 (imploded), which the reader cannot unpack
 // Pictures: row 23 fractal.VGA and row 24 3d.VGA.
 #pragma once
 

@@ -82,7 +82,7 @@ std::map<std::string, std::string> PrintoutBodies(const std::string& printer) {
 }
 
 TEST(EditionVsReader, EveryArticleIsWhatTheReaderPrintsOrShows) {
-  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-export");
+  const test_support::TempFolder folder("quintaro-export");
   const ExportResult exported = RunExport(QUINTARO_SAMPLE_ISSUE, folder / "edition");
   ASSERT_EQ(exported.exitCode, 0) << exported.errors;
   RunHeadless(QUINTARO_SAMPLE_ISSUE, TourScript(), folder / "reader");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/export/export_run.h"
@@ -17,15 +18,17 @@
 namespace export_test {
 namespace {
 
+// The export's folder lives as long as the result that names it.
 struct Exported {
+  std::shared_ptr<const test_support::TempFolder> folder;
   ExportResult result;
   std::filesystem::path edition;
 };
 
 Exported ExportTestIssue(const TestIssue& issue, const std::string& args = {}) {
-  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-export");
-  WriteTestIssue(issue, folder / "issue");
-  return {RunExport(folder / "issue", folder / "edition", args), folder / "edition"};
+  auto folder = std::make_shared<const test_support::TempFolder>("quintaro-export");
+  WriteTestIssue(issue, *folder / "issue");
+  return {folder, RunExport(*folder / "issue", *folder / "edition", args), *folder / "edition"};
 }
 
 std::string Read(const std::filesystem::path& path) {
@@ -183,7 +186,7 @@ class Stops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(Stops, WithOneLineAndExitCode2) {
   const StopCase& c = GetParam();
-  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-export");
+  const test_support::TempFolder folder("quintaro-export");
   WriteTestIssue(FullTestIssue(), folder / "issue");
   c.damage(folder / "issue");
   const ExportResult result = RunExport(folder / "issue", folder / "edition");
@@ -197,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(IssueFiles, Stops, ::testing::ValuesIn(kStopCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ExportFailures, ABadCommandLineOrIssueFolderIsExitCode2) {
-  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-export");
+  const test_support::TempFolder folder("quintaro-export");
   for (const std::string arguments :
        {"", "one", "a b c", "--format pdf a b", "--format", "--x a b"}) {
-    EXPECT_EQ(RunExportWith(arguments, folder).exitCode, 2) << arguments;
+    EXPECT_EQ(RunExportWith(arguments, folder.path()).exitCode, 2) << arguments;
   }
   const ExportResult missing = RunExport(folder / "no-such-issue", folder / "edition");
   EXPECT_EQ(missing.exitCode, 2);
@@ -208,7 +211,7 @@ TEST(ExportFailures, ABadCommandLineOrIssueFolderIsExitCode2) {
 }
 
 TEST(ExportFailures, NothingOutsideTheOutputFolderIsWritten) {
-  const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-export");
+  const test_support::TempFolder folder("quintaro-export");
   WriteTestIssue(FullTestIssue(), folder / "issue");
   const std::filesystem::path edition = folder / "out" / "edition";
   std::filesystem::create_directories(edition);
@@ -222,7 +225,7 @@ TEST(ExportFailures, NothingOutsideTheOutputFolderIsWritten) {
   EXPECT_FALSE(std::filesystem::is_symlink(edition / "index.html"));
   EXPECT_EQ(FolderListing(folder / "issue"), issueBefore);
   std::vector<std::string> top;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     top.push_back(entry.path().filename().string());
   }
   std::sort(top.begin(), top.end());

@@ -9,6 +9,7 @@
 #include "platform/memory_pool.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tools/gfx/pack_writer.h"
+#include "tests/support/cases.h"
 
 namespace graphics_test {
 namespace {
@@ -67,12 +68,16 @@ TEST_F(DisplayTest, ClearScreenKeepsThePaletteSlot) {
   graphics::ClearScreen();
   const auto after = SegmentCopy(VideoScreen);
   EXPECT_TRUE(std::all_of(after.begin(), after.begin() + 64000, [](auto b) { return b == 0; }));
-  EXPECT_TRUE(std::equal(after.begin() + 64000, after.end(), before.begin() + 64000));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 64000, after.end()),
+            std::vector<std::uint8_t>(before.begin() + 64000, before.end()));
 }
 
 struct RowsCase {
   std::uint16_t firstRow;
   std::uint16_t endRow;
+  friend void PrintTo(const RowsCase& c, std::ostream* out) {
+    test_support::PrintFields(out, c.firstRow, c.endRow);
+  }
 };
 
 class CopyRowsTest : public GraphicsTest, public ::testing::WithParamInterface<RowsCase> {};
@@ -100,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Bands, CopyRowsTest,
 struct LineCase {
   std::uint16_t x, y, length;
   std::uint32_t firstRow, lastRow;  // rows expected to change; firstRow > lastRow: none
+  friend void PrintTo(const LineCase& c, std::ostream* out) {
+    test_support::PrintFields(out, c.x, c.y, c.length, c.firstRow, c.lastRow);
+  }
 };
 
 class VerticalLineTest : public GraphicsTest, public ::testing::WithParamInterface<LineCase> {};
@@ -130,8 +138,9 @@ TEST_F(DisplayTest, PictureLoadedToTheScreenStopsBehindItsPalette) {
   pack::LoadResource("GFX", "MAIN.VGA", platform::SegmentBytes(VideoScreen, 0, 65536));
 
   const auto after = SegmentCopy(VideoScreen);
-  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), after.begin()));
-  EXPECT_TRUE(std::equal(after.begin() + 64768, after.end(), before.begin() + 64768));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + 64768), picture);
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 64768, after.end()),
+            std::vector<std::uint8_t>(before.begin() + 64768, before.end()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/graphics/graphics_fixture.h"
+#include "tests/support/cases.h"
 
 namespace graphics_test {
 namespace {
@@ -12,6 +13,9 @@ enum class Direction { Up, Down };
 struct ScrollCase {
   Direction direction;
   std::uint16_t sourceRow, targetRow, rowCount;
+  friend void PrintTo(const ScrollCase& c, std::ostream* out) {
+    test_support::PrintFields(out, c.direction, c.sourceRow, c.targetRow, c.rowCount);
+  }
 };
 
 class ScrollTest : public GraphicsTest, public ::testing::WithParamInterface<ScrollCase> {};

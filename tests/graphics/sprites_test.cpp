@@ -7,6 +7,7 @@
 #include "tests/graphics/graphics_fixture.h"
 #include "tools/gfx/pack_writer.h"
 #include "tools/gfx/sprite_bank_writer.h"
+#include "tests/support/cases.h"
 
 namespace graphics_test {
 namespace {
@@ -152,6 +153,9 @@ TEST_F(BlitTest, ASpriteReachingPastItsBankDrawsNothing) {
 struct WildEntry {
   std::uint16_t x, y, k;
   std::uint16_t width, height, rowSkip, dataOffset;
+  friend void PrintTo(const WildEntry& c, std::ostream* out) {
+    test_support::PrintFields(out, c.x, c.y, c.k, c.width, c.height, c.rowSkip, c.dataOffset);
+  }
 };
 
 class WildEntryTest : public BlitTest, public ::testing::WithParamInterface<WildEntry> {};

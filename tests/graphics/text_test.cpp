@@ -31,6 +31,7 @@ struct TextCase {
   std::string text;
   std::uint8_t font, advance;
   std::vector<std::optional<std::uint16_t>> sprites;  // per character; nullopt: blank cell
+  friend void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class DrawTextTest : public GraphicsTest, public ::testing::WithParamInterface<TextCase> {};
@@ -56,9 +57,12 @@ std::vector<std::optional<std::uint16_t>> SmallFontSprites(std::string_view text
   return sprites;
 }
 
-// A full line of the reader: its last glyph goes to x = 312.
-constexpr std::string_view kFortyCharacters = "The quick brown fox jumps over the lazy!";
-static_assert(kFortyCharacters.size() == 40);
+// A full line of the reader, forty different glyphs: the last goes to x = 312.
+std::string FortyCharacters() {
+  std::string text;
+  for (char c = '0'; text.size() < 40; ++c) text += c;
+  return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DrawTextTest,
@@ -66,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"more", 96, 183, "- MORE -", 2, 16, {13, 0, 45, 47, 50, 37, 0, 13}},
         TextCase{"small", 0, 37, "A z~", 1, 8, {93, 60, 150, 154}},
         TextCase{"small_ends", 8, 47, "\xaf\x20", 1, 8, {203, 60}},
-        TextCase{"forty", 0, 37, std::string(kFortyCharacters), 1, 8, SmallFontSprites(kFortyCharacters)},
+        TextCase{"forty", 0, 37, FortyCharacters(), 1, 8, SmallFontSprites(FortyCharacters())},
         TextCase{"outside_small", 0, 57, "\x1f" "A\xb0\xff" "B", 1, 8, {std::nullopt, 93, std::nullopt, std::nullopt, 94}},
         TextCase{"outside_large", 16, 8, "[\\a ", 2, 16, {59, std::nullopt, std::nullopt, 0}},
         TextCase{"no_font_0", 0, 8, "ABC", 0, 16, {}},

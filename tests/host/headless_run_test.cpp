@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "host/headless/headless_host.h"
 #include "platform/pc.h"
+#include "tests/support/cases.h"
 #include "tests/support/test_files.h"
 
 namespace host {
@@ -19,29 +20,21 @@ namespace fs = std::filesystem;
 
 struct Captured {
   RunOutcome outcome;
+  std::shared_ptr<const test_support::TempFolder> folder;  // the captures live as long as this
   fs::path dir;
 
-  std::string File(const std::string& name) const {
-    std::ifstream file(dir / name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  std::string File(const std::string& name) const { return test_support::ReadFileText(dir / name); }
 };
 
-fs::path FreshDir(const std::string& name) {
-  return test_support::FreshTestFolder("quintaro-host-tests-" + name);
-}
-
 template <typename Program>
-Captured RunScript(std::string_view scriptText, Program program, HeadlessSettings settings = {},
-              const std::string& dirName = "out") {
+Captured RunScript(std::string_view scriptText, Program program, HeadlessSettings settings = {}) {
   const Script script = ParseScript(scriptText);
   EXPECT_EQ(script.error, "");
-  settings.outDir = FreshDir(dirName);
+  auto folder = std::make_shared<const test_support::TempFolder>();
+  settings.outDir = folder->path();
   settings.pointerSpanX = 304;
   settings.pointerSpanY = 184;
-  return {RunHeadless(settings, script, program), settings.outDir};
+  return {RunHeadless(settings, script, program), folder, settings.outDir};
 }
 
 void Say(const std::string& text) { platform::ConsoleWriteLine(text); }
@@ -139,6 +132,25 @@ TEST(HeadlessRunTest, EachInputWaitsUntilTheProgramWaitsAgain) {
   EXPECT_EQ(run.File("exit.txt"), "0\n");
 }
 
+// A burst of keys is done only when the program has read every one of them and
+// waits again: the run, stopped by the script running out, has echoed all ten,
+// whether or not a mouse is polled between two keys.
+class KeyBurstTest : public testing::TestWithParam<bool> {};
+
+TEST_P(KeyBurstTest, EndsOnlyWhenEveryKeyHasBeenRead) {
+  HeadlessSettings settings;
+  settings.mousePresent = GetParam();
+  const Captured run = RunScript("sync\nkey 1 2 3 4 5 6 7 8 9 0\n", EchoInput, settings);
+  std::string keys;
+  std::istringstream lines(run.File("console.txt"));
+  for (std::string line; std::getline(lines, line);) keys += line.substr(4, 2) + " ";
+  EXPECT_EQ(keys, "49 50 51 52 53 54 55 56 57 48 ");
+  EXPECT_EQ(run.File("exit.txt"), "waiting\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessRunTest, KeyBurstTest, test_support::kWithAndWithoutMouse,
+                         test_support::MouseCaseName);
+
 TEST(HeadlessRunTest, CtrlBreakEndsTheProgram) {
   const Captured run = RunScript("key Ctrl-Break\n", EchoInput);
   EXPECT_EQ(run.File("exit.txt"), "255\n");
@@ -181,7 +193,7 @@ TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
   // Never polls for input.
   const Captured spinning = RunScript("", [] {
     for (;;) platform::Delay(1000);
-  }, settings, "spinning");
+  }, settings);
   EXPECT_EQ(spinning.File("exit.txt"), "timeout\n");
   // Polls for input, but never settles into waiting for it.
   const Captured restless = RunScript("sync\n", [] {
@@ -189,7 +201,7 @@ TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
       platform::KeyPressed();
       platform::Delay(10);
     }
-  }, settings, "restless");
+  }, settings);
   EXPECT_EQ(restless.File("exit.txt"), "timeout\n");
 }
 
@@ -285,8 +297,8 @@ TEST(HeadlessRunTest, ShotsAreTakenWhenTheScriptSays) {
 }
 
 TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
-  const Captured first = RunScript(kPainterScript, Painter, {}, "first");
-  const Captured second = RunScript(kPainterScript, Painter, {}, "second");
+  const Captured first = RunScript(kPainterScript, Painter);
+  const Captured second = RunScript(kPainterScript, Painter);
   std::size_t files = 0;
   for (const auto& entry : fs::directory_iterator(first.dir)) {
     const std::string name = entry.path().filename().string();

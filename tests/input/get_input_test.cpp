@@ -6,6 +6,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "tests/input/input_fixture.h"
+#include "tests/support/cases.h"
 
 namespace input_test {
 namespace {
@@ -18,6 +19,7 @@ struct KeyCase {
   std::uint8_t locks;
   int code;
   bool print;
+  friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class KeyCodes : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -54,6 +56,9 @@ struct ClickCase {
   int y;
   int code;
   bool print;
+  friend void PrintTo(const ClickCase& c, std::ostream* out) {
+    test_support::PrintFields(out, c.x, c.y, c.code, c.print);
+  }
 };
 
 class Clicks : public InputTest, public ::testing::WithParamInterface<ClickCase> {};

@@ -7,6 +7,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
 #include "tests/input/input_fixture.h"
+#include "tests/support/cases.h"
 
 namespace input_test {
 namespace {
@@ -61,6 +62,9 @@ struct TickCase {
   int firstHundredths;
   int secondHundredths;
   bool steps;
+  friend void PrintTo(const TickCase& c, std::ostream* out) {
+    test_support::PrintFields(out, c.firstHundredths, c.secondHundredths, c.steps);
+  }
 };
 
 class Ticks : public InputTest, public ::testing::WithParamInterface<TickCase> {};

@@ -3,6 +3,7 @@
 #include "input/mouse.h"
 #include "platform/mouse_driver.h"
 #include "tests/input/input_fixture.h"
+#include "tests/support/cases.h"
 
 namespace input_test {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 struct Scaling {
   int ux, uy;
   int x, y;
+  friend void PrintTo(const Scaling& c, std::ostream* out) {
+    test_support::PrintFields(out, c.ux, c.uy, c.x, c.y);
+  }
 };
 
 class MouseScaling : public InputTest, public ::testing::WithParamInterface<Scaling> {};

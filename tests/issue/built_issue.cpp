@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "tools/gfx/file_bytes.h"
@@ -14,18 +15,18 @@ std::filesystem::path SourceFolder() { return QUINTARO_ISSUE_SOURCE; }
 
 namespace {
 
-// Empty until the first test asks; the tests only read what is built.
-std::filesystem::path builtFolder;
+// Built when the first test asks, removed when the test program ends; the tests
+// only read what is built.
+std::optional<test_support::TempFolder> builtFolder;
 
 }  // namespace
 
 const std::filesystem::path& BuiltIssue() {
-  if (builtFolder.empty()) {
-    const std::filesystem::path folder = test_support::FreshTestFolder("quintaro-issue-built");
-    tools::issue::BuildIssue({.folder = SourceFolder()}, folder);
-    builtFolder = folder;
+  if (!builtFolder) {
+    builtFolder.emplace("quintaro-issue-built");
+    tools::issue::BuildIssue({.folder = SourceFolder()}, builtFolder->path());
   }
-  return builtFolder;
+  return builtFolder->path();
 }
 
 std::vector<PackEntry> ReadPack(const std::filesystem::path& folder) {

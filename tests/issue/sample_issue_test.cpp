@@ -24,8 +24,8 @@ std::vector<tools::issue::CatalogueRow> Catalogue() {
 }
 
 TEST(SampleIssueTest, ComesOutTheSameOnEveryBuild) {
-  const std::filesystem::path again = test_support::FreshTestFolder("quintaro-issue-again");
-  tools::issue::BuildIssue({.folder = SourceFolder()}, again);
+  const test_support::TempFolder again("quintaro-issue-again");
+  tools::issue::BuildIssue({.folder = SourceFolder()}, again.path());
   for (const char* file : kIssueFiles) {
     EXPECT_EQ(tools::ReadFileBytes(BuiltIssue() / file), tools::ReadFileBytes(again / file)) << file;
   }

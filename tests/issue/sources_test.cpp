@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/article_archive.h"
 #include "tools/issue/catalogue_file.h"
@@ -77,17 +78,12 @@ TEST(PsfFontTest, RefusesWhatIsNoUsableFont) {
   }
 }
 
-// A source folder in the test's temporary directory.
+// A source folder of its own, with an empty articles folder.
 struct SourceFolder {
-  std::filesystem::path path;
-  explicit SourceFolder(const std::string& name)
-      : path(std::filesystem::path(testing::TempDir()) / ("quintaro_issue_" + name)) {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path / "articles");
-  }
-  void Write(const std::string& file, const std::string& text) const {
-    tools::WriteFileText(path / file, text);
-  }
+  test_support::TempFolder folder;
+  const std::filesystem::path& path = folder.path();
+  SourceFolder() { folder.MakeDirectory("articles"); }
+  void Write(const std::string& file, const std::string& text) const { folder.Write(file, text); }
 };
 
 std::string ErrorOf(const std::filesystem::path& folder) {
@@ -117,7 +113,7 @@ TEST(ArticleSourcesTest, RefuseCataloguesAndArticlesTheReaderCannotUse) {
       {"too_big", "1\ttext\tHELLO\ta.txt\n", nullptr, "over 16002 bytes"},
   };
   for (const Case& c : cases) {
-    const SourceFolder folder(c.name);
+    const SourceFolder folder;
     folder.Write("catalogue.txt", c.catalogue);
     folder.Write("articles/a.txt", c.article ? std::string(c.article) : big + "|");
     EXPECT_NE(ErrorOf(folder.path).find(c.message), std::string::npos) << c.name << ": " << ErrorOf(folder.path);
@@ -125,7 +121,7 @@ TEST(ArticleSourcesTest, RefuseCataloguesAndArticlesTheReaderCannotUse) {
 }
 
 TEST(ArticleSourcesTest, MembersFollowTheCatalogueAndTakeTurnsAtTheMethods) {
-  const SourceFolder folder("turns");
+  const SourceFolder folder;
   std::string catalogue;
   for (int row = 1; row <= 8; ++row) {
     const std::string name = row == 3 ? "Pic.VGA" : "art" + std::to_string(row) + ".txt";
@@ -146,7 +142,7 @@ TEST(ArticleSourcesTest, MembersFollowTheCatalogueAndTakeTurnsAtTheMethods) {
 }
 
 TEST(IssueBuilderTest, NamesTheMissingConsoleFont) {
-  const SourceFolder folder("no_font");
+  const SourceFolder folder;
   folder.Write("catalogue.txt", "1\ttext\tHELLO\ta.txt\n");
   folder.Write("articles/a.txt", "hello\n|\n");
   try {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <span>
@@ -11,6 +10,7 @@
 
 #include "platform/program.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/test_files.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/gfx/pack_writer.h"
 
@@ -20,21 +20,12 @@ class PackFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake_host::Reset();
-    std::string name = (std::filesystem::temp_directory_path() / "quintaro-pack-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder_ = name;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    folder_.Enter();
   }
 
   // GFX.DAT and GFX.FAT as the pack writer makes them.
   void WriteGfxPack(std::span<const tools::PackResource> resources) {
-    tools::WritePack(folder_, "GFX", resources);
+    tools::WritePack(folder_.path(), "GFX", resources);
   }
   // A hand-made directory, for the layouts the writer never produces.
   void WriteGfxDirectory(std::string_view text) { tools::WriteFileText(folder_ / "GFX.FAT", text); }
@@ -42,10 +33,7 @@ class PackFolderTest : public ::testing::Test {
     tools::WriteFileBytes(folder_ / "GFX.DAT", bytes);
   }
 
-  std::filesystem::path folder_;
-
- private:
-  std::filesystem::path previous_;
+  test_support::TempFolder folder_;
 };
 
 // Runs `action`, which is expected to end the program, and returns the exit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "tests/pack/pack_folder.h"
 
 namespace pack_test {
@@ -43,6 +44,7 @@ struct DirectoryCase {
   std::string request;
   std::size_t firstByte;  // where in the data the bytes read start
   std::size_t count;      // how many are read; 0: the destination stays as it was
+  friend void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PackDirectoryTest : public PackFolderTest,
@@ -93,7 +95,7 @@ TEST_F(PackLoadTest, StopsAtTheEndOfTheDestination) {
   WriteGfxPack(std::vector<tools::PackResource>{{"FONTS.SPR", Counting(40000)}});
   std::vector<std::uint8_t> memory(40000, kUntouched);
   pack::LoadResource("GFX", "FONTS.SPR", std::span(memory).first(31999));
-  EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 31999, Counting(31999).begin()));
+  EXPECT_EQ(std::vector<std::uint8_t>(memory.begin(), memory.begin() + 31999), Counting(31999));
   EXPECT_TRUE(std::all_of(memory.begin() + 31999, memory.end(), [](auto b) { return b == kUntouched; }));
 }
 
@@ -103,6 +105,7 @@ struct FailureCase {
   std::string directory;  // empty: no GFX.FAT
   std::string request;
   int error;
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PackFailureTest : public PackFolderTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -145,6 +148,25 @@ TEST_F(PackLoadTest, LoadsAgainAfterManyLoadsThatEndedTheProgram) {
   WriteGfxDirectory("B\r\n3\r\n2\r\n");
   pack::LoadResource("GFX", "B", destination);
   EXPECT_EQ(destination, (std::vector<std::uint8_t>{Counting(5)[3], Counting(5)[4]}));
+}
+
+// A load that ends the program leaves GFX.DAT and GFX.FAT open. Powering the
+// PC on again closes them: the next run, whose own failed load holds two
+// handles, has exactly the other thirteen for itself.
+TEST_F(PackLoadTest, PoweringOnAgainFreesTheHandlesAFailedLoadHeld) {
+  WriteGfxData(Counting(16));
+  WriteGfxDirectory("A\r\nx\r\n1\r\n");
+  std::vector<std::uint8_t> destination(2);
+  ASSERT_EQ(ExitCodeOf([&] { pack::LoadResource("GFX", "A", destination); }), 106);
+  fake_host::Reset();
+  ASSERT_EQ(ExitCodeOf([&] { pack::LoadResource("GFX", "A", destination); }), 106);
+  std::vector<platform::DosFile> files(platform::kMaxOpenFiles);
+  int opened = 0;
+  for (platform::DosFile& file : files) {
+    platform::OpenFile(file, "GFX.DAT");
+    if (platform::IoResult() == 0) ++opened;
+  }
+  EXPECT_EQ(opened, platform::kMaxOpenFiles - 2);
 }
 
 TEST(UpperCaseTest, ChangesOnlyTheLettersAToZ) {

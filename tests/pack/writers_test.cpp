@@ -69,8 +69,9 @@ TEST(PictureWriterTest, PutsThePaletteBehindThePixels) {
 
   const std::vector<std::uint8_t> picture = tools::BuildPicture(pixels, palette);
   ASSERT_EQ(picture.size(), 64768u);
-  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), picture.begin()));
-  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), picture.begin() + 64000));
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.begin(), picture.begin() + 64000), pixels);
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.begin() + 64000, picture.end()),
+            std::vector<std::uint8_t>(palette.begin(), palette.end()));
 
   palette[767] = 64;
   EXPECT_THROW(tools::BuildPicture(pixels, palette), std::invalid_argument);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/test_files.h"
 #include "tests/support/fake_host.h"
 
 namespace platform {
@@ -21,6 +24,7 @@ namespace {
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    dir.Enter();  // the emulated C:\QUINTARO
     fake_host::Reset();
     ResetFileLayer();
   }
@@ -30,7 +34,7 @@ class DosFilesTest : public ::testing::Test {
     DosFile file;
     OpenFile(file, name);
     const std::uint16_t error = IoResult();
-    if (file.host != nullptr) CloseFile(file);
+    if (file.handle.number != 0) CloseFile(file);
     return error;
   }
 
@@ -44,7 +48,7 @@ class DosFilesTest : public ::testing::Test {
     return {buffer.begin(), buffer.begin() + count};
   }
 
-  platform_test::ScratchDirectory dir;
+  test_support::TempFolder dir;
 };
 
 TEST_F(DosFilesTest, OpenFindsNamesAsDosWouldAndReportsDosErrors) {
@@ -133,6 +137,58 @@ TEST_F(DosFilesTest, MoreThanTheHandleLimitIsTooManyOpenFiles) {
   EXPECT_EQ(IoResult(), 0);
 }
 
+// The host files open in this process, as /proc/self/fd lists them.
+std::size_t HostFilesOpen() {
+  const std::filesystem::directory_iterator fds("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+}
+
+TEST_F(DosFilesTest, AColdStartClosesEveryFileAndTheLimitStillHoldsExactly) {
+  dir.Write("F.DAT", "x");
+  const std::size_t hostFilesBefore = HostFilesOpen();
+  std::vector<DosFile> before(kMaxOpenFiles);
+  for (DosFile& file : before) OpenFile(file, "F.DAT");
+  ASSERT_EQ(IoResult(), 0);
+
+  ResetFileLayer();
+  EXPECT_EQ(HostFilesOpen(), hostFilesBefore);
+  std::vector<DosFile> after(kMaxOpenFiles);
+  for (DosFile& file : after) OpenFile(file, "F.DAT");
+  ASSERT_EQ(IoResult(), 0);
+
+  // The variables of before still name handles that now belong to other files:
+  // reopening one finds no handle free, and the others are invalid handles
+  // that reach none of the files opened since.
+  OpenFile(before[0], "F.DAT");
+  EXPECT_EQ(IoResult(), kErrorTooManyOpenFiles);
+  std::array<std::uint8_t, 1> byte{};
+  EXPECT_EQ(BlockRead(before[1], byte), 0);
+  EXPECT_EQ(IoResult(), kErrorInvalidHandle);
+  CloseFile(before[2]);
+  EXPECT_EQ(IoResult(), kErrorInvalidHandle);
+  for (DosFile& file : after) {
+    EXPECT_EQ(BlockRead(file, byte), 1);
+    CloseFile(file);
+  }
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(HostFilesOpen(), hostFilesBefore);
+}
+
+// A FIFO has no file position: telling it is a read error, not a position.
+TEST_F(DosFilesTest, FilePosThatTheHostCannotTellIs100) {
+  ASSERT_EQ(mkfifo((dir.path() / "PIPE.DAT").c_str(), 0600), 0);
+  // A writer of our own, so that opening the FIFO for reading does not block.
+  const int writer = open((dir.path() / "PIPE.DAT").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  DosFile file;
+  OpenFile(file, "PIPE.DAT");
+  ASSERT_EQ(IoResult(), 0);
+  EXPECT_EQ(FilePos(file), 0);
+  EXPECT_EQ(IoResult(), kErrorDiskRead);
+  CloseFile(file);
+  close(writer);
+}
+
 TEST_F(DosFilesTest, ReopeningAnOpenFileClosesItFirst) {
   dir.Write("F.DAT", "x");
   DosFile file;
@@ -167,7 +223,7 @@ TEST_F(DosFilesTest, PendingCodeBlocksEveryOperationUntilFetched) {
   DosFile file;
   OpenFile(file, "MISSING.DAT");
   OpenFile(file, "F.DAT");  // does nothing: 2 is pending
-  EXPECT_EQ(file.host, nullptr);
+  EXPECT_EQ(file.handle.number, 0);
   EXPECT_EQ(IoResult(), kErrorFileNotFound);  // not overwritten
   EXPECT_EQ(IoResult(), 0);                   // fetching cleared it
 
@@ -178,7 +234,7 @@ TEST_F(DosFilesTest, PendingCodeBlocksEveryOperationUntilFetched) {
   EXPECT_EQ(BlockRead(file, buffer), 0);
   Seek(file, 5);
   CloseFile(file);
-  EXPECT_NE(file.host, nullptr);
+  EXPECT_NE(file.handle.number, 0);
   EXPECT_EQ(IoResult(), kErrorDeviceWriteFault);
   EXPECT_EQ(FilePos(file), 0);  // neither the read nor the seek happened
   EXPECT_EQ(BlockRead(file, buffer), 4);

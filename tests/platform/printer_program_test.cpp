@@ -7,7 +7,7 @@
 #include "platform/dos_files.h"
 #include "platform/printer.h"
 #include "platform/program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/test_files.h"
 #include "tests/support/fake_host.h"
 
 namespace platform {
@@ -98,7 +98,8 @@ TEST(EndProgram, HaltCarriesTheExitCode) {
 TEST(RunProgram, HandsTheHostTheFileTheLookupFinds) {
   fake_host::Reset();
   ResetFileLayer();
-  platform_test::ScratchDirectory dir;
+  test_support::TempFolder dir;
+  dir.Enter();
   RunProgram("NFO.COM", "");
   dir.Write("nfo.com", "\xC3");
   RunProgram("NFO.COM", "/X");

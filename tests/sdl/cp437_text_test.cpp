@@ -33,8 +33,8 @@ TEST(Cp437Text, CharactersOfThePcCharacterSet) {
 
 TEST(Cp437Text, PrinterLineEndsBecomeLineFeeds) {
   // The rule line and a header as the reader prints them.
-  std::vector<std::uint8_t> bytes(3, 0xC4);
-  bytes.insert(bytes.end(), {'\r', '\n', ' ', ' ', 'A', '\t', 'b', '\r', '\n', '\f', 0x00, 0x82});
+  const std::vector<std::uint8_t> bytes = {0xC4, 0xC4, 0xC4, '\r', '\n', ' ', ' ', 'A',
+                                           '\t', 'b',  '\r', '\n', '\f', 0x00, 0x82};
   EXPECT_EQ(Convert(bytes), "\u2500\u2500\u2500\n  A\tb\n\f\u00E9");
 }
 

@@ -19,17 +19,11 @@ bool Print(std::string_view text, std::uint64_t micros) {
 
 class Printouts : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = test_support::FreshTestFolder("quintaro-printouts");
-    folder_ = root_ / "quintaro" / "printouts";
-    ResetPrintouts(folder_);
-  }
-  void TearDown() override {
-    ResetPrintouts({});
-    std::filesystem::remove_all(root_);
-  }
-  std::filesystem::path root_;
-  std::filesystem::path folder_;
+  void SetUp() override { ResetPrintouts(folder_); }
+  void TearDown() override { ResetPrintouts({}); }
+  const test_support::TempFolder temp_;
+  const std::filesystem::path root_ = temp_.path();
+  const std::filesystem::path folder_ = root_ / "quintaro" / "printouts";
 };
 
 constexpr std::uint64_t kSecond = 1'000'000;

@@ -15,18 +15,17 @@ namespace {
 class ProgramRunner : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = test_support::FreshTestFolder("quintaro-runner");
-    std::filesystem::create_directories(root_ / "a");
-    std::filesystem::create_directories(root_ / "b");
+    temp_.MakeDirectory("a");
+    temp_.MakeDirectory("b");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::filesystem::path Script(const std::filesystem::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     chmod(path.c_str(), 0755);
     return path;
   }
-  std::filesystem::path root_;
+  test_support::TempFolder temp_;
+  const std::filesystem::path root_ = temp_.path();
 };
 
 TEST_F(ProgramRunner, FindsTheFirstExecutableOnThePath) {

@@ -22,12 +22,8 @@ TEST(UserDirs, DataDirectoryFollowsTheBaseDirectoryRules) {
 
 class Folder : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = test_support::FreshTestFolder("quintaro-dirs");
-    std::filesystem::create_directories(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
+  const test_support::TempFolder temp_;
+  const std::filesystem::path root_ = temp_.path();
 };
 
 TEST_F(Folder, ScreenshotsGoToPicturesWhenThereAreAny) {

@@ -28,6 +28,7 @@ struct LayoutCase {
   const char* what;
   std::string text;
   std::vector<std::string> lines;
+  friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};

@@ -51,6 +51,7 @@ struct FailureCase {
   const char* what;
   std::int64_t writesThatSucceed;
   int linesSent;  // complete printed lines
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PrinterFailure : public Printing, public ::testing::WithParamInterface<FailureCase> {};

@@ -1,33 +1,60 @@
-// Files for tests: a fresh folder per test, and reading a file back whole.
+// Files for tests: a temporary folder that cleans up after itself, and reading
+// a file back whole.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
-// A fresh folder under the system's temporary directory, named after the test
-// and the process, so that tests running side by side (ctest -j, two build
-// trees) never share one.
-inline std::filesystem::path FreshTestFolder(const std::string& area) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test != nullptr
-                         ? std::string(test->test_suite_name()) + "." + test->name()
-                         : std::string("setup");
-  for (char& c : name) {
-    if (c == '/') c = '_';
+// A folder of its own under the system's temporary directory, made with a
+// unique name (so tests running side by side never share one) and removed with
+// everything in it when the object goes.
+class TempFolder {
+ public:
+  explicit TempFolder(std::string_view stem = "quintaro-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       (area + "-" + std::to_string(getpid())) / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+  ~TempFolder() {
+    if (previous_) std::filesystem::current_path(*previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+  // Makes the folder the current directory until the object goes.
+  void Enter() {
+    if (!previous_) previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+
+  // Writes `bytes` to `relativePath` below the folder, making its directories.
+  void Write(const std::filesystem::path& relativePath, std::string_view bytes) const {
+    const std::filesystem::path file = path_ / relativePath;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  void MakeDirectory(const std::filesystem::path& relativePath) const {
+    std::filesystem::create_directories(path_ / relativePath);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::optional<std::filesystem::path> previous_;
+};
 
 // The whole file as bytes in a string; empty when it cannot be read.
 inline std::string ReadFileText(const std::filesystem::path& path) {

@@ -61,18 +61,18 @@ TEST_P(ShrinkThroughUnzip, GivesBackTheExactBytes) {
   const zip_test::Input& input = GetParam();
   tools::ZipEntry early{"EARLY.BIN", input.data, tools::kMethodShrunk};
   early.rawData = tools::Shrink(input.data, {.codeLimit = 1000});
+  const test_support::TempFolder folder;
   const std::string path = zip_test::WriteTempArchive(
-      tools::WriteZip({{"STORED.BIN", input.data, tools::kMethodStored},
-                       {"SHRUNK.BIN", input.data, tools::kMethodShrunk},
-                       early}),
-      "shrink_" + input.name);
+      folder, tools::WriteZip({{"STORED.BIN", input.data, tools::kMethodStored},
+                               {"SHRUNK.BIN", input.data, tools::kMethodShrunk},
+                               early}));
 
   const zip_test::CommandResult test = zip_test::UnzipTest(path);
   EXPECT_EQ(test.exitCode, 0) << zip_test::AsText(test.output);
   for (const char* member : {"STORED.BIN", "SHRUNK.BIN", "EARLY.BIN"}) {
     const zip_test::CommandResult print = zip_test::UnzipPrint(path, member);
     EXPECT_EQ(print.exitCode, 0) << member;
-    EXPECT_TRUE(print.output == input.data) << member << ": " << print.output.size() << " bytes";
+    EXPECT_EQ(print.output, input.data) << member;
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace zip_test {
 
 inline constexpr const char* kUnzip = "/usr/bin/unzip";
@@ -20,10 +22,10 @@ inline bool HaveUnzip() { return access(kUnzip, X_OK) == 0; }
 #define SKIP_WITHOUT_UNZIP() \
   if (!zip_test::HaveUnzip()) GTEST_SKIP() << zip_test::kUnzip << " is not installed"
 
-// The archive in a file of the test's temporary directory; `stem` keeps the
-// files of different tests apart and is plain letters, digits and "_".
-inline std::string WriteTempArchive(const std::vector<uint8_t>& archive, const std::string& stem) {
-  const std::string path = testing::TempDir() + "quintaro_" + stem + ".zip";
+// The archive as the file TEST.ZIP of `folder`; returns its path.
+inline std::string WriteTempArchive(const test_support::TempFolder& folder,
+                                    const std::vector<uint8_t>& archive) {
+  const std::string path = (folder / "TEST.ZIP").string();
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(archive.data()),
              static_cast<std::streamsize>(archive.size()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@ namespace zip_test {
 struct Input {
   std::string name;  // usable as a test name and as a DOS member name stem
   std::vector<uint8_t> data;
+  friend void PrintTo(const Input& c, std::ostream* out) { *out << c.name; }
 };
 
 // xorshift32: small, and the same on every platform.

@@ -24,7 +24,7 @@ struct AdvertDesign {
   std::array<const char*, 2> contact;  // in the small font, on a plate at the bottom
 };
 
-constexpr std::array<AdvertDesign, 7> kAdverts = {{
+constexpr auto kAdverts = std::to_array<AdvertDesign>({
     {"ADV-ZYM.VGA", Backdrop::Plasma, "ZYMOTIC", 5, {255, 255, 255}, {120, 255, 120},
      {"CODE - MUSIC - GRAPHICS", "", "\"LIQUID CALENDAR\"", "NUMBER ONE IN THE CHARTS"}, {255, 255, 255},
      {"CONTACT US ON CELLAR OF DOOM", "+99-64-555 7002  (3 NODES)"}},
@@ -46,7 +46,7 @@ constexpr std::array<AdvertDesign, 7> kAdverts = {{
     {"ADV-PARS.VGA", Backdrop::Furrows, "PARSNIP", 5, {255, 250, 220}, {230, 170, 60},
      {"FRESH FROM THE SOIL", "", "\"CARROT CAKE\" BY TURNIP", "MUSIC THAT GROWS ON YOU"}, {255, 255, 200},
      {"TURNIP PATCH", "+99-76-555 3131"}},
-}};
+});
 static_assert(kAdverts.size() == 7);
 
 constexpr int kPlateTop = 166;

@@ -21,10 +21,10 @@ struct DrawnGlyph {
   std::uint8_t code;
   std::array<const char*, 8> rows;
 };
-constexpr std::array<DrawnGlyph, 2> kDrawnGlyphs = {{
+constexpr auto kDrawnGlyphs = std::to_array<DrawnGlyph>({
     {158, {"###.....", "#..#....", "#..#.#..", "###.###.", "#....#..", "#....#..", "#....##.", "........"}},
     {169, {"........", "........", "........", "#######.", "#.......", "#.......", "........", "........"}},
-}};
+});
 static_assert(kDrawnGlyphs.size() == 2);
 
 IndexedImage ToSprite(const IndexCanvas& canvas) {

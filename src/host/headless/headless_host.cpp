@@ -15,7 +15,8 @@ namespace {
 // A program that comes back to its wait for input polls once or twice on the
 // way (throwing away type-ahead keys, waiting for the buttons to be up after
 // Esc) before it settles in its loop. This many polls in a row, with no wait for
-// the retrace or a delay between them, mean it waits for input.
+// the retrace or a delay between them and no key typed ahead left unread, mean
+// it waits for input.
 constexpr int kSettledPolls = 3;
 // A click's button stays down for this many polls: the program reads the
 // mouse right after the poll, so the second one comes after it has seen the
@@ -195,7 +196,10 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
     State.micros += State.settings.inputStepMicros;
     State.lastInputPoll = State.micros;
     ++State.inputPolls;
-    ++State.quietPolls;
+    // A program that polls with keys still typed ahead is busy taking them (a
+    // loop that polls the mouse each pass polls between two keys): it waits
+    // for input only once the type-ahead buffer is empty.
+    State.quietPolls = platform::KeystrokeWaiting() ? 0 : State.quietPolls + 1;
   } else {
     // A wait whose end has come already still moves time, or the program could
     // spin on it for ever.
