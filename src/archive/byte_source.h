@@ -4,7 +4,8 @@
 // bits, least significant bit first.
 //
 // Every read returns a 16-bit value: 0 to 255 for a byte (or the bit field), and
-// kEndOfData (FFFFh) once the data has ended. The per-byte paths are inline: the
+// kEndOfData (FFFFh) once the data has ended; ReadField, for fields of up to 16
+// bits, ends with kNoField instead. The per-byte paths are inline: the
 // decoders call them for every code and symbol.
 #pragma once
 
@@ -73,30 +74,34 @@ inline std::uint16_t ReadMemberByte() {
   return value;
 }
 
-// The next `width` bits (1 to 16), the first bit taken as bit 0, or kEndOfData.
+// What ReadField returns once the data has ended: above every field, so that a
+// 16-bit field of all ones stays a field.
+inline constexpr std::uint32_t kNoField = 0x10000;
+
+// The next `width` bits (1 to 16), the first bit taken as bit 0, or kNoField.
 // A byte is fetched as soon as the one before is used up, even when no further
 // bit is wanted yet, so a member whose last field ends on a byte boundary still
 // gets that field and shows its end at the next call. Once a fetch has met the
-// end, every call returns kEndOfData until the next member.
-inline std::uint16_t ReadBits(unsigned width) {
+// end, every call returns kNoField until the next member.
+inline std::uint32_t ReadField(unsigned width) {
   ByteSourceState& s = ByteSource;
   if (s.needFirstByte) {
     s.lastFetched = ReadMemberByte();
-    if (s.lastFetched == kEndOfData) return kEndOfData;
+    if (s.lastFetched == kEndOfData) return kNoField;
     s.bitBuffer = static_cast<std::uint8_t>(s.lastFetched);
     s.bitsLeft = 8;
     s.needFirstByte = false;
   }
-  if (s.lastFetched == kEndOfData) return kEndOfData;
+  if (s.lastFetched == kEndOfData) return kNoField;
   std::uint32_t bits = s.bitBuffer;
   unsigned have = s.bitsLeft;
   while (have < width) {
     s.lastFetched = ReadMemberByte();
-    if (s.lastFetched == kEndOfData) return kEndOfData;
+    if (s.lastFetched == kEndOfData) return kNoField;
     bits |= std::uint32_t{s.lastFetched} << have;
     have += 8;
   }
-  const auto field = static_cast<std::uint16_t>(bits & ((1u << width) - 1));
+  const std::uint32_t field = bits & ((1u << width) - 1);
   bits >>= width;
   have -= width;
   if (have == 0) {
@@ -109,6 +114,13 @@ inline std::uint16_t ReadBits(unsigned width) {
   s.bitBuffer = static_cast<std::uint8_t>(bits);
   s.bitsLeft = static_cast<std::uint8_t>(have);
   return field;
+}
+
+// ReadField with the end shown as kEndOfData, for fields narrower than 16 bits,
+// where the two cannot be confused.
+inline std::uint16_t ReadBits(unsigned width) {
+  const std::uint32_t field = ReadField(width);
+  return field == kNoField ? kEndOfData : static_cast<std::uint16_t>(field);
 }
 
 }  // namespace archive

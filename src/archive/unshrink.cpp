@@ -157,10 +157,12 @@ void Unshrink() {
   std::uint8_t previousFirst = static_cast<std::uint8_t>(previous);
   WriteOutput(previousFirst);
 
-  std::uint16_t code = ReadBits(u.codeSize);
-  while (code != kEndOfData && !OutputSink.destinationFull) {
+  // Codes are read as fields: at width 16, FFFFh is a code past the table, not
+  // the end of the data.
+  std::uint32_t code = ReadField(u.codeSize);
+  while (code != kNoField && !OutputSink.destinationFull) {
     if (code == kEscapeCode) {
-      const std::uint16_t command = ReadBits(u.codeSize);
+      const std::uint32_t command = ReadField(u.codeSize);
       if (command == kWiden) {
         if (u.codeSize < kWidestCode) ++u.codeSize;
       } else if (command == kClear) {
@@ -170,12 +172,13 @@ void Unshrink() {
       }
     } else {
       if (code > kCodeCount - 1) FatalArchiveError("Invalid code encountered!");
-      const std::uint8_t first = WriteString(code, previous, previousFirst);
+      const auto current = static_cast<std::uint16_t>(code);
+      const std::uint8_t first = WriteString(current, previous, previousFirst);
       AddCode(previous, first);
-      previous = code;
+      previous = current;
       previousFirst = first;
     }
-    code = ReadBits(u.codeSize);
+    code = ReadField(u.codeSize);
   }
 }
 

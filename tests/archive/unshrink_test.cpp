@@ -4,6 +4,7 @@
 
 #include "platform/video_bios.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/support/fake_host.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/shrink_encoder.h"
 #include "tools/zip/zip_writer.h"
@@ -90,16 +91,27 @@ TEST_F(UnshrinkTest, BadCodesEndTheProgram) {
     std::vector<std::uint16_t> codes;
     const char* message;
   };
-  std::vector<std::uint16_t> wide = Widen(5);
-  wide.insert(wide.begin(), 'a');
-  wide.push_back(8192);
+  // 'a' and then codes of 9 + `widenings` bits, the last of them `code`.
+  const auto wideCodes = [](int widenings, std::initializer_list<std::uint16_t> codes) {
+    std::vector<std::uint16_t> wide = Widen(widenings);
+    wide.insert(wide.begin(), 'a');
+    wide.insert(wide.end(), codes);
+    return wide;
+  };
   const std::vector<BadCase> cases = {
       {"a lone 256 at the end", {'a', 'b', 256}, "Encountered code 256 not followed by 1 or 2!"},
       {"256 followed by 3", {'a', 256, 3, 'b'}, "Encountered code 256 not followed by 1 or 2!"},
-      {"a 14-bit code past the table", wide, "Invalid code encountered!"},
+      {"a 14-bit code past the table", wideCodes(5, {8192}), "Invalid code encountered!"},
+      // FFFFh is also the value the bit reader gives at the end of the data,
+      // but as a field it is just a code past the table.
+      {"code FFFFh at width 16, the last", wideCodes(7, {0xFFFF}), "Invalid code encountered!"},
+      {"code FFFFh at width 16, more behind", wideCodes(7, {0xFFFF, 'b'}), "Invalid code encountered!"},
+      {"256 followed by FFFFh at width 16", wideCodes(7, {256, 0xFFFF, 'b'}),
+       "Encountered code 256 not followed by 1 or 2!"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
+    fake_host::Reset();  // the fatal ending gives nothing back to the pool
     const Extraction result = Unshrink(ShrunkCodes(c.codes));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.console, std::string("\n") + c.message + "\nReturning to DOS\n\n");
