@@ -44,6 +44,17 @@ TEST_F(UnshrinkTest, DecodesCodeSequences) {
       // 260 = cda.
       {"partial clear, freed codes lowest first", {'a', 'b', 257, 'c', 256, 2, 'd', 258, 257, 260},
        "ababcdcdabcda"},
+      // 257 = ab loses its only child (259 = abc) in the first clear and goes in
+      // the second; then 257 = cd, 258 = de.
+      {"an entry that lost its last child in a clear goes in the next one",
+       {'a', 'b', 257, 'c', 256, 2, 256, 2, 'd', 'e', 257, 258},
+       "ababcdecdde"},
+      // After the first clear, 257 = (free 258) + d gives the free 258 a child:
+      // the second clear frees 257 but passes over 258, so 257 = de and 259 = ef.
+      // Once 258 has no child left, the clears after take it back: 258 = gh.
+      {"a free entry with a child stays out of the free codes until it has none",
+       {'a', 'b', 'c', 258, 256, 2, 'd', 256, 2, 'e', 'f', 259, 257, 256, 2, 256, 2, 'g', 'h', 258},
+       "abcbcdefefdeghgh"},
       {"256,1 widens from the next code on; 256 never enters the table",
        {'x', 256, 1, 256, 1, 256, 1, 256, 1, 'y', 257, 258},
        "xyxyyx"},
