@@ -103,7 +103,9 @@ TEST_F(ByteSourceTest, FieldsOfEveryWidthAcrossTheBufferUpToTheEnd) {
     const std::size_t read = std::min(taken / 8 + 1, data.size());
     ASSERT_EQ(ByteSource.memberBytesLeft, data.size() - read) << "bit " << taken;
   }
-  if (bits % 8 != 0) EXPECT_EQ(archive::ReadField(8 - bits % 8), 0u) << "the padding of the last byte";
+  if (bits % 8 != 0) {
+    EXPECT_EQ(archive::ReadField(8 - bits % 8), 0u) << "the padding of the last byte";
+  }
   EXPECT_EQ(archive::ReadField(1), archive::kNoField);
   EXPECT_EQ(archive::ReadField(16), archive::kNoField);
 }
