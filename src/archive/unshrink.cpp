@@ -268,27 +268,34 @@ void Unshrink() {
 
   // Codes are read as fields: at width 16, FFFFh is a code past the table, not
   // the end of the data.
-  std::uint32_t code = ReadField(u.codeSize);
+  BitCursor bits;
+  unsigned codeSize = u.codeSize;
+  std::uint32_t code = bits.Read(codeSize);
   while (code != kNoField && !OutputSink.destinationFull) {
     if (code == kEscapeCode) {
-      const std::uint32_t command = ReadField(u.codeSize);
+      const std::uint32_t command = bits.Read(codeSize);
       if (command == kWiden) {
-        if (u.codeSize < kWidestCode) ++u.codeSize;
+        if (codeSize < kWidestCode) u.codeSize = static_cast<std::uint8_t>(++codeSize);
       } else if (command == kClear) {
         PartialClear(t);
       } else {
+        bits.Release();
         FatalArchiveError("Encountered code 256 not followed by 1 or 2!");
       }
     } else {
-      if (code > kCodeCount - 1) FatalArchiveError("Invalid code encountered!");
+      if (code > kCodeCount - 1) {
+        bits.Release();
+        FatalArchiveError("Invalid code encountered!");
+      }
       const auto current = static_cast<std::uint16_t>(code);
       const std::uint8_t first = WriteString(t, current, previous, previousFirst);
       AddCode(t, previous, first);
       previous = current;
       previousFirst = first;
     }
-    code = ReadField(u.codeSize);
+    code = bits.Read(codeSize);
   }
+  bits.Release();
 }
 
 }  // namespace archive
