@@ -25,7 +25,7 @@ static_assert(kCodeTableSize == 40960 && kFreeCodesSize == 15870 && kDecodeStack
 constexpr std::uint32_t kBitmapWords = kCodeCount / 64;
 constexpr std::uint32_t kBitmapSize = kCodeCount / 8;
 constexpr std::uint32_t kStackSize = kCodeCount;
-static_assert(kStackSize + 3 * kBitmapSize <= kDecodeStackSize);
+static_assert(kStackSize + 4 * kBitmapSize <= kDecodeStackSize);
 
 constexpr std::uint16_t kEscapeCode = 256;
 constexpr std::uint16_t kWiden = 1;
@@ -48,12 +48,13 @@ struct Tables {
   std::uint8_t* unclaimed;
   std::uint8_t* childless;
   std::uint8_t* inUse;
+  std::uint8_t* freedByLastClear;
   std::uint8_t* stack;
 };
 
 Tables CurrentTables() {
   const UnshrinkState& u = Unshrinker;
-  return {u.parents, u.childCounts, u.suffixes, u.lengths, u.unclaimed, u.childless, u.inUse, u.stack};
+  return {u.parents, u.childCounts, u.suffixes, u.lengths, u.unclaimed, u.childless, u.inUse, u.freedByLastClear, u.stack};
 }
 
 std::uint16_t Parent(const Tables& t, std::uint16_t code) { return LoadWord(t.parents, code); }
@@ -103,7 +104,6 @@ void AddCode(const Tables& t, std::uint16_t prefix, std::uint8_t byte) {
   SetStringLength(t, code, prefixLength == 0 ? 0 : static_cast<std::uint16_t>(prefixLength + 1));
   StoreWord(t.parents, code, prefix);
   t.suffixes[code] = byte;
-  SetCodeBit(t.inUse, code);
   const std::uint16_t children = LoadWord(t.childCounts, prefix);
   StoreWord(t.childCounts, prefix, static_cast<std::uint16_t>(children + 1));
   if (children == 0 && prefix >= kFirstFreeCode) ClearCodeBit(t.childless, prefix);
@@ -125,13 +125,19 @@ void FreeEntry(const Tables& t, std::uint16_t code) {
 void PartialClear(const Tables& t) {
   // Every childless code is collected before any is freed, so an entry that
   // loses its last child in this clear survives it. Free entries are childless
-  // too, unless a code was added on one since, and are collected again.
+  // too, unless a code was added on one since, and are collected again. The
+  // codes in use are those the last clear left in use and those handed out
+  // since.
   for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
-    StoreBitmapWord(t.unclaimed, word, LoadBitmapWord(t.childless, word));
+    const std::uint64_t handedOut = LoadBitmapWord(t.freedByLastClear, word) & ~LoadBitmapWord(t.unclaimed, word);
+    StoreBitmapWord(t.inUse, word, LoadBitmapWord(t.inUse, word) | handedOut);
+    const std::uint64_t collected = LoadBitmapWord(t.childless, word);
+    StoreBitmapWord(t.freedByLastClear, word, collected);
+    StoreBitmapWord(t.unclaimed, word, collected);
   }
   // Only the collected entries still in use change.
   for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
-    std::uint64_t freed = LoadBitmapWord(t.unclaimed, word) & LoadBitmapWord(t.inUse, word);
+    std::uint64_t freed = LoadBitmapWord(t.freedByLastClear, word) & LoadBitmapWord(t.inUse, word);
     if (freed == 0) continue;
     StoreBitmapWord(t.inUse, word, LoadBitmapWord(t.inUse, word) & ~freed);
     for (; freed != 0; freed &= freed - 1) {
@@ -233,8 +239,9 @@ void TakeUnshrinkTables() {
   u.unclaimed = u.stack + kStackSize;
   u.childless = u.unclaimed + kBitmapSize;
   u.inUse = u.childless + kBitmapSize;
+  u.freedByLastClear = u.inUse + kBitmapSize;
   std::memset(u.lengths, 0, kFreeCodesSize);
-  std::memset(u.unclaimed, 0, 3 * kBitmapSize);
+  std::memset(u.unclaimed, 0, 4 * kBitmapSize);
   for (std::uint32_t code = 0; code < kCodeCount; ++code) {
     StoreWord(u.parents, code, kFreeEntry);
     StoreWord(u.childCounts, code, 0);
@@ -242,6 +249,7 @@ void TakeUnshrinkTables() {
     if (code >= kFirstFreeCode) {
       SetCodeBit(u.unclaimed, code);
       SetCodeBit(u.childless, code);
+      SetCodeBit(u.freedByLastClear, code);
     }
   }
   u.nextFree = kFirstFreeCode;
@@ -253,7 +261,8 @@ void GiveBackUnshrinkTables() {
   platform::FreeMem(u.codeTable, kCodeTableSize);
   platform::FreeMem(u.freeCodes, kFreeCodesSize);
   platform::FreeMem(u.decodeStack, kDecodeStackSize);
-  u.parents = u.childCounts = u.suffixes = u.lengths = u.unclaimed = u.childless = u.inUse = u.stack = nullptr;
+  u.parents = u.childCounts = u.suffixes = u.lengths = u.unclaimed = u.childless = u.inUse = u.freedByLastClear = u.stack =
+      nullptr;
 }
 
 void Unshrink() {
