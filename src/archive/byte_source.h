@@ -102,11 +102,9 @@ class BitCursor {
   BitCursor() { Take(); }
 
   std::uint32_t Read(unsigned width) {
-    if (bitPos_ < fastEnd_) {
-      std::uint32_t word;
-      std::memcpy(&word, current_ + bitPos_ / 8, sizeof word);
-      const std::uint32_t field = (word >> bitPos_ % 8) & ((1u << width) - 1);
-      bitPos_ += width;
+    if (CanPeek()) {
+      const std::uint32_t field = Peek() & ((1u << width) - 1);
+      Skip(width);
       return field;
     }
     Release();
@@ -114,6 +112,18 @@ class BitCursor {
     Take();
     return field;
   }
+
+  // Whether Peek may be used: the next 25 bits at least lie in the buffer and
+  // in the member.
+  bool CanPeek() const { return bitPos_ < fastEnd_; }
+  // The bits from the next one on, the next as bit 0, without taking them; only
+  // the low 25 count. Skip then takes `count` of them (at most 16).
+  std::uint32_t Peek() const {
+    std::uint32_t word;
+    std::memcpy(&word, current_ + bitPos_ / 8, sizeof word);
+    return word >> bitPos_ % 8;
+  }
+  void Skip(unsigned count) { bitPos_ += count; }
 
   void Release() {
     if (fastEnd_ == 0) return;  // no field was taken here

@@ -150,19 +150,44 @@ bool ReadFollowerSets() {
   return true;
 }
 
+// BitsForFollowers of every count a set can announce in its 6 bits.
+constexpr std::array<std::uint8_t, 64> kIndexWidths = [] {
+  std::array<std::uint8_t, 64> widths{};
+  for (std::size_t count = 0; count < widths.size(); ++count) {
+    widths[count] = BitsForFollowers(static_cast<std::uint8_t>(count));
+  }
+  return widths;
+}();
+
+// An index at or past the set's count only comes with damaged data. Below 32
+// it takes whatever the set's room holds; past the room (a count above 32 gives
+// 6-bit indexes) it wraps round inside it, so the set is never left.
+std::uint8_t Follower(const std::uint8_t* set, std::uint32_t index) { return set[2 + index % kSetRoom]; }
+
 // The next symbol after `last`, or kNoField when the data has ended.
 std::uint32_t ReadSymbol(BitCursor& bits, const std::uint8_t* sets, std::uint8_t last) {
   const std::uint8_t* set = sets + last * kSetSize;
   const std::uint16_t count = LoadWord(set, 0);
+  const unsigned indexWidth = kIndexWidths[count % kIndexWidths.size()];
+  if (bits.CanPeek()) {
+    // The flag, and the literal or the index behind it, in one look.
+    const std::uint32_t ahead = bits.Peek();
+    if (count == 0) {
+      bits.Skip(8);
+      return ahead & 0xFF;
+    }
+    if (ahead & 1) {
+      bits.Skip(9);
+      return ahead >> 1 & 0xFF;
+    }
+    bits.Skip(1 + indexWidth);
+    return Follower(set, ahead >> 1 & ((1u << indexWidth) - 1));
+  }
   if (count == 0) return bits.Read(8);
   const std::uint32_t literal = bits.Read(1);
   if (literal != 0) return literal == kNoField ? kNoField : bits.Read(8);
-  const std::uint32_t index = bits.Read(BitsForFollowers(static_cast<std::uint8_t>(count)));
-  if (index == kNoField) return kNoField;
-  // An index at or past the set's count only comes with damaged data. Below 32
-  // it takes whatever the set's room holds; past the room (a count above 32
-  // gives 6-bit indexes) it wraps round inside it, so the set is never left.
-  return set[2 + (index % kSetRoom)];
+  const std::uint32_t index = bits.Read(indexWidth);
+  return index == kNoField ? kNoField : Follower(set, index);
 }
 
 // Decodes symbols until the output reaches `size` or the data ends.
