@@ -4,11 +4,13 @@
 // bits, least significant bit first.
 //
 // Every read returns a 16-bit value: 0 to 255 for a byte (or the bit field), and
-// kEndOfData (FFFFh) once the data has ended. The per-byte paths are inline: the
+// kEndOfData (FFFFh) once the data has ended; ReadField, for fields of up to 16
+// bits, ends with kNoField instead. The per-byte paths are inline: the
 // decoders call them for every code and symbol.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -19,6 +21,15 @@ namespace archive {
 
 inline constexpr std::uint16_t kEndOfData = 0xFFFF;
 inline constexpr std::uint16_t kArchiveBufferSize = 16384;
+// What ReadField returns once the data has ended: above every field, so that a
+// 16-bit field of all ones stays a field.
+inline constexpr std::uint32_t kNoField = 0x10000;
+
+enum class BitReaderState : std::uint8_t {
+  kNeedFirstByte,  // set for each member; a fetch that meets the end leaves it set
+  kHoldingByte,
+  kEnded,  // a fetch after the first met the end: no more fields this member
+};
 
 struct ByteSourceState {
   platform::Segment archiveBuffer = 0;
@@ -33,10 +44,10 @@ struct ByteSourceState {
   // behaviour, and read as signed where the sign matters.
   std::uint32_t memberBytesLeft = 0;
 
-  std::uint8_t bitBuffer = 0;  // the current byte's bits not yet delivered, from bit 0
-  std::uint8_t bitsLeft = 0;
-  bool needFirstByte = true;
-  std::uint16_t lastFetched = 0;  // kEndOfData: the member's data is used up
+  // The bit reader holds the member's current byte, the one the next bit comes
+  // from, at archiveBytes[archivePos - 2], and has taken bitOffset of its bits.
+  BitReaderState bitState = BitReaderState::kNeedFirstByte;
+  std::uint8_t bitOffset = 0;
 };
 
 extern ByteSourceState ByteSource;
@@ -73,42 +84,80 @@ inline std::uint16_t ReadMemberByte() {
   return value;
 }
 
-// The next `width` bits (1 to 16), the first bit taken as bit 0, or kEndOfData.
+// The next `width` bits (1 to 16), the first bit taken as bit 0, or kNoField.
 // A byte is fetched as soon as the one before is used up, even when no further
 // bit is wanted yet, so a member whose last field ends on a byte boundary still
 // gets that field and shows its end at the next call. Once a fetch has met the
-// end, every call returns kEndOfData until the next member.
-inline std::uint16_t ReadBits(unsigned width) {
-  ByteSourceState& s = ByteSource;
-  if (s.needFirstByte) {
-    s.lastFetched = ReadMemberByte();
-    if (s.lastFetched == kEndOfData) return kEndOfData;
-    s.bitBuffer = static_cast<std::uint8_t>(s.lastFetched);
-    s.bitsLeft = 8;
-    s.needFirstByte = false;
-  }
-  if (s.lastFetched == kEndOfData) return kEndOfData;
-  std::uint32_t bits = s.bitBuffer;
-  unsigned have = s.bitsLeft;
-  while (have < width) {
-    s.lastFetched = ReadMemberByte();
-    if (s.lastFetched == kEndOfData) return kEndOfData;
-    bits |= std::uint32_t{s.lastFetched} << have;
-    have += 8;
-  }
-  const auto field = static_cast<std::uint16_t>(bits & ((1u << width) - 1));
-  bits >>= width;
-  have -= width;
-  if (have == 0) {
-    s.lastFetched = ReadMemberByte();
-    if (s.lastFetched != kEndOfData) {
-      bits = s.lastFetched;
-      have = 8;
+// end, every call returns kNoField until the next member.
+std::uint32_t ReadField(unsigned width);
+
+// ReadField for a decoder's inner loop. While the current byte and the three
+// behind it lie in the buffer and in the member, a field is one load, a shift
+// and a mask on a position the compiler keeps in a register; elsewhere the
+// cursor hands over to ReadField. ByteSource lags behind until Release(), which
+// counts off the bytes the fields used up just as single fetches would have:
+// nothing else may read the archive in between.
+class BitCursor {
+ public:
+  BitCursor() { Take(); }
+
+  std::uint32_t Read(unsigned width) {
+    if (CanPeek()) {
+      const std::uint32_t field = Peek() & ((1u << width) - 1);
+      Skip(width);
+      return field;
     }
+    Release();
+    const std::uint32_t field = ReadField(width);
+    Take();
+    return field;
   }
-  s.bitBuffer = static_cast<std::uint8_t>(bits);
-  s.bitsLeft = static_cast<std::uint8_t>(have);
-  return field;
+
+  // Whether Peek may be used: the next 25 bits at least lie in the buffer and
+  // in the member.
+  bool CanPeek() const { return bitPos_ < fastEnd_; }
+  // The bits from the next one on, the next as bit 0, without taking them; only
+  // the low 25 count. Skip then takes `count` of them (at most 16).
+  std::uint32_t Peek() const {
+    std::uint32_t word;
+    std::memcpy(&word, current_ + bitPos_ / 8, sizeof word);
+    return word >> bitPos_ % 8;
+  }
+  void Skip(unsigned count) { bitPos_ += count; }
+
+  void Release() {
+    if (fastEnd_ == 0) return;  // no field was taken here
+    ByteSourceState& s = ByteSource;
+    const std::uint32_t bytes = bitPos_ / 8;
+    s.archivePos = static_cast<std::uint16_t>(s.archivePos + bytes);
+    s.memberBytesLeft -= bytes;
+    s.bitOffset = static_cast<std::uint8_t>(bitPos_ % 8);
+    Take();
+  }
+
+ private:
+  void Take() {
+    const ByteSourceState& s = ByteSource;
+    bitPos_ = s.bitOffset;
+    fastEnd_ = 0;
+    if (s.bitState != BitReaderState::kHoldingByte) return;
+    current_ = s.archiveBytes + s.archivePos - 2;
+    // The current byte and those behind it that are in the buffer and the member.
+    const std::uint32_t inBuffer = s.archiveFill - (s.archivePos - 2u);
+    const std::uint32_t available = s.memberBytesLeft < inBuffer - 1 ? s.memberBytesLeft + 1 : inBuffer;
+    if (available >= 4) fastEnd_ = 8 * (available - 3);
+  }
+
+  const std::uint8_t* current_ = nullptr;  // the byte the position counts from
+  std::uint32_t bitPos_ = 0;
+  std::uint32_t fastEnd_ = 0;  // a field starting below this bit lies in the four bytes that may be loaded
+};
+
+// ReadField with the end shown as kEndOfData, for fields narrower than 16 bits,
+// where the two cannot be confused.
+inline std::uint16_t ReadBits(unsigned width) {
+  const std::uint32_t field = ReadField(width);
+  return field == kNoField ? kEndOfData : static_cast<std::uint16_t>(field);
 }
 
 }  // namespace archive

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "archive/output_sink.h"
 #include "archive/zip_walker.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/bit_writer.h"
 
 namespace archive_test {
 namespace {
@@ -68,6 +73,55 @@ TEST_F(ByteSourceTest, ALaterFieldNeverSeesBitsLeftBeforeTheEnd) {
   EXPECT_EQ(ReadBits(12), 0xFFF);
   EXPECT_EQ(ReadBits(5), kEndOfData);
   EXPECT_EQ(ReadBits(1), kEndOfData) << "the four bits left are lost with the end";
+}
+
+// Fields of every width from 1 to 16, over a member that runs across the end of
+// the first buffer load into the file's end, read by ReadField and by a
+// BitCursor let go of after every field or after long runs: each field comes
+// back as written, and once the reader is let go of, the member has been read
+// up to the byte that holds the next bit, never further.
+TEST_F(ByteSourceTest, FieldsOfEveryWidthAcrossTheBufferUpToTheEnd) {
+  struct Written {
+    std::uint32_t value;
+    unsigned width;
+  };
+  zip_test::Random random(5);
+  tools::BitWriter writer;
+  std::vector<Written> fields;
+  std::size_t bits = 0;
+  for (unsigned i = 0; bits < 8 * 20000; ++i) {
+    const unsigned width = 1 + i % 16;
+    const std::uint32_t value = random.Next() & ((1u << width) - 1);
+    writer.Write(value, static_cast<int>(width));
+    fields.push_back({value, width});
+    bits += width;
+  }
+  const Bytes data = writer.Finish();
+  // 0: ReadField alone; otherwise a cursor let go of every `releaseEvery` fields.
+  for (const std::size_t releaseEvery : {0, 1, 50}) {
+    SCOPED_TRACE(releaseEvery);
+    if (releaseEvery != 0) archive::CloseWalk();  // the run before's; TearDown closes the last
+    OpenMember(data);
+    std::optional<archive::BitCursor> cursor;
+    const auto read = [&](unsigned width) { return cursor ? cursor->Read(width) : archive::ReadField(width); };
+    if (releaseEvery != 0) cursor.emplace();
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      ASSERT_EQ(read(fields[i].width), fields[i].value) << "bit " << taken;
+      taken += fields[i].width;
+      if (cursor && (i + 1) % releaseEvery != 0) continue;
+      if (cursor) cursor->Release();
+      const std::size_t fetched = std::min(taken / 8 + 1, data.size());
+      ASSERT_EQ(ByteSource.memberBytesLeft, data.size() - fetched) << "bit " << taken;
+    }
+    if (bits % 8 != 0) {
+      EXPECT_EQ(read(8 - bits % 8), 0u) << "the padding of the last byte";
+    }
+    EXPECT_EQ(read(1), archive::kNoField);
+    EXPECT_EQ(read(16), archive::kNoField);
+    if (cursor) cursor->Release();
+    EXPECT_EQ(ByteSource.memberBytesLeft, 0u);
+  }
 }
 
 TEST_F(ByteSourceTest, MemberOfSizeZeroReadsNothing) {
