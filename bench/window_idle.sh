@@ -19,14 +19,7 @@ limit_percent=1.0
 fade_frames=125
 fade_tolerance=0.005
 
-work=$(mktemp -d)
 source "$(dirname "$0")/../tests/sdl/xvfb_lib.sh"
-cleanup() {
-  stop_reader
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
 export HOME=$work/home XDG_DATA_HOME=$work/data
 mkdir -p "$HOME"
 
@@ -35,7 +28,6 @@ hz=$(getconf CLK_TCK)
 # utime + stime of every thread of the reader, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 
-failed=0
 for run in $(seq "$runs"); do
   start_reader "$quintaro" --verbose "$issue"
   wait_for_menu
@@ -47,8 +39,8 @@ for run in $(seq "$runs"); do
   stop_reader
   echo "run $run: idle CPU ${idle}% of one core over ${seconds} s; title fade ${frames} frames"
   awk -v v="$idle" -v l="$limit_percent" 'BEGIN {exit !(v <= l)}' ||
-    { echo "  idle CPU above ${limit_percent}%"; failed=1; }
+    fail "run $run: idle CPU above ${limit_percent}%"
   awk -v f="$frames" -v e="$fade_frames" -v t="$fade_tolerance" 'BEGIN {d = f - e; if (d < 0) d = -d; exit !(d <= e * t)}' ||
-    { echo "  title fade off ${fade_frames} retraces by more than 0.5%"; failed=1; }
+    fail "run $run: title fade off ${fade_frames} retraces by more than 0.5%"
 done
-exit "$failed"
+report_failures

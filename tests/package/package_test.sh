@@ -24,20 +24,7 @@ issue=$(cd "$5" && pwd)
 tour=$6
 close_window=$7
 
-work=$(mktemp -d)
 source "$(dirname "$0")/../sdl/xvfb_lib.sh"
-cleanup() {
-  stop_reader
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # --- the package ---------------------------------------------------------------
 if ! "$cpack" --config "$config" -B "$work/packages" >"$work/cpack.log" 2>&1; then
@@ -128,8 +115,4 @@ menu_hash=$(awk '$1 == "menu" {print $2}' "$work/built/frames.txt")
 wait_reader_within 10
 [[ $status == 255 ]] || fail "closing the unpacked reader: exit code $status"
 
-if ((failures > 0)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all checks passed"
+report_failures

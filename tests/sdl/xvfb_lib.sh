@@ -1,10 +1,32 @@
 # Helpers for driving the reader in a window under Xvfb, sourced by the window
-# tests and the idle benchmark. They expect `work` (a scratch folder) and set
-# xvfb_pid, DISPLAY, app_pid, window and log.
+# tests and the idle benchmark. Sourcing makes a scratch folder, $work, and
+# ends the reader and the server and removes $work when the script exits. The
+# helpers set xvfb_pid, DISPLAY, app_pid, window and log.
 
 xvfb_pid=""
 app_pid=""
 log=""
+work=$(mktemp -d)
+cleanup() {
+  stop_reader
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A check that failed; the script goes on and report_failures ends it.
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+report_failures() {
+  if ((failures > 0)); then
+    echo "$failures failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
 
 # Starts a private X server and returns once it answers. -noreset: Xvfb would
 # otherwise reset whenever its last client leaves, and refuse a client that

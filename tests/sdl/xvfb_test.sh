@@ -25,20 +25,7 @@ headless=$2
 close_window=$3
 issue=$(cd "$4" && pwd)
 
-work=$(mktemp -d)
 source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  stop_reader
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 export HOME=$work/home
 export XDG_DATA_HOME=$work/data
@@ -263,8 +250,4 @@ wait_reader_within 10
 grep -q '^quintaro: lost the display$' "$log" || fail "a lost display: the reader's log: $(cat "$log")"
 
 echo "picture at the first size: $size1; at the second: $size2"
-if ((failures > 0)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all checks passed"
+report_failures

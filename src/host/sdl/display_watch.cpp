@@ -79,9 +79,11 @@ bool DisplayChanged(std::uint64_t nowMicros) {
   return !shown.valid || shown.mode != platform::CurrentVideoMode() ||
          shown.memory.size() != memory.size() ||
          std::memcmp(shown.memory.data(), memory.data(), memory.size()) != 0 ||
-         std::memcmp(shown.palette.data(), platform::ColourRegisters.data(), shown.palette.size()) != 0 ||
+         std::memcmp(shown.palette.data(), platform::ColourRegisters.data(),
+                     shown.palette.size()) != 0 ||
          shown.cursorOn != CursorOn(nowMicros) ||
-         (shown.cursorOn && (shown.cursor.column != cursor.column || shown.cursor.row != cursor.row));
+         (shown.cursorOn &&
+          (shown.cursor.column != cursor.column || shown.cursor.row != cursor.row));
 }
 
 void RememberDisplay(std::uint64_t nowMicros) {

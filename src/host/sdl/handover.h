@@ -22,8 +22,8 @@ namespace host::sdl {
 struct PcInput {
   enum class Kind { Key, Buttons, ReleaseAll, Screenshot };
   Kind kind = Kind::Key;
-  std::uint16_t code = 0;  // Key: the set-1 scan code
-  bool down = false;       // Key
+  std::uint16_t code = 0;    // Key: the set-1 scan code
+  bool down = false;         // Key
   std::uint8_t buttons = 0;  // Buttons: the driver's mask
 };
 

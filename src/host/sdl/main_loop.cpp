@@ -64,7 +64,8 @@ int RunInWindow(const std::function<int()>& program) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*giveUpAt - Clock::now());
       // The PC's thread is stuck (waiting for another program, say): it cannot
       // be joined, so the process ends without it.
-      if (left.count() <= 0) EndProcessNow("the program did not end; leaving it", platform::kCtrlBreakExitCode);
+      if (left.count() <= 0)
+        EndProcessNow("the program did not end; leaving it", platform::kCtrlBreakExitCode);
       waitMillis = std::min(waitMillis, static_cast<int>(left.count()));
     }
     HandleEvents(waitMillis);

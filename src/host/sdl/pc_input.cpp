@@ -40,15 +40,25 @@ void FeedButtons(std::uint8_t buttons) {
 
 }  // namespace
 
-void ResetPcInput() { State = PcInputState{}; }
+void ResetPcInput() {
+  State = PcInputState{};
+}
 
 void FeedInput() {
   for (const PcInput& input : TakeInput()) {
     switch (input.kind) {
-      case PcInput::Kind::Key: FeedKey(input.code, input.down); break;
-      case PcInput::Kind::Buttons: FeedButtons(input.buttons); break;
-      case PcInput::Kind::ReleaseAll: ReleaseHeldKeys(); break;
-      case PcInput::Kind::Screenshot: SaveScreenshotNow(); break;
+      case PcInput::Kind::Key:
+        FeedKey(input.code, input.down);
+        break;
+      case PcInput::Kind::Buttons:
+        FeedButtons(input.buttons);
+        break;
+      case PcInput::Kind::ReleaseAll:
+        ReleaseHeldKeys();
+        break;
+      case PcInput::Kind::Screenshot:
+        SaveScreenshotNow();
+        break;
     }
   }
 }
