@@ -57,11 +57,23 @@ stop_xvfb() {
   xvfb_pid=""
 }
 
+# After a reader has ended, the server still shows its windows until it has
+# noticed: waits until they are gone, so no later search finds them.
+forget_reader() {
+  local pid=$1
+  app_pid=""
+  [[ -n $xvfb_pid ]] || return 0
+  for _ in $(seq 200); do
+    [[ -z $(xdotool search --pid "$pid" 2>/dev/null || true) ]] && return 0
+    sleep 0.05
+  done
+}
+
 stop_reader() {
   [[ -n $app_pid ]] || return 0
   kill -KILL "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
-  app_pid=""
+  forget_reader "$app_pid"
 }
 
 # Waits until PATTERN has appeared COUNT times in the reader's log.
@@ -137,5 +149,5 @@ wait_reader_within() {
   fi
   status=0
   wait "$app_pid" || status=$?
-  app_pid=""
+  forget_reader "$app_pid"
 }

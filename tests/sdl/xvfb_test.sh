@@ -57,7 +57,7 @@ wait_reader() {
   local expected=$1 what=$2
   status=0
   wait "$app_pid" || status=$?
-  app_pid=""
+  forget_reader "$app_pid"
   if [[ $status != "$expected" ]]; then
     fail "$what: exit code $status, expected $expected; the reader's log:"
     cat "$log"

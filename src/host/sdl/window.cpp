@@ -39,7 +39,9 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings) {
   SDL_GetDisplayUsableBounds(0, &desktop);
   const Size size =
       InitialWindowSize(desktop.w, desktop.h, kGraphicsWidth, kGraphicsHeight, settings.scaling);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its renderer is made: making one may recreate the window,
+  // which nobody should see (nor find and lose).
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   State.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.w, size.h, flags);
@@ -50,6 +52,7 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings) {
     DestroyMainWindow();
     return error;
   }
+  SDL_ShowWindow(State.window);
   return std::nullopt;
 }
 
