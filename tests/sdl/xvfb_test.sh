@@ -14,7 +14,8 @@
 #     box;
 #   - NFO.COM runs in dosbox when dosbox is on the PATH (a stand-in here) and is
 #     skipped silently when it is not;
-#   - without a display the reader says so in one line and exits with 2.
+#   - without a display the reader says so in one line and exits with 2;
+#   - --version and --help answer without a display.
 # The time bounds below only stop a hang; timings are measured in bench/.
 #
 # usage: xvfb_test.sh QUINTARO QUINTARO_HEADLESS CLOSE_WINDOW ISSUE_DIR
@@ -39,7 +40,10 @@ for folder in "${folders[@]}"; do
 done
 export PATH=$path
 
-# --- no display ------------------------------------------------------------
+# --- what needs no display --------------------------------------------------
+[[ $(env -u DISPLAY "$quintaro" --version) =~ ^quintaro\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "--version says: $(env -u DISPLAY "$quintaro" --version)"
+env -u DISPLAY "$quintaro" --help | grep -q '^usage: quintaro ' || fail "--help shows no usage"
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY "$quintaro" "$issue" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
 status=$?
