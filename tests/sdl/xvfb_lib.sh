@@ -131,8 +131,40 @@ start_reader() {
   xdotool windowfocus --sync "$window"
 }
 
+# Waits until the reader (with --verbose) has settled into waiting for input
+# after the last fade it reported: a key sent now is taken, not thrown away
+# with the keys typed ahead.
+wait_settled() {
+  for _ in $(seq 600); do
+    [[ $(grep -E 'palette moved|waiting for input' "$log" | tail -1) == *'waiting for input' ]] && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "FAIL: the reader did not settle; its log:"
+  cat "$log"
+  exit 1
+}
+
 # The title fade, then the fade out of the title merged with the menu's fade in.
-wait_for_menu() { wait_for 'palette moved' 2; }
+wait_for_menu() {
+  wait_for 'palette moved' 2
+  wait_settled
+}
+
+# Presses KEY (an xdotool key name) and waits until the reader has done what
+# it asks and waits for input again; with "fade", until after its fade.
+press_key() {
+  local key=$1 fades waits
+  fades=$(grep -c 'palette moved' "$log" || true)
+  waits=$(grep -c 'waiting for input' "$log" || true)
+  xdotool key "$key"
+  if [[ ${2:-} == fade ]]; then
+    wait_for 'palette moved' $((fades + 1))
+    wait_settled
+  else
+    wait_for 'waiting for input' $((waits + 1))
+  fi
+}
 
 # Waits for the reader to end, at most SECONDS (a bound against a hang, not a
 # timing); its exit code in $status, 124 when it did not end.

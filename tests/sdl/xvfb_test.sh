@@ -55,13 +55,11 @@ set -e
 # --- the X server ----------------------------------------------------------
 start_xvfb
 
-# Waits for the reader to end; its exit code in $status, and its log shown
-# when that is not EXPECTED.
+# Waits for the reader to end (a minute at most: a bound against a hang); its
+# exit code in $status, and its log shown when that is not EXPECTED.
 wait_reader() {
   local expected=$1 what=$2
-  status=0
-  wait "$app_pid" || status=$?
-  forget_reader "$app_pid"
+  wait_reader_within 60
   if [[ $status != "$expected" ]]; then
     fail "$what: exit code $status, expected $expected; the reader's log:"
     cat "$log"
@@ -143,20 +141,16 @@ for corner in $corners; do
   take_shot "size2_${corner/,/_}"
 done
 
-fades=$(grep -c 'palette moved' "$log")
-xdotool key b
-wait_for 'palette moved' $((fades + 1))
+press_key b fade
 take_shot reader
-xdotool key Down
+press_key Down
 take_shot reader_down
-xdotool key p
+press_key p
 wait_for 'printing to' 1
 wait_for 'printout saved' 1
 xdotool getwindowname "$window" | grep -q '^Quintaro - printout saved: .*\.txt$' ||
   fail "the title does not say where the printout went: $(xdotool getwindowname "$window")"
-fades=$(grep -c 'palette moved' "$log")
-xdotool key Escape
-wait_for 'palette moved' $((fades + 1))
+press_key Escape fade
 xdotool key Escape
 wait_reader 0 "run 1"
 grep -q 'running .* in dosbox' "$log" && fail "dosbox ran although it is not on the PATH"

@@ -115,6 +115,14 @@ void DrawTextCursor(RgbImage& image) {
   }
 }
 
+void ReportMotion(PaletteMotion& motion) {
+  motion.moving = false;
+  const double seconds = static_cast<double>(motion.latest - motion.first) / 1e6;
+  std::fprintf(stderr, "quintaro: palette moved from %.3f s for %.3f s (%.1f frames)\n",
+               static_cast<double>(motion.first) / 1e6, seconds,
+               seconds * 1e6 / platform::kFrameMicros);
+}
+
 void TrackPaletteMotion(std::uint64_t nowMicros) {
   PaletteMotion& motion = State.palette;
   if (motion.last != platform::ColourRegisters) {
@@ -123,11 +131,7 @@ void TrackPaletteMotion(std::uint64_t nowMicros) {
     motion.latest = nowMicros;
     motion.last = platform::ColourRegisters;
   } else if (motion.moving && nowMicros - motion.latest >= kPaletteRestMicros) {
-    motion.moving = false;
-    const double seconds = static_cast<double>(motion.latest - motion.first) / 1e6;
-    std::fprintf(stderr, "quintaro: palette moved from %.3f s for %.3f s (%.1f frames)\n",
-                 static_cast<double>(motion.first) / 1e6, seconds,
-                 seconds * 1e6 / platform::kFrameMicros);
+    ReportMotion(motion);
   }
 }
 
@@ -136,6 +140,10 @@ void TrackPaletteMotion(std::uint64_t nowMicros) {
 void ResetDisplayWatch(const WindowSettings& settings) {
   State = WatchState{};
   State.verbose = settings.verbose;
+}
+
+void ReportPaletteMotion() {
+  if (State.palette.moving) ReportMotion(State.palette);
 }
 
 std::optional<std::uint64_t> PublishDisplay(std::uint64_t nowMicros) {

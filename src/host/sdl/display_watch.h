@@ -17,4 +17,9 @@ void ResetDisplayWatch(const WindowSettings& settings);
 // display shows it.
 std::optional<std::uint64_t> PublishDisplay(std::uint64_t nowMicros);
 
+// With --verbose: reports a run of palette changes now if one is in progress
+// (the program has settled, so it is over), without waiting for the palette
+// to rest.
+void ReportPaletteMotion();
+
 }  // namespace host::sdl

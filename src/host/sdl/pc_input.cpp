@@ -44,14 +44,17 @@ void ResetPcInput() {
   State = PcInputState{};
 }
 
-void FeedInput() {
+bool FeedInput() {
+  bool keysOrButtons = false;
   for (const PcInput& input : TakeInput()) {
     switch (input.kind) {
       case PcInput::Kind::Key:
         FeedKey(input.code, input.down);
+        keysOrButtons = true;
         break;
       case PcInput::Kind::Buttons:
         FeedButtons(input.buttons);
+        keysOrButtons = true;
         break;
       case PcInput::Kind::ReleaseAll:
         ReleaseHeldKeys();
@@ -61,6 +64,7 @@ void FeedInput() {
         break;
     }
   }
+  return keysOrButtons;
 }
 
 void SyncPointer() {

@@ -7,8 +7,9 @@ namespace host::sdl {
 
 void ResetPcInput();
 
-// Gives the PC every input sent since the last call.
-void FeedInput();
+// Gives the PC every input sent since the last call; true when that held a
+// key or a button.
+bool FeedInput();
 
 // Puts the mouse driver's position under the person's pointer, from the
 // driver's ranges as the program set them now.

@@ -40,10 +40,17 @@ constexpr std::uint64_t kWakeMarginMicros = 200;
 // which also steps the light chaser on its half-second ticks.
 constexpr std::uint64_t kInputWaitMicros = 50'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
+// A program that comes back to its wait for input polls once or twice on the
+// way (throwing away type-ahead keys, waiting for the buttons to be up after
+// Esc) before it settles in its loop. This many polls in a row, with no wait for
+// the retrace, delay, key or button between them, mean it waits for input: the
+// same rule as the headless host's.
+constexpr int kSettledPolls = 3;
 
 struct HostState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool breakSent = false;
+  int quietPolls = 0;
 };
 HostState State;
 
@@ -62,6 +69,20 @@ void EndIfClosed(IdleReason reason) {
   platform::NotifyKey(kBreak, false);
   platform::NotifyKey(kCtrl, false);
   State.breakSent = true;
+}
+
+// With --verbose, each time the program settles into waiting for input, so a
+// script driving the window knows when a key will be taken and not thrown away.
+// A fade has ended then, and is reported first.
+void TrackSettling(IdleReason reason, bool fedKeysOrButtons) {
+  if (reason != IdleReason::Input || fedKeysOrButtons) {
+    State.quietPolls = 0;
+    return;
+  }
+  if (++State.quietPolls == kSettledPolls && Settings().verbose) {
+    ReportPaletteMotion();
+    std::fputs("quintaro: waiting for input\n", stderr);
+  }
 }
 
 void ReportFinishedPrintout(std::uint64_t now) {
@@ -138,7 +159,7 @@ std::uint64_t Microseconds() {
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
-  sdl::FeedInput();
+  sdl::TrackSettling(reason, sdl::FeedInput());
   sdl::EndIfClosed(reason);
   sdl::SyncPointer();
   // The lights are shown from their state; their history is not kept.
