@@ -1,13 +1,16 @@
-// quintaro: the reader of the issue in ISSUE_DIR (default: the current folder),
-// in a window. See quintaro.6 and docs/window.md.
+// quintaro: the reader of the issue in ISSUE_DIR in a window. Without ISSUE_DIR
+// it reads the current folder when that holds an issue, else the sample issue
+// installed with it. See man/quintaro.6 and docs/window.md.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "apps/quintaro/icon.h"
 #include "host/sdl/cp437_text.h"
+#include "host/sdl/issue_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "input/mouse.h"
 #include "platform/console.h"
@@ -25,20 +28,30 @@ constexpr int kIconSize = 64;
 struct Options {
   host::sdl::WindowSettings window;
   bool mousePresent = true;
-  std::filesystem::path issue = ".";
+  std::optional<std::filesystem::path> issue;
 };
 
 int Usage(std::FILE* to, int exitCode) {
   std::fputs(
       "usage: quintaro [--integer-scale] [--fullscreen] [--no-mouse] [--verbose] [ISSUE_DIR]\n"
-      "Reads the issue in ISSUE_DIR (default: the current folder) in a window.\n"
+      "       quintaro --help | --version\n"
+      "Reads the issue in ISSUE_DIR in a window. Without ISSUE_DIR: the current folder\n"
+      "when it holds an issue, else the sample issue installed with the reader.\n"
       "Alt+Enter or F11: fullscreen. Ctrl+F5: screenshot. Closing the window ends the reader.\n",
       to);
   return exitCode;
 }
 
+// The sample issue installed beside the program, found from where the program
+// itself lies (so an unpacked or moved installation finds its own).
+std::filesystem::path InstalledIssue() {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return QUINTARO_INSTALLED_ISSUE;
+  return host::sdl::InstalledIssueFolder(executable, QUINTARO_ISSUE_FROM_BINDIR);
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
-  bool issueGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--integer-scale") {
@@ -49,9 +62,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.mousePresent = false;
     } else if (arg == "--verbose") {
       options.window.verbose = true;
-    } else if (!arg.starts_with("-") && !issueGiven) {
+    } else if (!arg.starts_with("-") && !options.issue) {
       options.issue = arg;
-      issueGiven = true;
     } else {
       return false;
     }
@@ -88,13 +100,22 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     return Usage(stdout, 0);
   }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::puts("quintaro " QUINTARO_VERSION);
+    return 0;
+  }
   if (!ParseOptions(argc, argv, options)) return Usage(stderr, kExitUsage);
 
+  const std::filesystem::path issue =
+      options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
   std::error_code error;
-  std::filesystem::current_path(options.issue, error);
+  if (auto problem = host::sdl::IssueProblem(issue)) {
+    host::sdl::ReportStartError(*problem);
+    return kExitUsage;
+  }
+  std::filesystem::current_path(issue, error);
   if (error) {
-    std::fprintf(stderr, "quintaro: cannot enter %s: %s\n", options.issue.c_str(),
-                 error.message().c_str());
+    host::sdl::ReportStartError("cannot enter " + issue.string() + ": " + error.message());
     return kExitUsage;
   }
 
@@ -102,20 +123,22 @@ int main(int argc, char** argv) {
   options.window.pointerSpanY = input::kPointerMaxY;
   options.window.icon = quintaro::DrawIcon(kIconSize);
   if (const auto failure = host::sdl::OpenWindow(options.window)) {
-    std::fprintf(stderr, "quintaro: %s; try quintaro-headless\n", failure->c_str());
+    host::sdl::ReportStartError(*failure + "; try quintaro-headless");
     return kExitNoWindow;
   }
 
   platform::PcSettings pc;
   pc.mousePresent = options.mousePresent;
   pc.lockStates = host::sdl::HostLockStates();
-  platform::PowerOn(pc);
-  int exitCode = 0;
-  try {
-    shell::RunMagazine();
-  } catch (const platform::ProgramHalt& halt) {
-    exitCode = halt.exitCode;
-  }
+  const int exitCode = host::sdl::RunInWindow([&pc] {
+    platform::PowerOn(pc);
+    try {
+      shell::RunMagazine();
+    } catch (const platform::ProgramHalt& halt) {
+      return halt.exitCode;
+    }
+    return 0;
+  });
   host::sdl::CloseWindow();
   if (exitCode != platform::kCtrlBreakExitCode) EchoTextScreen();
   return exitCode;

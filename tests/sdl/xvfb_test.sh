@@ -7,12 +7,16 @@
 #     and the centre of the picture, at two window sizes;
 #   - printing makes a .prn file with the headless printer bytes, and a .txt,
 #     and the title says where;
-#   - closing the window ends the reader at once with exit code 255;
+#   - closing the window ends the reader at once with exit code 255, and so
+#     do SIGTERM, SIGINT and SIGHUP;
+#   - a reader whose X server goes away ends with one line that says so;
+#   - an issue folder that cannot be read is named on stderr and in a message
+#     box;
 #   - NFO.COM runs in dosbox when dosbox is on the PATH (a stand-in here) and is
 #     skipped silently when it is not;
-#   - without a display the reader says so in one line and exits with 2.
-# It also prints, without judging them (timings are not asserted in tests), the
-# CPU the reader uses while the menu waits and the length of the title fade.
+#   - without a display the reader says so in one line and exits with 2;
+#   - --version and --help answer without a display.
+# The time bounds below only stop a hang; timings are measured in bench/.
 #
 # usage: xvfb_test.sh QUINTARO QUINTARO_HEADLESS CLOSE_WINDOW ISSUE_DIR
 set -euo pipefail
@@ -22,21 +26,7 @@ headless=$2
 close_window=$3
 issue=$(cd "$4" && pwd)
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/xvfb_lib.sh"
 
 export HOME=$work/home
 export XDG_DATA_HOME=$work/data
@@ -50,7 +40,10 @@ for folder in "${folders[@]}"; do
 done
 export PATH=$path
 
-# --- no display ------------------------------------------------------------
+# --- what needs no display --------------------------------------------------
+[[ $(env -u DISPLAY "$quintaro" --version) =~ ^quintaro\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "--version says: $(env -u DISPLAY "$quintaro" --version)"
+env -u DISPLAY "$quintaro" --help | grep -q '^usage: quintaro ' || fail "--help shows no usage"
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY "$quintaro" "$issue" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
 status=$?
@@ -60,60 +53,18 @@ set -e
   fail "without a display: $(cat "$work/nodisplay.err")"
 
 # --- the X server ----------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xvfb
 
-log=$work/err.log
-# Waits until PATTERN has appeared COUNT times in the reader's log.
-wait_for() {
-  local pattern=$1 count=$2
-  for _ in $(seq 300); do
-    (($(grep -c -- "$pattern" "$log" || true) >= count)) && return 0
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "FAIL: waited in vain for '$pattern' ($count); the reader's log:"
-  cat "$log"
-  exit 1
-}
-
-start_reader() {
-  : >"$log"
-  "$quintaro" --verbose "$issue" >"$work/out.log" 2>"$log" &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --pid "$app_pid" --onlyvisible --name '^Quintaro' 2>/dev/null | head -1 || true)
-    [[ -n $window ]] && break
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ -z $window ]]; then
-    echo "FAIL: the reader opened no window; its log:"
-    cat "$log"
-    exit 1
-  fi
-  xdotool windowfocus --sync "$window"
-}
-
-# Waits for the reader to end; its exit code in $status, and its log shown
-# when that is not EXPECTED.
+# Waits for the reader to end (a minute at most: a bound against a hang); its
+# exit code in $status, and its log shown when that is not EXPECTED.
 wait_reader() {
   local expected=$1 what=$2
-  status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
+  wait_reader_within 60
   if [[ $status != "$expected" ]]; then
     fail "$what: exit code $status, expected $expected; the reader's log:"
     cat "$log"
   fi
 }
-
-# The title fade, then the fade out of the title merged with the menu's fade in.
-wait_for_menu() { wait_for 'palette moved' 2; }
 
 picture=()
 read_layout() {
@@ -169,15 +120,8 @@ headless_script=$work/steps.txt
 } >"$headless_script"
 
 # --- run 1: pointer, keys, screenshots, printing, measurements -------------
-start_reader
+start_reader "$quintaro" --verbose "$issue"
 wait_for_menu
-
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-before=$(cpu_ticks)
-sleep 10
-after=$(cpu_ticks)
-idle_cpu=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN {printf "%.2f", 100 * t / (10 * hz)}')
 
 read_layout
 size1="${picture[*]}"
@@ -197,20 +141,16 @@ for corner in $corners; do
   take_shot "size2_${corner/,/_}"
 done
 
-fades=$(grep -c 'palette moved' "$log")
-xdotool key b
-wait_for 'palette moved' $((fades + 1))
+press_key b fade
 take_shot reader
-xdotool key Down
+press_key Down
 take_shot reader_down
-xdotool key p
+press_key p
 wait_for 'printing to' 1
 wait_for 'printout saved' 1
 xdotool getwindowname "$window" | grep -q '^Quintaro - printout saved: .*\.txt$' ||
   fail "the title does not say where the printout went: $(xdotool getwindowname "$window")"
-fades=$(grep -c 'palette moved' "$log")
-xdotool key Escape
-wait_for 'palette moved' $((fades + 1))
+press_key Escape fade
 xdotool key Escape
 wait_reader 0 "run 1"
 grep -q 'running .* in dosbox' "$log" && fail "dosbox ran although it is not on the PATH"
@@ -251,16 +191,32 @@ else
   grep -q $'\r' "${printouts[0]%.prn}.txt" && fail "the text printout keeps CR"
 fi
 
-# The title fade from white: 63 steps of two retrace starts each.
-fade_line=$(grep 'palette moved' "$log" | head -1)
-fade_seconds=$(echo "$fade_line" | sed -E 's/.* for ([0-9.]+) s .*/\1/')
-fade_expected=$(awk 'BEGIN {printf "%.4f", 126 * 800 * 449 / 25175000}')
-
-# --- run 2: closing the window ----------------------------------------------
-start_reader
+# --- run 2: closing the window, and the signals that end the reader as it does
+start_reader "$quintaro" --verbose "$issue"
 wait_for_menu
 "$close_window" "$window"
-wait_reader 255 "closing the window"
+wait_reader_within 10
+[[ $status == 255 ]] || fail "closing the window: exit code $status, expected 255"
+
+for signal in TERM INT HUP; do
+  start_reader "$quintaro" --verbose "$issue"
+  wait_for_menu
+  kill -"$signal" "$app_pid"
+  wait_reader_within 10
+  [[ $status == 255 ]] || { fail "SIG$signal in the menu: exit code $status, expected 255"; cat "$log"; }
+done
+
+# --- an issue that cannot be read: stderr and a message box -------------------
+mkdir -p "$work/not-an-issue"
+log=$work/err.log
+"$quintaro" "$work/not-an-issue" >"$work/out.log" 2>"$log" &
+app_pid=$!
+wait_for_window '^Quintaro$' any
+grep -q "^quintaro: the folder .*not-an-issue holds no issue (GFX.DAT is missing)$" "$log" ||
+  fail "no issue: stderr says: $(cat "$log")"
+"$close_window" "$window"
+wait_reader_within 10
+[[ $status == 2 ]] || fail "no issue: exit code $status after the message box, expected 2"
 
 # --- run 3: NFO.COM through dosbox ------------------------------------------
 if [[ -f $issue/NFO.COM || -f $issue/nfo.com ]]; then
@@ -271,7 +227,7 @@ sleep 1
 printf '%s\n' "\$@" > "$work/dosbox.args"
 EOF
   chmod +x "$work/dosbox/dosbox"
-  PATH=$work/dosbox:$PATH start_reader
+  PATH=$work/dosbox:$PATH start_reader "$quintaro" --verbose "$issue"
   wait_for_menu
   xdotool key Escape
   wait_reader 0 "run 3"
@@ -283,11 +239,13 @@ EOF
   fi
 fi
 
-echo "idle CPU while the menu waits, over 10 s: ${idle_cpu}% of one core"
-echo "title fade from white: ${fade_seconds} s (retrace arithmetic: ${fade_expected} s for 126 frames)"
+# --- last: the X server goes away under the reader ---------------------------
+start_reader "$quintaro" --verbose "$issue"
+wait_for_menu
+stop_xvfb
+wait_reader_within 10
+[[ $status == 124 ]] && fail "the reader did not end when its display went away"
+grep -q '^quintaro: lost the display$' "$log" || fail "a lost display: the reader's log: $(cat "$log")"
+
 echo "picture at the first size: $size1; at the second: $size2"
-if ((failures > 0)); then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all checks passed"
+report_failures

@@ -4,14 +4,11 @@
 
 #include <array>
 
-#include "host/common/pointer_units.h"
+#include "host/sdl/handover.h"
+#include "host/sdl/presenter.h"
 #include "host/sdl/scan_codes.h"
-#include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"
-#include "platform/bios_keyboard.h"
-#include "platform/host_seam.h"
 #include "platform/mouse_driver.h"
-#include "platform/video_bios.h"
 
 namespace host::sdl {
 namespace {
@@ -29,10 +26,16 @@ struct InputState {
   int pointerX = 0;  // window coordinates of the person's pointer
   int pointerY = 0;
   bool pointerInWindow = false;
+  PicturePoint pixel;
   std::uint8_t buttons = 0;
-  bool closeRequested = false;
 };
 InputState State;
+
+void SendKey(std::uint16_t code, bool down) {
+  SendInput({.kind = PcInput::Kind::Key, .code = code, .down = down});
+}
+
+void SendButtons() { SendInput({.kind = PcInput::Kind::Buttons, .buttons = State.buttons}); }
 
 // Fullscreen and screenshots belong to the window, not to the program.
 bool HandleHostKey(const SDL_KeyboardEvent& key) {
@@ -45,7 +48,8 @@ bool HandleHostKey(const SDL_KeyboardEvent& key) {
   if (!fullscreenKey && !screenshotKey) return false;
   if (key.repeat == 0) {
     if (fullscreenKey) ToggleFullscreen();
-    if (screenshotKey) SaveScreenshotNow();
+    // The display is the PC's: its thread takes the picture.
+    if (screenshotKey) SendInput({.kind = PcInput::Kind::Screenshot});
   }
   return true;
 }
@@ -63,7 +67,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     if (code == 0) return;
     // A held key repeats at the host's typematic rate, as a PC keyboard's did.
     State.heldCodes[slot] = code;
-    platform::NotifyKey(code, true);
+    SendKey(code, true);
     return;
   }
   if (State.hostKeyDown[slot]) {
@@ -71,9 +75,17 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     return;
   }
   if (State.heldCodes[slot] != 0) {
-    platform::NotifyKey(State.heldCodes[slot], false);
+    SendKey(State.heldCodes[slot], false);
     State.heldCodes[slot] = 0;
   }
+}
+
+// When the window loses the keyboard, every key and button the program was
+// told is down is let go.
+void ReleaseEverything() {
+  State.heldCodes = {};
+  State.buttons = 0;
+  SendInput({.kind = PcInput::Kind::ReleaseAll});
 }
 
 std::uint8_t ButtonBit(std::uint8_t button) {
@@ -85,13 +97,21 @@ std::uint8_t ButtonBit(std::uint8_t button) {
   }
 }
 
+// The picture pixel under the pointer changes when the pointer moves and when
+// the picture does (a new size, fullscreen).
+void UpdatePointerPixel() {
+  if (!State.pointerKnown) return;
+  State.pixel = GridPixelAtWindowPoint(State.pointerX, State.pointerY);
+  SendPointerPixel(State.pixel);
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      State.closeRequested = true;
+      RequestClose();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      ReleaseHeldKeys();
+      ReleaseEverything();
       break;
     case SDL_WINDOWEVENT_ENTER:
       State.pointerInWindow = true;
@@ -100,43 +120,12 @@ void HandleWindowEvent(const SDL_WindowEvent& window) {
       State.pointerInWindow = false;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdatePointerPixel();
+      RedrawWindow();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-      InvalidateWindow();
-      break;
-    default:
-      break;
-  }
-}
-
-void HandleEvent(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:
-      State.closeRequested = true;
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window);
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      InvalidateWindow();
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      HandleKey(event.key);
-      break;
-    case SDL_MOUSEMOTION:
-      State.pointerKnown = true;
-      State.pointerInWindow = true;
-      State.pointerX = event.motion.x;
-      State.pointerY = event.motion.y;
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      State.buttons |= ButtonBit(event.button.button);
-      platform::NotifyMouseButtons(State.buttons);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      State.buttons &= static_cast<std::uint8_t>(~ButtonBit(event.button.button));
-      platform::NotifyMouseButtons(State.buttons);
+      RedrawWindow();
       break;
     default:
       break;
@@ -151,49 +140,44 @@ void ResetInput() {
   SDL_StopTextInput();
 }
 
-void PumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
-}
-
-void WaitForEvents(std::uint64_t deadlineMicros) {
-  const std::uint64_t now = Microseconds();
-  if (deadlineMicros < now + 1000) return;
-  // Whole milliseconds, rounded down: the caller comes back for the rest.
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>((deadlineMicros - now) / 1000)) != 0) {
-    HandleEvent(event);
-    PumpEvents();
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      RequestClose();
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      RedrawWindow();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event.key);
+      break;
+    case SDL_MOUSEMOTION:
+      State.pointerKnown = true;
+      State.pointerInWindow = true;
+      State.pointerX = event.motion.x;
+      State.pointerY = event.motion.y;
+      UpdatePointerPixel();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      State.buttons |= ButtonBit(event.button.button);
+      SendButtons();
+      break;
+    case SDL_MOUSEBUTTONUP:
+      State.buttons &= static_cast<std::uint8_t>(~ButtonBit(event.button.button));
+      SendButtons();
+      break;
+    default:
+      break;
   }
 }
 
-void SyncPointer() {
-  const bool graphics = platform::CurrentVideoMode() == platform::VideoMode::Graphics320x200;
-  if (!platform::MouseDriverInstalled() || !State.pointerKnown) {
-    ShowSystemCursor(true);
-    return;
-  }
-  const PicturePoint pixel = GridPixelAtWindowPoint(State.pointerX, State.pointerY);
-  ShowSystemCursor(!(graphics && pixel.inside && State.pointerInWindow));
-  const WindowSettings& settings = Settings();
-  platform::NotifyMousePosition(
-      DriverUnitForPixel(static_cast<std::uint32_t>(pixel.x), settings.pointerSpanX,
-                         platform::MouseHorizontalRange()),
-      DriverUnitForPixel(static_cast<std::uint32_t>(pixel.y), settings.pointerSpanY,
-                         platform::MouseVerticalRange()));
-}
-
-bool CloseRequested() { return State.closeRequested; }
-
-void ReleaseHeldKeys() {
-  for (std::uint16_t& code : State.heldCodes) {
-    if (code != 0) platform::NotifyKey(code, false);
-    code = 0;
-  }
-  if (State.buttons != 0) {
-    State.buttons = 0;
-    platform::NotifyMouseButtons(0);
-  }
+void UpdateSystemCursor(bool pointerDrawn) {
+  ShowSystemCursor(!(pointerDrawn && State.pointerKnown && State.pixel.inside && State.pointerInWindow));
 }
 
 }  // namespace host::sdl

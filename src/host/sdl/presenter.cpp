@@ -3,10 +3,8 @@
 #include <SDL.h>
 
 #include <array>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
+#include <string_view>
 
 #include "platform/key_translation.h"
 
@@ -14,49 +12,39 @@ namespace host::sdl {
 namespace {
 
 // One stage of the picture's way to the window: the display at its own size,
-// its whole-multiple enlargement (nearest neighbour), and the picture at its
-// size in the window (linear from the enlargement). A stage is redone only when
-// the one before changed, so a frame that changes only the lights costs one
-// plain copy.
+// its whole-multiple enlargement (nearest neighbour), and the canvas the
+// window's size that holds the picture (linear from the enlargement) and the
+// lights. A stage is redone only when the one before changed.
+//
+// A renderer on a graphics card keeps the canvas in a texture and copies it
+// whole to each present. Where the drawing is done by the processor (no
+// graphics card, or a software rasteriser behind OpenGL, as under Xvfb), SDL's
+// own software renderer draws straight into the window's surface, which keeps
+// its contents, and a change of the lights alone sends only the lights.
 struct Stage {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
-  bool stale = true;
-};
-
-// What the program's thread hands over, under the lock.
-struct Mailbox {
-  std::optional<RgbImage> frame;
-  std::uint8_t lights = 0;
-  bool redraw = false;  // set with the lights too, and with a frame
-  bool targetsLost = false;
-  bool stop = false;
-};
-
-// The renderer's side, touched by the presenter thread only.
-struct Drawing {
-  SDL_Renderer* renderer = nullptr;
-  Stage source;
-  Stage upscaled;
-  Stage picture;
-  int outputWidth = 0;
-  int outputHeight = 0;
-  ViewLayout layout;
-  std::uint8_t lights = 0;
 };
 
 struct PresenterState {
   SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
   Scaling scaling = Scaling::Sharp;
   bool verbose = false;
-  std::thread thread;
-  std::mutex lock;
-  std::condition_variable changed;
-  Mailbox mailbox;
-  std::optional<std::string> startError;  // set once the renderer is made, or not
-  bool started = false;
-  Drawing drawing;
+  Stage source;
+  Stage upscaled;
+  Stage canvas;  // unused on the window's surface
+  bool onWindowSurface = false;
+  ViewLayout layout;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  std::uint8_t lights = 0;
+  bool hasPicture = false;
+  // What is to be drawn before the next present.
+  bool upscaledStale = true;
+  bool canvasStale = true;
+  bool lightsStale = true;
 };
 PresenterState State;
 
@@ -65,68 +53,65 @@ void DestroyStage(Stage& stage) {
   stage = Stage{};
 }
 
+void DestroyStages() {
+  DestroyStage(State.source);
+  DestroyStage(State.upscaled);
+  DestroyStage(State.canvas);
+}
+
 // Makes the stage's texture `width` x `height`; false when it cannot be made.
+// A new texture's contents are undefined, so whatever draws on it is stale.
 bool SizeStage(Stage& stage, int width, int height, SDL_TextureAccess access, SDL_ScaleMode scaling) {
   if (stage.texture != nullptr && stage.width == width && stage.height == height) return true;
   DestroyStage(stage);
   const Uint32 format =
       access == SDL_TEXTUREACCESS_STREAMING ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGB888;
-  stage.texture = SDL_CreateTexture(State.drawing.renderer, format, access, width, height);
+  stage.texture = SDL_CreateTexture(State.renderer, format, access, width, height);
   if (stage.texture == nullptr) return false;
   SDL_SetTextureScaleMode(stage.texture, scaling);
   stage.width = width;
   stage.height = height;
+  State.upscaledStale = true;
+  State.canvasStale = true;
   return true;
 }
 
-void RenderStage(const Stage& from, Stage& to) {
-  SDL_SetRenderTarget(State.drawing.renderer, to.texture);
-  SDL_RenderCopy(State.drawing.renderer, from.texture, nullptr, nullptr);
-  SDL_SetRenderTarget(State.drawing.renderer, nullptr);
-  to.stale = false;
-}
-
-// Layout and textures for a source of this size and the window's size now.
-bool PrepareStages(int sourceWidth, int sourceHeight) {
-  Drawing& drawing = State.drawing;
+// Layout and the two drawn stages for the source's size and the window's size now.
+bool PrepareStages() {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(drawing.renderer, &width, &height);
-  if (width != drawing.outputWidth || height != drawing.outputHeight ||
-      sourceWidth != drawing.source.width || sourceHeight != drawing.source.height) {
-    drawing.outputWidth = width;
-    drawing.outputHeight = height;
-    drawing.layout = LayOutView(width, height, sourceWidth, sourceHeight, State.scaling);
+  SDL_GetRendererOutputSize(State.renderer, &width, &height);
+  const ViewLayout layout = LayOutView(width, height, State.source.width, State.source.height, State.scaling);
+  if (State.outputWidth != width || State.outputHeight != height || !(layout.picture == State.layout.picture)) {
+    State.layout = layout;
+    State.outputWidth = width;
+    State.outputHeight = height;
+    State.canvasStale = true;
     if (State.verbose) {
-      const Rect& picture = drawing.layout.picture;
+      const Rect& picture = layout.picture;
       std::fprintf(stderr, "quintaro: window %dx%d, picture %d,%d %dx%d\n", width, height,
                    picture.x, picture.y, picture.w, picture.h);
     }
   }
-  const Rect& picture = drawing.layout.picture;
-  const bool sized =
-      SizeStage(drawing.source, sourceWidth, sourceHeight, SDL_TEXTUREACCESS_STREAMING,
-                SDL_ScaleModeNearest) &&
-      SizeStage(drawing.upscaled, drawing.layout.upscaledWidth, drawing.layout.upscaledHeight,
-                SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
-      SizeStage(drawing.picture, picture.w, picture.h, SDL_TEXTUREACCESS_TARGET,
-                SDL_ScaleModeNearest);
+  const bool sized = SizeStage(State.upscaled, layout.upscaledWidth, layout.upscaledHeight,
+                               SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
+                     (State.onWindowSurface ||
+                      SizeStage(State.canvas, width, height, SDL_TEXTUREACCESS_TARGET,
+                                SDL_ScaleModeNearest));
   if (!sized) {
-    DestroyStage(drawing.source);
-    DestroyStage(drawing.upscaled);
-    DestroyStage(drawing.picture);
+    DestroyStage(State.upscaled);
+    DestroyStage(State.canvas);
   }
   return sized;
 }
 
 void DrawLights() {
-  SDL_Renderer* renderer = State.drawing.renderer;
-  const std::uint8_t lights = State.drawing.lights;
-  const std::array<bool, 3> on = {(lights & platform::kNumLockBit) != 0,
-                                  (lights & platform::kCapsLockBit) != 0,
-                                  (lights & platform::kScrollLockBit) != 0};
+  SDL_Renderer* renderer = State.renderer;
+  const std::array<bool, 3> on = {(State.lights & platform::kNumLockBit) != 0,
+                                  (State.lights & platform::kCapsLockBit) != 0,
+                                  (State.lights & platform::kScrollLockBit) != 0};
   for (int light = kNumLight; light <= kScrollLight; ++light) {
-    const Rect& r = State.drawing.layout.lights[static_cast<std::size_t>(light)];
+    const Rect& r = State.layout.lights[static_cast<std::size_t>(light)];
     const SDL_Rect rect{r.x, r.y, r.w, r.h};
     if (on[static_cast<std::size_t>(light)]) {
       SDL_SetRenderDrawColor(renderer, 90, 230, 90, 255);
@@ -140,122 +125,130 @@ void DrawLights() {
   }
 }
 
-// `frame`: a new display picture, or none to draw the last one again.
-void Draw(const std::optional<RgbImage>& frame) {
-  Drawing& drawing = State.drawing;
-  const int width = frame ? frame->width : drawing.source.width;
-  const int height = frame ? frame->height : drawing.source.height;
-  if (width == 0 || !PrepareStages(width, height)) return;
-  if (frame) {
-    SDL_UpdateTexture(drawing.source.texture, nullptr, frame->pixels.data(), frame->width * 3);
-    drawing.source.stale = false;
-    drawing.upscaled.stale = true;
+void DrawCanvas() {
+  SDL_Renderer* renderer = State.renderer;
+  if (State.upscaledStale) {
+    SDL_SetRenderTarget(renderer, State.upscaled.texture);
+    SDL_RenderCopy(renderer, State.source.texture, nullptr, nullptr);
+    State.upscaledStale = false;
   }
-  if (drawing.source.stale) return;  // nothing to show yet
-  if (drawing.upscaled.stale) {
-    RenderStage(drawing.source, drawing.upscaled);
-    drawing.picture.stale = true;
+  SDL_SetRenderTarget(renderer, State.canvas.texture);  // none: the window's surface
+  if (State.canvasStale) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const Rect& picture = State.layout.picture;
+    const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
+    SDL_RenderCopy(renderer, State.upscaled.texture, nullptr, &destination);
+    State.canvasStale = false;
+    State.lightsStale = true;
   }
-  if (drawing.picture.stale) RenderStage(drawing.upscaled, drawing.picture);
-  SDL_SetRenderDrawColor(drawing.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(drawing.renderer);
-  const Rect& picture = drawing.layout.picture;
-  const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
-  SDL_RenderCopy(drawing.renderer, drawing.picture.texture, nullptr, &destination);
-  DrawLights();
-  SDL_RenderPresent(drawing.renderer);
+  if (State.lightsStale) DrawLights();
+  State.lightsStale = false;
+  SDL_SetRenderTarget(renderer, nullptr);
 }
 
-SDL_Renderer* CreateRenderer() {
+// OpenGL drivers that draw with the processor name themselves so.
+bool DrawsWithProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_ACCELERATED) == 0) return true;
+  if (!std::string_view(info.name).starts_with("opengl")) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString == nullptr ? nullptr : getString(kGlRenderer);
+  if (name == nullptr) return false;
+  const std::string_view rendererName(reinterpret_cast<const char*>(name));
+  return rendererName.find("llvmpipe") != std::string_view::npos ||
+         rendererName.find("softpipe") != std::string_view::npos ||
+         rendererName.find("Software Rasterizer") != std::string_view::npos;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
   SDL_Renderer* renderer =
-      SDL_CreateRenderer(State.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer != nullptr && !DrawsWithProcessor(renderer)) return renderer;
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  State.onWindowSurface = true;
+  // Else SDL would keep the window's surface in a texture of an accelerated
+  // renderer: the software rasteriser again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
-void RunPresenter() {
-  // The renderer belongs to the thread that made it.
-  SDL_Renderer* renderer = CreateRenderer();
-  {
-    const std::lock_guard<std::mutex> guard(State.lock);
-    State.drawing.renderer = renderer;
-    if (renderer == nullptr) State.startError = std::string("cannot draw in a window (") + SDL_GetError() + ")";
-    State.started = true;
+// Only the lights changed: on the window's surface, only they are sent.
+void PresentLights() {
+  std::array<SDL_Rect, 3> rects{};
+  for (std::size_t light = 0; light < rects.size(); ++light) {
+    const Rect& r = State.layout.lights[light];
+    rects[light] = SDL_Rect{r.x, r.y, r.w, r.h};
   }
-  State.changed.notify_all();
-  if (renderer == nullptr) return;
-
-  for (;;) {
-    std::optional<RgbImage> frame;
-    {
-      std::unique_lock<std::mutex> guard(State.lock);
-      State.changed.wait(guard, [] { return State.mailbox.redraw || State.mailbox.stop; });
-      if (State.mailbox.stop) break;
-      frame = std::move(State.mailbox.frame);
-      State.mailbox.frame.reset();
-      State.mailbox.redraw = false;
-      State.drawing.lights = State.mailbox.lights;
-      // Render targets may lose their contents with the window's surface.
-      if (State.mailbox.targetsLost) State.drawing.upscaled.stale = true;
-      State.mailbox.targetsLost = false;
-    }
-    Draw(frame);
-  }
-  DestroyStage(State.drawing.source);
-  DestroyStage(State.drawing.upscaled);
-  DestroyStage(State.drawing.picture);
-  SDL_DestroyRenderer(renderer);
+  SDL_RenderFlush(State.renderer);
+  SDL_UpdateWindowSurfaceRects(State.window, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace
 
 std::optional<std::string> StartPresenter(SDL_Window* window, Scaling scaling, bool verbose) {
   StopPresenter();
+  State = PresenterState{};
   State.window = window;
   State.scaling = scaling;
   State.verbose = verbose;
-  State.mailbox = Mailbox{};
-  State.drawing = Drawing{};
-  State.startError.reset();
-  State.started = false;
-  State.thread = std::thread(RunPresenter);
-  std::unique_lock<std::mutex> guard(State.lock);
-  State.changed.wait(guard, [] { return State.started; });
-  if (State.startError) {
-    guard.unlock();
-    State.thread.join();
-    return State.startError;
+  State.renderer = CreateRenderer(window);
+  if (State.renderer == nullptr) return std::string("cannot draw in a window (") + SDL_GetError() + ")";
+  if (verbose) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(State.renderer, &info) == 0) {
+      std::fprintf(stderr, "quintaro: renderer %s%s\n", info.name,
+                   State.onWindowSurface ? " on the window's surface" : "");
+    }
   }
   return std::nullopt;
 }
 
 void StopPresenter() {
-  if (!State.thread.joinable()) return;
-  {
-    const std::lock_guard<std::mutex> guard(State.lock);
-    State.mailbox.stop = true;
-  }
-  State.changed.notify_all();
-  State.thread.join();
+  if (State.renderer == nullptr) return;
+  DestroyStages();
+  SDL_DestroyRenderer(State.renderer);
+  State.renderer = nullptr;
 }
 
-void SubmitFrame(std::optional<RgbImage> frame, std::uint8_t lights) {
-  {
-    const std::lock_guard<std::mutex> guard(State.lock);
-    if (frame) State.mailbox.frame = std::move(frame);
-    State.mailbox.lights = lights;
-    State.mailbox.redraw = true;
+void ShowPicture(const RgbImage& picture) {
+  if (!SizeStage(State.source, picture.width, picture.height, SDL_TEXTUREACCESS_STREAMING,
+                 SDL_ScaleModeNearest)) {
+    return;
   }
-  State.changed.notify_all();
+  SDL_UpdateTexture(State.source.texture, nullptr, picture.pixels.data(), picture.width * 3);
+  State.hasPicture = true;
+  State.upscaledStale = true;
+  State.canvasStale = true;
 }
 
-void RedrawFrame() {
-  {
-    const std::lock_guard<std::mutex> guard(State.lock);
-    State.mailbox.redraw = true;
-    State.mailbox.targetsLost = true;
+void ShowLights(std::uint8_t lights) {
+  if (lights == State.lights) return;
+  State.lights = lights;
+  State.lightsStale = true;
+}
+
+void RedrawWindow() {
+  // Render targets may lose their contents with the window's surface.
+  State.upscaledStale = true;
+  State.canvasStale = true;
+}
+
+void PresentChanges() {
+  if (State.renderer == nullptr || !State.hasPicture) return;
+  if (!State.upscaledStale && !State.canvasStale && !State.lightsStale) return;
+  if (!PrepareStages()) return;
+  const bool onlyLights = !State.upscaledStale && !State.canvasStale;
+  DrawCanvas();
+  if (State.onWindowSurface && onlyLights) {
+    PresentLights();
+    return;
   }
-  State.changed.notify_all();
+  if (!State.onWindowSurface) SDL_RenderCopy(State.renderer, State.canvas.texture, nullptr, nullptr);
+  SDL_RenderPresent(State.renderer);
 }
 
 }  // namespace host::sdl

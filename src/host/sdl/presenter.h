@@ -1,9 +1,8 @@
-// The presenter: a thread of its own that owns the window's renderer, scales
-// each frame it is given to the window and presents it with vsync. The program
-// never waits for the display: a present that waits for the monitor, or a slow
-// renderer, only holds this thread, so the program keeps the retrace's exact
-// timing. Frames are not queued: a frame given while another waits replaces it,
-// so the window always shows the newest. Inside host/sdl only.
+// The window's renderer, on the main thread: scales the display's picture to
+// the window (sharp scaling in stages), draws the lights beside it and presents
+// with vsync. The picture and the lights are kept on a canvas the window's size,
+// so a change of the lights alone redraws only the lights, and nothing is
+// presented while nothing changed. Inside host/sdl only.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +16,18 @@ struct SDL_Window;
 
 namespace host::sdl {
 
-// Starts the thread and its renderer for `window`; the reason when no renderer
-// could be made.
+// The renderer for `window`; the reason when none could be made.
 std::optional<std::string> StartPresenter(SDL_Window* window, Scaling scaling, bool verbose);
 void StopPresenter();
 
-// The display as it is to be shown (none: unchanged), and the three lights (the
-// BIOS lock bits).
-void SubmitFrame(std::optional<RgbImage> frame, std::uint8_t lights);
-// The window changed size or was uncovered: draw the last frame again.
-void RedrawFrame();
+// A new picture of the display, new lights (the BIOS lock bits).
+void ShowPicture(const RgbImage& picture);
+void ShowLights(std::uint8_t lights);
+// The window changed size or was uncovered, or its render targets were lost:
+// draw everything again.
+void RedrawWindow();
+
+// Draws and presents what changed since the last call; nothing when nothing did.
+void PresentChanges();
 
 }  // namespace host::sdl

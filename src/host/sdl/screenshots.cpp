@@ -7,7 +7,7 @@
 #include "host/common/screen_image.h"
 #include "host/sdl/sharp_scale.h"
 #include "host/sdl/user_dirs.h"
-#include "host/sdl/window.h"
+#include "host/sdl/title_status.h"
 #include "platform/host_seam.h"
 
 namespace host::sdl {

@@ -1,22 +1,28 @@
-// The host seam for the window. Every busy loop of the program comes here when
-// it finds nothing new: the window's events are taken, the display handed to
-// the presenter if it changed, and the host sleeps until the program's wait can
-// next end, or, for a wait on input, until an event arrives (the program then
-// looks again at once). Retrace waits wake a little before the edge and let the
+// The host seam for the window, on the emulated PC's thread. Every busy loop of
+// the program comes here when it finds nothing new: the input the main thread
+// sent is given to the PC, a changed display handed over, and the host sleeps
+// until the program's wait can next end or input arrives (the program then looks
+// again at once). Retrace waits wake a little before the edge and let the
 // program poll across it, so fades keep the exact timing of the 70.086 Hz
-// retrace; presenting happens on the presenter's thread and never delays them.
+// retrace; drawing and presenting happen on the main thread and never delay them.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "host/sdl/display_watch.h"
+#include "host/sdl/endings.h"
 #include "host/sdl/events.h"
+#include "host/sdl/handover.h"
 #include "host/sdl/host_locks.h"
+#include "host/sdl/pc_input.h"
 #include "host/sdl/printouts.h"
 #include "host/sdl/program_runner.h"
+#include "host/sdl/title_status.h"
 #include "host/sdl/user_dirs.h"
 #include "host/sdl/window.h"
 #include "platform/bios_keyboard.h"
@@ -34,16 +40,24 @@ constexpr std::uint64_t kWakeMarginMicros = 200;
 // which also steps the light chaser on its half-second ticks.
 constexpr std::uint64_t kInputWaitMicros = 50'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
+// A program that comes back to its wait for input polls once or twice on the
+// way (throwing away type-ahead keys, waiting for the buttons to be up after
+// Esc) before it settles in its loop. This many polls in a row, with no wait for
+// the retrace, delay, key or button between them, mean it waits for input: the
+// same rule as the headless host's.
+constexpr int kSettledPolls = 3;
 
 struct HostState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool breakSent = false;
+  int quietPolls = 0;
 };
 HostState State;
 
 // Closing the window is Ctrl-Break: the program ends with exit code 255 at its
 // next keyboard call. A program busy elsewhere (a fade, a delay) is ended here.
 void EndIfClosed(IdleReason reason) {
+  if (EndSignalled()) RequestClose();
   if (!CloseRequested()) return;
   if (reason != IdleReason::Input || State.breakSent) {
     throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
@@ -57,14 +71,24 @@ void EndIfClosed(IdleReason reason) {
   State.breakSent = true;
 }
 
+// With --verbose, each time the program settles into waiting for input, so a
+// script driving the window knows when a key will be taken and not thrown away.
+// A fade has ended then, and is reported first.
+void TrackSettling(IdleReason reason, bool fedKeysOrButtons) {
+  if (reason != IdleReason::Input || fedKeysOrButtons) {
+    State.quietPolls = 0;
+    return;
+  }
+  if (++State.quietPolls == kSettledPolls && Settings().verbose) {
+    ReportPaletteMotion();
+    std::fputs("quintaro: waiting for input\n", stderr);
+  }
+}
+
 void ReportFinishedPrintout(std::uint64_t now) {
   if (const auto stem = EndQuietPrintout(now)) {
     ShowStatus("printout saved: " + stem->string() + ".txt", now, kStatusMicros);
   }
-}
-
-void SleepUntil(std::uint64_t micros) {
-  std::this_thread::sleep_until(State.start + std::chrono::microseconds(micros));
 }
 
 // SDL falls back to drivers that show nothing when there is no display; they
@@ -89,17 +113,31 @@ std::optional<std::string> MissingDisplay() {
 
 std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State = HostState{};
+  CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
     SDL_Quit();
     return error;
   }
+  WatchForLostDisplay();
+  ResetHandover();
+  RegisterWakeEvent();
   ResetInput();
+  ResetPcInput();
+  ResetStatus();
+  ResetDisplayWatch(settings);
   ResetPrintouts(DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")) / "printouts");
   // The window's first events tell SDL the keyboard's state, where it has no
   // other way to learn the lock keys.
-  PumpEvents();
+  SDL_PumpEvents();
   return std::nullopt;
+}
+
+void ReportStartError(const std::string& text) {
+  std::fprintf(stderr, "quintaro: %s\n", text.c_str());
+  if (isatty(STDERR_FILENO) != 0) return;
+  // Without a display this fails at once, and stderr has said it all.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quintaro", text.c_str(), nullptr);
 }
 
 std::uint8_t HostLockStates() { return ReadHostLockStates(MainWindow()); }
@@ -121,7 +159,7 @@ std::uint64_t Microseconds() {
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
-  sdl::PumpEvents();
+  sdl::TrackSettling(reason, sdl::FeedInput());
   sdl::EndIfClosed(reason);
   sdl::SyncPointer();
   // The lights are shown from their state; their history is not kept.
@@ -141,12 +179,8 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
     std::this_thread::yield();
     return;
   }
-  const std::uint64_t wakeAt = deadline - sdl::kWakeMarginMicros;
-  if (wakeAt >= now + 1000) {
-    sdl::WaitForEvents(wakeAt);
-  } else {
-    sdl::SleepUntil(wakeAt);
-  }
+  // Input and a close wake the program early: it looks again at once.
+  sdl::WaitForInput(sdl::State.start + std::chrono::microseconds(deadline - sdl::kWakeMarginMicros));
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {
@@ -174,9 +208,9 @@ void RunProgram(std::string_view dosPath, std::string_view commandLine, std::str
                  dosPath.data());
   }
   sdl::ReleaseHeldKeys();
-  sdl::HideMainWindow();
+  sdl::SendVisible(false);
   sdl::RunAndWait(sdl::DosboxArguments(dosbox, std::filesystem::path(hostPath)));
-  sdl::RestoreMainWindow();
+  sdl::SendVisible(true);
 }
 
 }  // namespace host

@@ -1,14 +1,18 @@
 // The host a person uses: the emulated PC in a window. Linking host_sdl defines
 // the host seam (platform/host_seam.h); this header is what the app calls around
-// the program's run. No SDL type appears here.
+// the program's run, all on the main thread. No SDL type appears here.
 //
-//   OpenWindow     before PowerOn (the lock states come from the host keyboard)
-//   the program    runs; every wait of the program lands in host::Idle, which
-//                  pumps the window's events, presents and sleeps
+//   OpenWindow     first (the lock states come from the host keyboard)
+//   RunInWindow    runs the program (PowerOn and the magazine) on a thread of
+//                  its own; every wait of the program lands in host::Idle, which
+//                  takes the input, hands a changed display over and sleeps,
+//                  while the main thread takes the window's events, draws and
+//                  presents
 //   CloseWindow    after the program has ended (ends a printout in progress)
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,7 +42,19 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings);
 // Num 20h, Caps 40h): the emulated PC starts from them.
 std::uint8_t HostLockStates();
 
+// Runs `program` on a thread of its own while this thread serves the window,
+// and gives its exit code when it has ended. Closing the window, SIGTERM,
+// SIGINT and SIGHUP end the program as Ctrl-Break does (exit code 255); should
+// it not end within a second, the process ends with 255 there and then.
+int RunInWindow(const std::function<int()>& program);
+
 // Ends a printout in progress and closes the window.
 void CloseWindow();
+
+// An error that stops the reader before its window opens: "quintaro: TEXT" on
+// stderr and, when stderr is not a terminal (the reader was started from a
+// desktop launcher, whose output nobody sees), in a message box too. Returns
+// when the box is closed.
+void ReportStartError(const std::string& text);
 
 }  // namespace host::sdl

@@ -1,0 +1,71 @@
+// What the two threads of the window host hand each other. The main thread owns
+// SDL: the events, the window, the renderer and presenting. The emulated PC runs
+// on a thread of its own and touches only its own state. Everything that crosses
+// goes through here, under one lock. The PC's thread wakes the main thread by
+// pushing an SDL event (which SDL allows from any thread); the main thread never
+// wakes the PC's, which looks here at every idle.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/common/screen_image.h"
+#include "host/sdl/view_layout.h"
+
+namespace host::sdl {
+
+// --- from the main thread to the emulated PC --------------------------------
+
+struct PcInput {
+  enum class Kind { Key, Buttons, ReleaseAll, Screenshot };
+  Kind kind = Kind::Key;
+  std::uint16_t code = 0;    // Key: the set-1 scan code
+  bool down = false;         // Key
+  std::uint8_t buttons = 0;  // Buttons: the driver's mask
+};
+
+void SendInput(const PcInput& input);
+// Every input sent since the last call, oldest first.
+std::vector<PcInput> TakeInput();
+// Waits until input is sent or the close is asked for, at most until `deadline`.
+void WaitForInput(std::chrono::steady_clock::time_point deadline);
+
+// The picture pixel under the person's pointer; none until the pointer is known.
+void SendPointerPixel(PicturePoint pixel);
+std::optional<PicturePoint> PointerPixel();
+
+// The person closed the window or the program was asked to end by a signal.
+void RequestClose();
+bool CloseRequested();
+
+// --- from the emulated PC to the main thread --------------------------------
+
+struct WindowWork {
+  std::optional<RgbImage> frame;       // a new picture to show
+  std::optional<std::uint8_t> lights;  // the lock lights changed (BIOS lock bits)
+  std::optional<std::string> status;   // the status shown in the title, empty for none
+  std::optional<bool> visible;         // hide or show the window
+  bool pointerDrawn = false;           // the program draws its own pointer on the picture
+  bool ended = false;                  // the program has ended
+};
+
+// A newer frame or lights replace older ones not yet taken.
+void SendFrame(std::optional<RgbImage> frame, std::uint8_t lights, bool pointerDrawn);
+void SendStatus(std::string status);
+void SendVisible(bool visible);
+void SendEnded();
+// What was sent since the last call.
+WindowWork TakeWindowWork();
+
+// The SDL event type that wakes the main thread; registered on the main thread
+// before the PC's thread starts.
+void RegisterWakeEvent();
+bool IsWakeEvent(std::uint32_t type);
+
+// Forgets everything, before a window opens.
+void ResetHandover();
+
+}  // namespace host::sdl
