@@ -1,0 +1,92 @@
+// What the browser test and the page's benchmark share: a static server on a
+// free port of 127.0.0.1 over a folder, Debian's chromium started headless
+// through puppeteer-core, and waits on the page's own state (window.quintaro)
+// instead of fixed sleeps.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// Serves the files of `roots` ({urlPrefix: folder}) on 127.0.0.1, port chosen
+// by the system. Resolves to {url, close}.
+export async function serve(roots) {
+  const server = createServer(async (request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const wanted = decodeURIComponent(url.pathname);
+    for (const [prefix, folder] of Object.entries(roots)) {
+      if (!wanted.startsWith(prefix)) continue;
+      const file = path.join(folder, wanted.slice(prefix.length) || 'index.html');
+      if (!file.startsWith(path.resolve(folder))) break;
+      try {
+        if (!(await stat(file)).isFile()) break;
+        const body = await readFile(file);
+        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+          'Cache-Control': 'no-store' });
+        response.end(body);
+        return;
+      } catch {
+        break;
+      }
+    }
+    response.writeHead(404);
+    response.end();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+export function findChromium() {
+  return process.env.CHROMIUM || '/usr/bin/chromium';
+}
+
+export async function launch() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'quintaro-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      `--user-data-dir=${profile}`],
+    userDataDir: profile,
+    protocolTimeout: 120000,
+  });
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// Opens the page and waits until the reader runs.
+export async function openPage(browser, url, viewport = { width: 1100, height: 900 }) {
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  return { page, log };
+}
+
+export const state = (page) => page.evaluate(() => ({ ...window.quintaro.state,
+  printouts: window.quintaro.state.printouts.length }));
+
+// Waits until the program waits for input again after every event the page
+// queued: three polls in a row with nothing else between them, as the headless
+// host's `sync`.
+export async function settle(page, timeout = 60000) {
+  await page.waitForFunction(() => {
+    const s = window.quintaro.state;
+    return s.eventsTaken === s.eventsQueued && s.quietPolls >= 3;
+  }, { timeout, polling: 20 });
+}
