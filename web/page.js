@@ -19,8 +19,9 @@ const source = document.createElement('canvas');
 const sourceContext = source.getContext('2d');
 
 // What tests and the benchmark read.
+const MAX_HASHES = 20000;
 const state = {
-  frameHash: '', graphics: false, quietPolls: 0, eventsTaken: 0, eventsQueued: 0,
+  frameHash: '', hashes: [], graphics: false, quietPolls: 0, eventsTaken: 0, eventsQueued: 0,
   fades: [], printouts: [], lights: 0, runs: 0, ended: null, status: '',
 };
 
@@ -32,6 +33,12 @@ let restartWanted = false;
 let running = false;
 let currentFolder = null;
 let folderCount = 0;
+
+// A problem with the files the person gave, kept until the next pick.
+function setNotice(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = text === '';
+}
 
 function setStatus(text, isError = false) {
   state.status = text;
@@ -48,19 +55,27 @@ function wake() {
   wakeUp();
 }
 
+// What ends a sleep early: while the program runs, an event or a request for
+// another run; between runs, an issue to read.
+function awaited() {
+  return running ? queue.length > 0 || restartWanted : startFolder !== null;
+}
+
 function sleep(millis, wakeUp) {
   waker = wakeUp;
-  if (queue.length > 0 || restartWanted || (startFolder !== null && !running)) {
+  if (awaited()) {
     queueMicrotask(wake);
   } else {
     wakeTimer = setTimeout(wake, Math.min(millis, 2 ** 31 - 1));
   }
 }
 
+// Between runs nobody reads the events: they are dropped.
 function push(event) {
+  if (!running) return;
   queue.push(event);
   state.eventsQueued += 1;
-  wake();
+  queueMicrotask(wake);
 }
 
 // --- the picture --------------------------------------------------------------
@@ -113,6 +128,7 @@ function draw(rgba, width, height, graphics, hash) {
   }
   sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
   state.frameHash = hash;
+  if (state.hashes.length < MAX_HASHES) state.hashes.push(hash);
   state.graphics = graphics;
   screenCanvas.classList.toggle('graphics', graphics);
   present();
@@ -199,8 +215,10 @@ function newFolder(files) {
   return folder;
 }
 
+// The last run's folder, once the program has left it.
 function dropFolder(folder) {
   if (!folder) return;
+  Module.FS.chdir('/');
   for (const name of Module.FS.readdir(folder)) {
     if (name !== '.' && name !== '..') Module.FS.unlink(folder + '/' + name);
   }
@@ -211,7 +229,7 @@ function start(folder) {
   startFolder = folder;
   $('again').hidden = true;
   if (running) restartWanted = true;
-  wake();
+  queueMicrotask(wake);
 }
 
 function formatSize(bytes) {
@@ -224,7 +242,8 @@ function formatSize(bytes) {
 async function readOwnIssue(fileList) {
   const files = [];
   const refused = [];
-  for (const file of fileList) {
+  // The list is the input's, which is emptied for the next pick.
+  for (const file of Array.from(fileList)) {
     const name = file.name.replace(/[\\/]/g, '_');
     if (file.size > MAX_FILE_BYTES) {
       refused.push(`${name} (${formatSize(file.size)})`);
@@ -236,12 +255,19 @@ async function readOwnIssue(fileList) {
       refused.push(`${name} (unreadable)`);
     }
   }
-  if (refused.length > 0) {
-    setStatus(`Not read, too large for the page's memory (at most ${formatSize(MAX_FILE_BYTES)} a file): ${refused.join(', ')}.`, true);
-  } else {
-    setStatus(`Reading your issue: ${files.map(([name]) => name).join(', ') || 'no files'}.`);
+  setNotice(refused.length === 0 ? ''
+    : `Not read, too large for the page's memory (at most ${formatSize(MAX_FILE_BYTES)} a file): ${refused.join(', ')}.`);
+  setStatus(`Reading your issue: ${files.map(([name]) => name).join(', ') || 'no files'}.`);
+  startWith(files);
+}
+
+// The page never ends on an error the person cannot see.
+function startWith(files) {
+  try {
+    start(newFolder(files));
+  } catch (error) {
+    setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
   }
-  start(newFolder(files));
 }
 
 // ?issue=PATH/ names another issue folder of this site, relative to the page.
@@ -273,7 +299,7 @@ async function readSiteIssue() {
     }
   }
   setStatus(missing.length > 0 ? `The site's issue ${path} lacks ${missing.join(', ')}.` : '');
-  start(newFolder(files));
+  startWith(files);
 }
 
 $('own').addEventListener('click', () => $('files').click());
@@ -327,16 +353,18 @@ function takeStart() {
   running = true;
   queue = [];
   state.eventsQueued = 0;
+  state.hashes = [];
   state.ended = null;
   state.runs += 1;
   return folder;
 }
 
-function ended(exitCode, restarted) {
+function ended(exitCode, restarted, screenText) {
   running = false;
   restartWanted = false;
   if (restarted) return;
-  state.ended = { exitCode };
+  state.ended = { exitCode, screenText };
+  screenCanvas.setAttribute('aria-label', screenText);
   const how = exitCode === 0 ? 'The reader has ended.'
     : exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
       : `The reader ended with error ${exitCode}.`;

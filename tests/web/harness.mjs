@@ -17,13 +17,14 @@ const TYPES = {
 // Serves the files of `roots` ({urlPrefix: folder}) on 127.0.0.1, port chosen
 // by the system. Resolves to {url, close}.
 export async function serve(roots) {
+  roots = Object.fromEntries(Object.entries(roots).map(([prefix, folder]) => [prefix, path.resolve(folder)]));
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const wanted = decodeURIComponent(url.pathname);
     for (const [prefix, folder] of Object.entries(roots)) {
       if (!wanted.startsWith(prefix)) continue;
       const file = path.join(folder, wanted.slice(prefix.length) || 'index.html');
-      if (!file.startsWith(path.resolve(folder))) break;
+      if (!file.startsWith(folder)) break;
       try {
         if (!(await stat(file)).isFile()) break;
         const body = await readFile(file);
@@ -74,12 +75,25 @@ export async function openPage(browser, url, viewport = { width: 1100, height: 9
   page.on('pageerror', (error) => log.push('page error: ' + error.message));
   await page.setViewport(viewport);
   await page.goto(url);
-  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  try {
+    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  } catch (error) {
+    throw new Error(`the reader did not start: ${error.message}; the page's log: ${log.join(' | ')}`);
+  }
   return { page, log };
 }
 
-export const state = (page) => page.evaluate(() => ({ ...window.quintaro.state,
+export const state = (page) => page.evaluate(() => ({ ...window.quintaro.state, hashes: undefined,
   printouts: window.quintaro.state.printouts.length }));
+
+// The point of the page over the centre of pixel (x, y) of the 320x200 screen.
+export async function pagePoint(page, x, y) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return [box.left + (x + 0.5) * box.width / 320, box.top + (y + 0.5) * box.height / 200];
+}
 
 // Waits until the program waits for input again after every event the page
 // queued: three polls in a row with nothing else between them, as the headless

@@ -49,8 +49,8 @@ EM_JS(void, quintaro_page_status, (const char* text, int size), {
   Module.page.status(UTF8ToString(text, size));
 });
 
-EM_JS(void, quintaro_page_ended, (int exitCode, int restarted), {
-  Module.page.ended(exitCode, restarted !== 0);
+EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize), {
+  Module.page.ended(exitCode, restarted !== 0, UTF8ToString(text, textSize));
 });
 // NOLINTEND
 
@@ -99,6 +99,8 @@ void ShowStatus(std::string_view text) {
   quintaro_page_status(text.data(), static_cast<int>(text.size()));
 }
 
-void Ended(int exitCode, bool restarted) { quintaro_page_ended(exitCode, restarted ? 1 : 0); }
+void Ended(int exitCode, bool restarted, std::string_view screenText) {
+  quintaro_page_ended(exitCode, restarted ? 1 : 0, screenText.data(), static_cast<int>(screenText.size()));
+}
 
 }  // namespace host::web::page

@@ -37,6 +37,7 @@ void ReportInput(int quietPolls, std::uint64_t eventsTaken);
 void ReportFade(double firstMillis, double lastMillis);
 void HandPrintout(std::span<const std::uint8_t> bytes, std::string_view text);
 void ShowStatus(std::string_view text);
-void Ended(int exitCode, bool restarted);
+// The program ended; `screenText` is what its text screen shows.
+void Ended(int exitCode, bool restarted, std::string_view screenText);
 
 }  // namespace host::web::page

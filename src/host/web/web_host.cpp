@@ -14,12 +14,15 @@
 #include "host/common/pointer_units.h"
 #include "host/common/screen_image.h"
 #include "host/common/shown_display.h"
+#include "host/sdl/cp437_text.h"
 #include "host/web/input_queue.h"
 #include "host/web/page_bridge.h"
 #include "host/web/printout.h"
 #include "input/mouse.h"
 #include "platform/bios_keyboard.h"
+#include "platform/console.h"
 #include "platform/host_seam.h"
+#include "platform/memory.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga_dac.h"
 #include "platform/video_bios.h"
@@ -28,9 +31,10 @@ namespace host {
 namespace web {
 namespace {
 
-// A wait for input sleeps at most this long between two looks of the program,
-// which also steps the light chaser on its half-second ticks.
-constexpr std::uint64_t kInputWaitMicros = 50'000;
+// A wait for input sleeps until an event comes or the light chaser's next
+// step: it steps when the time of day crosses a half second, and the emulated
+// day starts on a whole second.
+constexpr std::uint64_t kLightTickMicros = 500'000;
 // Shorter waits are not worth a trip through the browser's timers.
 constexpr std::uint64_t kShortestSleepMicros = 1'000;
 // A fade is a run of palette changes with no pause this long in it.
@@ -126,6 +130,27 @@ void HandFinishedPrintout(std::uint64_t now, bool force = false) {
   }
 }
 
+// The text screen as lines of UTF-8, down to the last row with anything on it:
+// what a DOS program leaves on the screen when it ends.
+std::string TextScreenText() {
+  std::string text;
+  std::size_t written = 0;
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    std::string line;
+    std::size_t end = 0;
+    for (int column = 0; column < platform::kTextColumns; ++column) {
+      const auto offset = static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2);
+      const std::uint8_t code = platform::Byte(platform::kTextSegment, offset);
+      line += sdl::Cp437Character(code == 0 ? ' ' : code);
+      if (code != 0 && code != ' ') end = line.size();
+    }
+    text.append(line, 0, end).append("\n");
+    if (end != 0) written = text.size();
+  }
+  text.resize(written);
+  return text;
+}
+
 }  // namespace
 
 void StartPage() { State.startMillis = page::NowMillis(); }
@@ -156,7 +181,7 @@ void EndRun(int exitCode, bool restarted) {
     DrawDisplay(now);
     ShowLights();
   }
-  page::Ended(exitCode, restarted);
+  page::Ended(exitCode, restarted, restarted ? std::string() : TextScreenText());
 }
 
 }  // namespace web
@@ -181,7 +206,9 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
   }
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, now + web::kInputWaitMicros);
+  if (reason == IdleReason::Input) {
+    deadline = std::min(deadline, (now / web::kLightTickMicros + 1) * web::kLightTickMicros);
+  }
   if (const auto printed = web::State.printout.Deadline()) deadline = std::min(deadline, std::max(*printed, now));
   if (std::uint64_t blink = 0; web::State.shown.NextBlink(now, blink)) deadline = std::min(deadline, blink);
   if (web::State.palette.moving) deadline = std::min(deadline, web::State.palette.latest + web::kPaletteRestMicros);
