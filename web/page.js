@@ -381,7 +381,7 @@ var Module = {
       state.quietPolls = quietPolls;
       state.eventsTaken = eventsTaken;
     },
-    reportFade(first, last) { state.fades.push({ first, last }); },
+    reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
     status: (text) => setStatus(text),
   },
   print: (text) => console.log(text),

@@ -21,7 +21,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSyn
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch, openPage, pagePoint, serve, settle, state } from './harness.mjs';
+import { describeFade, launch, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -186,11 +186,7 @@ try {
   {
     const { page } = await openPage(browser, server.url + '?issue=sample/');
     await settle(page);
-    const before = await page.metrics();
-    const started = Date.now();
-    await new Promise((resolve) => setTimeout(resolve, 10000));
-    const after = await page.metrics();
-    measured.cpu = (100 * (after.TaskDuration - before.TaskDuration)) / ((Date.now() - started) / 1000);
+    measured.cpu = await pageCpu(page, 10);
     await page.keyboard.down('Control');
     await page.keyboard.press('Pause');
     await page.keyboard.up('Control');
@@ -255,11 +251,7 @@ try {
   rmSync(work, { recursive: true, force: true });
 }
 
-if (measured.fade) {
-  const seconds = (measured.fade.last - measured.fade.first) / 1000;
-  console.log(`title fade: ${seconds.toFixed(3)} s, ${(seconds * 70.086).toFixed(1)} retraces ` +
-    '(125 retraces = 1.784 s)');
-}
+if (measured.fade) console.log(describeFade(measured.fade));
 if (measured.cpu !== undefined) {
   console.log(`page CPU while the menu waits, over 10 s: ${measured.cpu.toFixed(2)}% of one core`);
 }

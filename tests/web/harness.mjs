@@ -104,3 +104,25 @@ export async function settle(page, timeout = 60000) {
     return s.eventsTaken === s.eventsQueued && s.quietPolls >= 3;
   }, { timeout, polling: 20 });
 }
+
+// The page's CPU over `seconds`, in percent of one core: the browser's own
+// task time for the page (layout, scripts, painting), not the whole browser's.
+export async function pageCpu(page, seconds) {
+  const before = await page.metrics();
+  const started = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await page.metrics();
+  return (100 * (after.TaskDuration - before.TaskDuration)) / ((Date.now() - started) / 1000);
+}
+
+// The title fade from white: the first run of palette changes the page saw.
+export const TITLE_FADE_RETRACES = 125;
+export const RETRACE_HZ = 25175000 / (800 * 449);
+export function fadeRetraces(fade) {
+  return ((fade.last - fade.first) / 1000) * RETRACE_HZ;
+}
+export function describeFade(fade) {
+  return `title fade: ${((fade.last - fade.first) / 1000).toFixed(3)} s = ${fadeRetraces(fade).toFixed(1)} ` +
+    `retraces (${fade.retraces} retrace starts apart on the page's clock; ` +
+    `${TITLE_FADE_RETRACES} retraces = ${(TITLE_FADE_RETRACES / RETRACE_HZ).toFixed(3)} s)`;
+}

@@ -38,7 +38,9 @@ EM_JS(void, quintaro_page_input, (int quietPolls, double eventsTaken), {
   Module.page.reportInput(quietPolls, eventsTaken);
 });
 
-EM_JS(void, quintaro_page_fade, (double first, double last), { Module.page.reportFade(first, last); });
+EM_JS(void, quintaro_page_fade, (double first, double last, int retraces), {
+  Module.page.reportFade(first, last, retraces);
+});
 
 EM_JS(void, quintaro_page_printout,
       (const unsigned char* bytes, int size, const char* text, int textSize), {
@@ -88,7 +90,9 @@ void ReportInput(int quietPolls, std::uint64_t eventsTaken) {
   quintaro_page_input(quietPolls, static_cast<double>(eventsTaken));
 }
 
-void ReportFade(double firstMillis, double lastMillis) { quintaro_page_fade(firstMillis, lastMillis); }
+void ReportFade(double firstMillis, double lastMillis, int retraces) {
+  quintaro_page_fade(firstMillis, lastMillis, retraces);
+}
 
 void HandPrintout(std::span<const std::uint8_t> bytes, std::string_view text) {
   quintaro_page_printout(bytes.data(), static_cast<int>(bytes.size()), text.data(),

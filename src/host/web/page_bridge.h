@@ -33,8 +33,9 @@ void ShowLights(std::uint8_t lights);  // the BIOS lock bits
 // The program waits for input: `quietPolls` polls in a row with no other wait
 // and no event between them; `eventsTaken` since the page started.
 void ReportInput(int quietPolls, std::uint64_t eventsTaken);
-// A run of palette changes (a fade) from `firstMillis` to `lastMillis`.
-void ReportFade(double firstMillis, double lastMillis);
+// A run of palette changes (a fade) from `firstMillis` to `lastMillis`, which
+// lie `retraces` retrace starts apart.
+void ReportFade(double firstMillis, double lastMillis, int retraces);
 void HandPrintout(std::span<const std::uint8_t> bytes, std::string_view text);
 void ShowStatus(std::string_view text);
 // The program ended; `screenText` is what its text screen shows.

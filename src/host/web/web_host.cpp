@@ -24,6 +24,7 @@
 #include "platform/host_seam.h"
 #include "platform/memory.h"
 #include "platform/mouse_driver.h"
+#include "platform/retrace.h"
 #include "platform/vga_dac.h"
 #include "platform/video_bios.h"
 
@@ -120,7 +121,8 @@ void TrackPaletteMotion(std::uint64_t now) {
     motion.last = platform::ColourRegisters;
   } else if (motion.moving && now - motion.latest >= kPaletteRestMicros) {
     motion.moving = false;
-    page::ReportFade(static_cast<double>(motion.first) / 1000, static_cast<double>(motion.latest) / 1000);
+    page::ReportFade(static_cast<double>(motion.first) / 1000, static_cast<double>(motion.latest) / 1000,
+                     static_cast<int>(platform::FrameAt(motion.latest) - platform::FrameAt(motion.first)));
   }
 }
 
