@@ -6,9 +6,8 @@
 // pointer into the program's memory after a call returns.
 
 // NOLINTBEGIN: the bodies are JavaScript.
-EM_JS(void, quintaro_page_sleep, (double millis), {
-  Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(millis, wakeUp); });
-});
+EM_JS(void, quintaro_page_sleep, (double millis),
+      { Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(millis, wakeUp); }); });
 
 EM_JS(int, quintaro_page_take_event, (int* out), {
   const event = Module.page.takeEvent();
@@ -19,7 +18,7 @@ EM_JS(int, quintaro_page_take_event, (int* out), {
 
 EM_JS(int, quintaro_page_take_start, (char* out, int size), {
   const folder = Module.page.takeStart();
-  if (folder === null) return -1;
+  if (folder == = null) return -1;
   stringToUTF8(folder, out, size);
   return lengthBytesUTF8(folder);
 });
@@ -27,40 +26,40 @@ EM_JS(int, quintaro_page_take_start, (char* out, int size), {
 EM_JS(int, quintaro_page_restart_requested, (), { return Module.page.restartRequested() ? 1 : 0; });
 
 EM_JS(void, quintaro_page_draw,
-      (const unsigned char* rgba, int size, int width, int height, int graphics, const char* hash), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + size), width, height, graphics !== 0,
-                   UTF8ToString(hash));
-});
+      (const unsigned char* rgba, int size, int width, int height, int graphics, const char* hash),
+      {
+        Module.page.draw(HEAPU8.subarray(rgba, rgba + size), width, height, graphics != = 0,
+                         UTF8ToString(hash));
+      });
 
 EM_JS(void, quintaro_page_lights, (int lights), { Module.page.showLights(lights); });
 
-EM_JS(void, quintaro_page_input, (int quietPolls, double eventsTaken), {
-  Module.page.reportInput(quietPolls, eventsTaken);
-});
+EM_JS(void, quintaro_page_input, (int quietPolls, double eventsTaken),
+      { Module.page.reportInput(quietPolls, eventsTaken); });
 
-EM_JS(void, quintaro_page_fade, (double first, double last, int retraces), {
-  Module.page.reportFade(first, last, retraces);
-});
+EM_JS(void, quintaro_page_fade, (double first, double last, int retraces),
+      { Module.page.reportFade(first, last, retraces); });
 
 EM_JS(void, quintaro_page_printout,
-      (const unsigned char* bytes, int size, const char* text, int textSize), {
-  Module.page.printout(HEAPU8.slice(bytes, bytes + size), UTF8ToString(text, textSize));
-});
+      (const unsigned char* bytes, int size, const char* text, int textSize),
+      { Module.page.printout(HEAPU8.slice(bytes, bytes + size), UTF8ToString(text, textSize)); });
 
-EM_JS(void, quintaro_page_status, (const char* text, int size), {
-  Module.page.status(UTF8ToString(text, size));
-});
+EM_JS(void, quintaro_page_status, (const char* text, int size),
+      { Module.page.status(UTF8ToString(text, size)); });
 
-EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize), {
-  Module.page.ended(exitCode, restarted !== 0, UTF8ToString(text, textSize));
-});
+EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize),
+      { Module.page.ended(exitCode, restarted != = 0, UTF8ToString(text, textSize)); });
 // NOLINTEND
 
 namespace host::web::page {
 
-double NowMillis() { return emscripten_get_now(); }
+double NowMillis() {
+  return emscripten_get_now();
+}
 
-void Sleep(double millis) { quintaro_page_sleep(millis); }
+void Sleep(double millis) {
+  quintaro_page_sleep(millis);
+}
 
 std::optional<PageEvent> TakeEvent() {
   std::int32_t values[4] = {};
@@ -75,7 +74,9 @@ std::optional<std::string> TakeStart() {
   return std::string(folder, static_cast<std::size_t>(length));
 }
 
-bool RestartRequested() { return quintaro_page_restart_requested() != 0; }
+bool RestartRequested() {
+  return quintaro_page_restart_requested() != 0;
+}
 
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
           std::string_view frameHash) {
@@ -84,7 +85,9 @@ void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphi
                      hash.c_str());
 }
 
-void ShowLights(std::uint8_t lights) { quintaro_page_lights(lights); }
+void ShowLights(std::uint8_t lights) {
+  quintaro_page_lights(lights);
+}
 
 void ReportInput(int quietPolls, std::uint64_t eventsTaken) {
   quintaro_page_input(quietPolls, static_cast<double>(eventsTaken));
@@ -104,7 +107,8 @@ void ShowStatus(std::string_view text) {
 }
 
 void Ended(int exitCode, bool restarted, std::string_view screenText) {
-  quintaro_page_ended(exitCode, restarted ? 1 : 0, screenText.data(), static_cast<int>(screenText.size()));
+  quintaro_page_ended(exitCode, restarted ? 1 : 0, screenText.data(),
+                      static_cast<int>(screenText.size()));
 }
 
 }  // namespace host::web::page

@@ -121,8 +121,9 @@ void TrackPaletteMotion(std::uint64_t now) {
     motion.last = platform::ColourRegisters;
   } else if (motion.moving && now - motion.latest >= kPaletteRestMicros) {
     motion.moving = false;
-    page::ReportFade(static_cast<double>(motion.first) / 1000, static_cast<double>(motion.latest) / 1000,
-                     static_cast<int>(platform::FrameAt(motion.latest) - platform::FrameAt(motion.first)));
+    page::ReportFade(
+        static_cast<double>(motion.first) / 1000, static_cast<double>(motion.latest) / 1000,
+        static_cast<int>(platform::FrameAt(motion.latest) - platform::FrameAt(motion.first)));
   }
 }
 
@@ -155,7 +156,9 @@ std::string TextScreenText() {
 
 }  // namespace
 
-void StartPage() { State.startMillis = page::NowMillis(); }
+void StartPage() {
+  State.startMillis = page::NowMillis();
+}
 
 std::string WaitForIssue() {
   for (;;) {
@@ -211,9 +214,12 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
   if (reason == IdleReason::Input) {
     deadline = std::min(deadline, (now / web::kLightTickMicros + 1) * web::kLightTickMicros);
   }
-  if (const auto printed = web::State.printout.Deadline()) deadline = std::min(deadline, std::max(*printed, now));
-  if (std::uint64_t blink = 0; web::State.shown.NextBlink(now, blink)) deadline = std::min(deadline, blink);
-  if (web::State.palette.moving) deadline = std::min(deadline, web::State.palette.latest + web::kPaletteRestMicros);
+  if (const auto printed = web::State.printout.Deadline())
+    deadline = std::min(deadline, std::max(*printed, now));
+  if (std::uint64_t blink = 0; web::State.shown.NextBlink(now, blink))
+    deadline = std::min(deadline, blink);
+  if (web::State.palette.moving)
+    deadline = std::min(deadline, web::State.palette.latest + web::kPaletteRestMicros);
 
   now = Microseconds();
   if (deadline < now + web::kShortestSleepMicros) return;
