@@ -5,9 +5,11 @@
 // Each function hands its arguments to the page's object; the page keeps no
 // pointer into the program's memory after a call returns.
 
-// NOLINTBEGIN: the bodies are JavaScript.
-EM_JS(void, quintaro_page_sleep, (double millis),
-      { Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(millis, wakeUp); }); });
+// The bodies are JavaScript, which clang-format would mangle.
+// clang-format off
+EM_JS(void, quintaro_page_sleep, (double millis), {
+  Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(millis, wakeUp); });
+});
 
 EM_JS(int, quintaro_page_take_event, (int* out), {
   const event = Module.page.takeEvent();
@@ -18,38 +20,46 @@ EM_JS(int, quintaro_page_take_event, (int* out), {
 
 EM_JS(int, quintaro_page_take_start, (char* out, int size), {
   const folder = Module.page.takeStart();
-  if (folder == = null) return -1;
+  if (folder === null) return -1;
   stringToUTF8(folder, out, size);
   return lengthBytesUTF8(folder);
 });
 
-EM_JS(int, quintaro_page_restart_requested, (), { return Module.page.restartRequested() ? 1 : 0; });
+EM_JS(int, quintaro_page_restart_requested, (), {
+  return Module.page.restartRequested() ? 1 : 0;
+});
 
 EM_JS(void, quintaro_page_draw,
-      (const unsigned char* rgba, int size, int width, int height, int graphics, const char* hash),
-      {
-        Module.page.draw(HEAPU8.subarray(rgba, rgba + size), width, height, graphics != = 0,
-                         UTF8ToString(hash));
-      });
+      (const unsigned char* rgba, int size, int width, int height, int graphics, const char* hash), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + size), width, height, graphics !== 0,
+                   UTF8ToString(hash));
+});
 
-EM_JS(void, quintaro_page_lights, (int lights), { Module.page.showLights(lights); });
+EM_JS(void, quintaro_page_lights, (int lights), {
+  Module.page.showLights(lights);
+});
 
-EM_JS(void, quintaro_page_input, (int quietPolls, double eventsTaken),
-      { Module.page.reportInput(quietPolls, eventsTaken); });
+EM_JS(void, quintaro_page_input, (int quietPolls, double eventsTaken), {
+  Module.page.reportInput(quietPolls, eventsTaken);
+});
 
-EM_JS(void, quintaro_page_fade, (double first, double last, int retraces),
-      { Module.page.reportFade(first, last, retraces); });
+EM_JS(void, quintaro_page_fade, (double first, double last, int retraces), {
+  Module.page.reportFade(first, last, retraces);
+});
 
 EM_JS(void, quintaro_page_printout,
-      (const unsigned char* bytes, int size, const char* text, int textSize),
-      { Module.page.printout(HEAPU8.slice(bytes, bytes + size), UTF8ToString(text, textSize)); });
+      (const unsigned char* bytes, int size, const char* text, int textSize), {
+  Module.page.printout(HEAPU8.slice(bytes, bytes + size), UTF8ToString(text, textSize));
+});
 
-EM_JS(void, quintaro_page_status, (const char* text, int size),
-      { Module.page.status(UTF8ToString(text, size)); });
+EM_JS(void, quintaro_page_status, (const char* text, int size), {
+  Module.page.status(UTF8ToString(text, size));
+});
 
-EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize),
-      { Module.page.ended(exitCode, restarted != = 0, UTF8ToString(text, textSize)); });
-// NOLINTEND
+EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize), {
+  Module.page.ended(exitCode, restarted !== 0, UTF8ToString(text, textSize));
+});
+// clang-format on
 
 namespace host::web::page {
 
