@@ -302,6 +302,10 @@ async function readSiteIssue() {
   startWith(files);
 }
 
+// After a button, the keys go to the reader again.
+for (const button of document.querySelectorAll('header button')) {
+  button.addEventListener('click', () => view.focus({ preventScroll: true }));
+}
 $('own').addEventListener('click', () => $('files').click());
 $('files').addEventListener('change', () => {
   if ($('files').files.length > 0) readOwnIssue($('files').files);

@@ -10,7 +10,8 @@
 //   - "Read your own issue" with the end-to-end tests' issue shows the same
 //     menu as the headless host, and without GFX.DAT the run-time error 002;
 //   - files that are no issue, one too large for the page and a cut ART.ZIP
-//     never hang the page, and the large one is refused in one line.
+//     never hang the page, and the large one is refused in one line;
+//   - ?issue= reads folders of the site only.
 // It prints, without judging them, the title fade's length and the page's CPU
 // while the menu waits.
 //
@@ -179,6 +180,16 @@ try {
     await page.waitForFunction(() => window.quintaro.state.runs === 2, { timeout: 60000 });
     await settle(page);
     check((await state(page)).frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
+    await page.close();
+  }
+
+  // --- ?issue= takes folders of the site only --------------------------------------
+  for (const asked of ['../sample/', 'http://127.0.0.1:9/x/', '/sample/']) {
+    const page = await browser.newPage();
+    await page.goto(server.url + '?issue=' + encodeURIComponent(asked));
+    await page.waitForFunction(() => /must be a folder of this site/.test(document.getElementById('status').textContent),
+      { timeout: 60000 });
+    check((await state(page)).runs === 0, `?issue=${asked} was read`);
     await page.close();
   }
 
