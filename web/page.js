@@ -22,7 +22,7 @@ const sourceContext = source.getContext('2d');
 const MAX_HASHES = 20000;
 const state = {
   frameHash: '', hashes: [], graphics: false, quietPolls: 0, eventsTaken: 0, eventsQueued: 0,
-  fades: [], printouts: [], lights: 0, runs: 0, ended: null, status: '',
+  fades: [], printouts: [], lights: 0, lightChanges: 0, runs: 0, ended: null, status: '',
 };
 
 let queue = [];
@@ -136,6 +136,7 @@ function draw(rgba, width, height, graphics, hash) {
 
 function showLights(lights) {
   state.lights = lights;
+  state.lightChanges += 1;
   for (const light of document.querySelectorAll('.light')) {
     light.classList.toggle('on', (lights & Number(light.dataset.bit)) !== 0);
   }

@@ -5,6 +5,7 @@
 //     the frame's button, left with the frame's Esc button, and the closing:
 //     each frame hash equals the headless one, and the printout's .prn equals
 //     printer.bin byte for byte;
+//   - the lights follow the chaser while the menu waits;
 //   - Ctrl+Break ends the reader with 255, the normal end with 0, and both
 //     leave the text screen and a button to read the issue again;
 //   - "Read your own issue" with the end-to-end tests' issue shows the same
@@ -197,7 +198,16 @@ try {
   {
     const { page } = await openPage(browser, server.url + '?issue=sample/');
     await settle(page);
+    const chaserBefore = (await state(page)).lightChanges;
     measured.cpu = await pageCpu(page, 10);
+    // The light chaser steps every half second while the menu waits, and the
+    // lights beside the picture show the emulated lock bits.
+    const lights = await page.evaluate(() => ({ changes: window.quintaro.state.lightChanges,
+      bits: window.quintaro.state.lights,
+      shown: Array.from(document.querySelectorAll('.light')).reduce(
+        (bits, light) => bits | (light.classList.contains('on') ? Number(light.dataset.bit) : 0), 0) }));
+    check(lights.changes - chaserBefore >= 5, `the lights changed ${lights.changes - chaserBefore} times in 10 s`);
+    check(lights.shown === lights.bits, `the lights show ${lights.shown}, the PC has ${lights.bits}`);
     await page.keyboard.down('Control');
     await page.keyboard.press('Pause');
     await page.keyboard.up('Control');

@@ -41,8 +41,11 @@ constexpr std::uint64_t kShortestSleepMicros = 1'000;
 // A fade is a run of palette changes with no pause this long in it.
 constexpr std::uint64_t kPaletteRestMicros = 100'000;
 
+// A fade changes the colours only: a change of colours that comes with a new
+// picture (a picture loaded on blackened colours) is a cut, not a fade step.
 struct PaletteMotion {
   std::array<std::uint8_t, 768> last{};
+  std::vector<std::uint8_t> picture;  // the graphics memory at the last idle
   bool moving = false;
   std::uint64_t first = 0;
   std::uint64_t latest = 0;
@@ -59,7 +62,6 @@ struct PageState {
   PaletteMotion palette;
   Printout printout;
   std::vector<std::uint8_t> rgba;
-  std::string lastFolder;
 };
 PageState State;
 
@@ -112,18 +114,32 @@ void ShowLights() {
   page::ShowLights(lights);
 }
 
+void ReportFade(const PaletteMotion& motion) {
+  page::ReportFade(
+      static_cast<double>(motion.first) / 1000, static_cast<double>(motion.latest) / 1000,
+      static_cast<int>(platform::FrameAt(motion.latest) - platform::FrameAt(motion.first)));
+}
+
 void TrackPaletteMotion(std::uint64_t now) {
   PaletteMotion& motion = State.palette;
+  const auto picture =
+      platform::SegmentBytes(platform::kVideoSegment, 0, kGraphicsWidth * kGraphicsHeight);
+  const bool newPicture =
+      !std::equal(picture.begin(), picture.end(), motion.picture.begin(), motion.picture.end());
+  if (newPicture) motion.picture.assign(picture.begin(), picture.end());
   if (motion.last != platform::ColourRegisters) {
+    motion.last = platform::ColourRegisters;
+    if (newPicture) {
+      if (motion.moving) ReportFade(motion);
+      motion.moving = false;
+      return;
+    }
     if (!motion.moving) motion.first = now;
     motion.moving = true;
     motion.latest = now;
-    motion.last = platform::ColourRegisters;
   } else if (motion.moving && now - motion.latest >= kPaletteRestMicros) {
     motion.moving = false;
-    page::ReportFade(
-        static_cast<double>(motion.first) / 1000, static_cast<double>(motion.latest) / 1000,
-        static_cast<int>(platform::FrameAt(motion.latest) - platform::FrameAt(motion.first)));
+    ReportFade(motion);
   }
 }
 
@@ -162,10 +178,7 @@ void StartPage() {
 
 std::string WaitForIssue() {
   for (;;) {
-    if (auto folder = page::TakeStart()) {
-      State.lastFolder = *folder;
-      return *folder;
-    }
+    if (auto folder = page::TakeStart()) return *folder;
     page::Sleep(1e9);
   }
 }
