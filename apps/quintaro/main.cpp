@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "apps/quintaro/icon.h"
-#include "host/sdl/cp437_text.h"
+#include "host/common/cp437_text.h"
 #include "host/sdl/issue_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "input/mouse.h"
@@ -84,7 +84,7 @@ void EchoTextScreen() {
     for (int column = 0; column < platform::kTextColumns; ++column) {
       const auto offset = static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2);
       const std::uint8_t code = platform::Byte(platform::kTextSegment, offset);
-      line += host::sdl::Cp437Character(code == 0 ? ' ' : code);
+      line += host::Cp437Character(code == 0 ? ' ' : code);
       if (code != 0 && code != ' ') end = line.size();
     }
     text.append(line, 0, end).append("\n");

@@ -1,8 +1,8 @@
-#include "host/sdl/cp437_text.h"
+#include "host/common/cp437_text.h"
 
 #include "platform/code_page_437.h"
 
-namespace host::sdl {
+namespace host {
 
 std::string Cp437Character(std::uint8_t code) {
   std::string text;
@@ -27,4 +27,4 @@ void AppendCp437AsUtf8(std::span<const std::uint8_t> bytes, std::string& out) {
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host

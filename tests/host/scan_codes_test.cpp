@@ -1,8 +1,8 @@
-#include "host/sdl/scan_codes.h"
+#include "host/common/scan_codes.h"
 
 #include <gtest/gtest.h>
 
-namespace host::sdl {
+namespace host {
 namespace {
 
 // USB HID usages (keyboard page) and the set-1 make codes a PC/AT keyboard sends
@@ -48,4 +48,4 @@ TEST(ScanCodes, CtrlPauseIsBreakAndPauseAloneSendsNothing) {
 }
 
 }  // namespace
-}  // namespace host::sdl
+}  // namespace host

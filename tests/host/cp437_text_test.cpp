@@ -1,11 +1,11 @@
-#include "host/sdl/cp437_text.h"
+#include "host/common/cp437_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace host::sdl {
+namespace host {
 namespace {
 
 std::string Convert(const std::vector<std::uint8_t>& bytes) {
@@ -46,4 +46,4 @@ TEST(Cp437Text, EveryByteGivesText) {
 }
 
 }  // namespace
-}  // namespace host::sdl
+}  // namespace host

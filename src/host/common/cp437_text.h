@@ -8,7 +8,11 @@
 #include <span>
 #include <string>
 
-namespace host::sdl {
+namespace host {
+
+// A printout ends when the printer has had nothing for this long; the next
+// bytes start a new one. Every host that hands printouts to a person keeps it.
+inline constexpr std::uint64_t kPrintoutQuietMicros = 2'000'000;
 
 // UTF-8 for one code page 437 byte, as the PC screen shows it.
 std::string Cp437Character(std::uint8_t code);
@@ -16,4 +20,4 @@ std::string Cp437Character(std::uint8_t code);
 // Appends the text of `bytes` to `out`, as described above.
 void AppendCp437AsUtf8(std::span<const std::uint8_t> bytes, std::string& out);
 
-}  // namespace host::sdl
+}  // namespace host

@@ -1,8 +1,8 @@
-#include "host/sdl/scan_codes.h"
+#include "host/common/scan_codes.h"
 
 #include <array>
 
-namespace host::sdl {
+namespace host {
 namespace {
 
 struct KeyCode {
@@ -72,4 +72,4 @@ std::uint16_t Set1ScanCode(int usage, bool ctrlHeld) {
   return 0;
 }
 
-}  // namespace host::sdl
+}  // namespace host

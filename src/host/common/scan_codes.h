@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace host::sdl {
+namespace host {
 
 inline constexpr int kUsagePause = 0x48;
 
@@ -16,4 +16,4 @@ inline constexpr int kUsagePause = 0x48;
 // BIOS keeps to itself, so it gives 0 here.
 std::uint16_t Set1ScanCode(int usage, bool ctrlHeld);
 
-}  // namespace host::sdl
+}  // namespace host
