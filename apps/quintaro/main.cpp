@@ -76,21 +76,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 // the last one written, when there is anything on it (a normal end leaves it
 // clear; after Ctrl-Break the person knows why it ended).
 void EchoTextScreen() {
-  std::string text;
-  std::size_t written = 0;
-  for (int row = 0; row < platform::kTextRows; ++row) {
-    std::string line;
-    std::size_t end = 0;
-    for (int column = 0; column < platform::kTextColumns; ++column) {
-      const auto offset = static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2);
-      const std::uint8_t code = platform::Byte(platform::kTextSegment, offset);
-      line += host::Cp437Character(code == 0 ? ' ' : code);
-      if (code != 0 && code != ' ') end = line.size();
-    }
-    text.append(line, 0, end).append("\n");
-    if (end != 0) written = text.size();
-  }
-  std::fwrite(text.data(), 1, written, stdout);
+  const std::string text = host::TextScreenText();
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 }  // namespace

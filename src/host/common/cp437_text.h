@@ -20,4 +20,9 @@ std::string Cp437Character(std::uint8_t code);
 // Appends the text of `bytes` to `out`, as described above.
 void AppendCp437AsUtf8(std::span<const std::uint8_t> bytes, std::string& out);
 
+// The emulated text screen as lines of UTF-8, down to the last row with
+// anything on it (empty when it is clear): what a DOS program leaves on the
+// screen when it ends.
+std::string TextScreenText();
+
 }  // namespace host

@@ -149,27 +149,6 @@ void HandFinishedPrintout(std::uint64_t now, bool force = false) {
   }
 }
 
-// The text screen as lines of UTF-8, down to the last row with anything on it:
-// what a DOS program leaves on the screen when it ends.
-std::string TextScreenText() {
-  std::string text;
-  std::size_t written = 0;
-  for (int row = 0; row < platform::kTextRows; ++row) {
-    std::string line;
-    std::size_t end = 0;
-    for (int column = 0; column < platform::kTextColumns; ++column) {
-      const auto offset = static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2);
-      const std::uint8_t code = platform::Byte(platform::kTextSegment, offset);
-      line += Cp437Character(code == 0 ? ' ' : code);
-      if (code != 0 && code != ' ') end = line.size();
-    }
-    text.append(line, 0, end).append("\n");
-    if (end != 0) written = text.size();
-  }
-  text.resize(written);
-  return text;
-}
-
 }  // namespace
 
 void StartPage(const PageSettings& settings) {
