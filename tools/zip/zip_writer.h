@@ -1,4 +1,4 @@
-// Writes ZIP archives of the early methods: local headers with the member
+// Writes ZIP archives of the early methods (stored, shrunk, reduced, imploded): local headers with the member
 // data, the central directory and the end record. The output depends only on
 // the entries, so fixtures come out byte-identical on every run.
 #pragma once
@@ -25,6 +25,7 @@ struct ZipEntry {
   std::string name;
   std::vector<uint8_t> data;  // the member's content
   uint16_t method = kMethodStored;
+  uint16_t flags = 0;  // general purpose flags; for method 6 they choose the Implode options
   std::vector<uint8_t> extra;  // extra field, written in both headers
   // When set, written as the member's data as it is, under any method number,
   // with the CRC and size of `data`: for methods without an encoder here and
@@ -32,9 +33,9 @@ struct ZipEntry {
   std::optional<std::vector<uint8_t>> rawData;
 };
 
-// The member data of `data` packed with method 0 to 5; other methods throw
-// std::invalid_argument.
-std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data);
+// The member data of `data` packed with method 0 to 6 (Implode with the
+// options `flags` give); other methods throw std::invalid_argument.
+std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data, uint16_t flags = 0);
 
 // Throws std::invalid_argument for an unknown method without rawData and for
 // fields that do not fit their header fields.
