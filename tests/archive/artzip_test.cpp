@@ -13,6 +13,7 @@
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/implode_encoder.h"
 #include "tools/zip/zip_writer.h"
 
 namespace archive_test {
@@ -205,6 +206,105 @@ TEST_F(ArtzipTest, AStatedSizeReservesNoMemory) {
   const ArtzipRun print = Artzip("-q p shelf/HUGE.ZIP '*.*'", kSmallAddressSpace);
   EXPECT_EQ(print.exitCode, 1) << print.err;
   EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end()));
+}
+
+TEST_F(ArtzipTest, ImplodedMembersInEveryModeAndDamagedOnes) {
+  std::vector<tools::ZipEntry> entries;
+  for (const bool bigWindow : {false, true}) {
+    for (const bool literalTree : {false, true}) {
+      entries.push_back({.name = "IMP" + std::to_string(bigWindow) + std::to_string(literalTree) + ".TXT",
+                         .data = text_,
+                         .method = tools::kMethodImploded,
+                         .flags = tools::ImplodeFlags({.bigWindow = bigWindow, .literalTree = literalTree})});
+    }
+  }
+  tools::ZipEntry damaged = entries.front();
+  damaged.name = "DAMAGED.TXT";
+  damaged.rawData = tools::Compress(damaged.method, damaged.data, damaged.flags);
+  damaged.rawData->front() ^= 0x40;  // the length tree's byte count
+  entries.insert(entries.begin() + 2, damaged);
+  WriteFile("shelf/IMPLODED.ZIP", tools::WriteZip(entries));
+
+  const ArtzipRun test = Artzip("t shelf/IMPLODED.ZIP");
+  EXPECT_EQ(test.exitCode, 1);
+  EXPECT_NE(test.out.find("5 members, 1 damaged"), std::string::npos) << test.out;
+  EXPECT_EQ(test.err, "artzip: DAMAGED.TXT: imploded data has damaged trees\n");
+  EXPECT_NE(Artzip("l shelf/IMPLODED.ZIP").out.find("Imploded"), std::string::npos);
+  for (const tools::ZipEntry& entry : entries) {
+    if (entry.name == damaged.name) continue;
+    const ArtzipRun print = Artzip("p shelf/IMPLODED.ZIP " + entry.name);
+    EXPECT_EQ(print.exitCode, 0) << entry.name << print.err;
+    EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end())) << entry.name;
+  }
+}
+
+// Deflated archives as today's tools make them, built at test time.
+TEST_F(ArtzipTest, DeflatedMembersFromPythonAndInfoZipComeOutByteForByte) {
+  fs::create_directories("src/SUB");
+  const Bytes noise = zip_test::RandomBytes(70000, 256, 4);
+  const Bytes runs(200000, 'r');
+  WriteFile("src/NEWS.TXT", text_);
+  WriteFile("src/SUB/NOISE.BIN", noise);
+  WriteFile("src/RUNS.TXT", runs);
+  WriteFile("src/EMPTY.TXT", {});
+  const std::string files = "NEWS.TXT SUB/NOISE.BIN RUNS.TXT EMPTY.TXT";
+  std::vector<std::string> archives;
+  if (std::system("python3 -c '' 2>/dev/null") == 0) {
+    ASSERT_EQ(std::system(("cd src && python3 -c 'import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                           "    [z.write(f) for f in sys.argv[2:]]' ../shelf/PYTHON.ZIP " + files).c_str()),
+              0);
+    archives.push_back("shelf/PYTHON.ZIP");
+  }
+  if (std::system("zip -v >/dev/null 2>&1") == 0) {
+    ASSERT_EQ(std::system(("cd src && zip -q -9 ../shelf/INFOZIP.ZIP " + files).c_str()), 0);
+    archives.push_back("shelf/INFOZIP.ZIP");
+  }
+  if (archives.empty()) GTEST_SKIP() << "neither python3 nor zip is installed";
+  for (const std::string& archive : archives) {
+    SCOPED_TRACE(archive);
+    const ArtzipRun list = Artzip("l " + archive);
+    EXPECT_NE(list.out.find("Deflated"), std::string::npos) << list.out;
+    const ArtzipRun test = Artzip("t " + archive);
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_NE(test.out.find("4 members, 0 damaged"), std::string::npos) << test.out;
+    const ArtzipRun extract = Artzip("x " + archive + " -d out");
+    EXPECT_EQ(extract.exitCode, 0) << extract.err;
+    for (const char* file : {"NEWS.TXT", "SUB/NOISE.BIN", "RUNS.TXT", "EMPTY.TXT"}) {
+      EXPECT_EQ(Read(fs::path("out") / file), Read(fs::path("src") / file)) << file;
+    }
+    fs::remove_all("out");
+  }
+}
+
+// A deflated member whose data is cut, or runs on past its stated size.
+TEST_F(ArtzipTest, DamagedDeflatedMembersAreReported) {
+  if (std::system("zip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
+  fs::create_directories("src");
+  WriteFile("src/NEWS.TXT", text_);
+  ASSERT_EQ(std::system("cd src && zip -q -9 ../shelf/GOOD.ZIP NEWS.TXT"), 0);
+  Bytes archive;
+  {
+    std::ifstream file("shelf/GOOD.ZIP", std::ios::binary);
+    archive.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  const auto patched = [&](std::size_t at, std::uint32_t value) {
+    Bytes copy = archive;
+    for (int i = 0; i < 4; ++i) copy[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return copy;
+  };
+  const std::uint32_t stated = static_cast<std::uint32_t>(text_.size());
+  WriteFile("shelf/SHORT.ZIP", patched(22, stated - 100));  // the uncompressed size
+  const ArtzipRun shorter = Artzip("t shelf/SHORT.ZIP");
+  EXPECT_EQ(shorter.exitCode, 1);
+  EXPECT_NE(shorter.err.find("unpacks to more than the stated " + std::to_string(stated - 100) + " bytes"),
+            std::string::npos) << shorter.err;
+  Bytes flipped = archive;
+  for (std::size_t i = 60; i < 90; ++i) flipped[i] ^= 0xFF;
+  WriteFile("shelf/FLIPPED.ZIP", flipped);
+  const ArtzipRun damaged = Artzip("t shelf/FLIPPED.ZIP");
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_NE(damaged.err.find("artzip: NEWS.TXT: "), std::string::npos) << damaged.err;
 }
 
 }  // namespace

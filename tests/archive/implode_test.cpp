@@ -142,30 +142,30 @@ TEST(ImplodeTest, DamagedDataStopsWithinTheStatedSize) {
 TEST(ImplodeTest, TreesThatDescribeNoCodeAreDamage) {
   const tools::ImplodeOptions plain{.bigWindow = true, .literalTree = false};
   const Bytes wholeLength = {0x03, 0xF5, 0xF5, 0xF5, 0xF5};  // 64 symbols of 6 bits
+  // Tree bytes are (symbols - 1) << 4 | (length - 1), behind their count - 1.
   const struct {
     const char* name;
     Bytes data;
-  } cases[] = {{"too_few_symbols", {0x02, 0xF5, 0xF5, 0xF5}},
-               {"too_many_symbols", {0x04, 0xF5, 0xF5, 0xF5, 0xF5, 0x00}},
-               {"codes_overflow",
-                {0x03, 0xF4, 0xF5, 0xF5, 0xF5}},  // 16 codes of 5 bits leave no room
-               {"overlapping_codes",
-                {0x04, 0x00, 0xFF, 0xFF, 0xFF,
-                 0xEF}},  // 63 codes of 16 bits, then a 1-bit one off its boundary
-               {0x03, 0x00, 0xF5, 0xF5, 0xE5}},  // a 1-bit code, then 6-bit ones unaligned
+  } cases[] = {
+      {"too_few_symbols", {0x02, 0xF5, 0xF5, 0xF5}},
+      {"too_many_symbols", {0x04, 0xF5, 0xF5, 0xF5, 0xF5, 0x00}},
+      // 16 codes of 5 bits and 48 of 6 need more than the 16-bit space.
+      {"codes_overflow", {0x03, 0xF4, 0xF5, 0xF5, 0xF5}},
+      // 63 codes of 16 bits, then a 1-bit code that does not start on its boundary.
+      {"overlapping_codes", {0x04, 0x00, 0xFF, 0xFF, 0xFF, 0xEF}},
       {"cut_in_a_tree", {0x03, 0xF5}},
-};
-for (const auto& c : cases) {
-  for (const bool inDistanceTree : {false, true}) {
-    SCOPED_TRACE(std::string(c.name) +
-                 (inDistanceTree ? " in the distance tree" : " in the length tree"));
-    Bytes data = inDistanceTree ? wholeLength : Bytes{};
-    data.insert(data.end(), c.data.begin(), c.data.end());
-    const Exploded exploded = Explode(data, plain, 100);
-    EXPECT_EQ(exploded.result.damage, "imploded data has damaged trees");
-    EXPECT_TRUE(exploded.output.empty());
+  };
+  for (const auto& c : cases) {
+    for (const bool inDistanceTree : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (inDistanceTree ? " in the distance tree" : " in the length tree"));
+      Bytes data = inDistanceTree ? wholeLength : Bytes{};
+      data.insert(data.end(), c.data.begin(), c.data.end());
+      const Exploded exploded = Explode(data, plain, 100);
+      EXPECT_EQ(exploded.result.damage, "imploded data has damaged trees");
+      EXPECT_TRUE(exploded.output.empty());
+    }
   }
-}
 }
 
 // The system's unzip and 7-Zip, where installed, read every mode.
