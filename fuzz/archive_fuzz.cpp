@@ -1,7 +1,10 @@
 // The archive walk with both decoders over any bytes: the input is written as
-// the archive, and every member is extracted into a destination of the article
-// buffer's 16002 bytes, as the reader does. A run ends normally or with one of
-// the archive's own endings (caught here); the sanitizers watch the rest.
+// the archive, and the members are extracted into a destination of the article
+// buffer's 16002 bytes, as the reader does. The walk never reads an archive's
+// last byte as such (it stops at the central directory), so that byte chooses
+// the pattern: a plain name, as the reader asks for an article, or "*.*". A run
+// ends normally or with one of the archive's own endings (caught here); the
+// sanitizers watch the rest.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +21,8 @@ namespace {
 
 constexpr const char* kArchiveName = "ART.ZIP";
 constexpr std::size_t kArticleBufferSize = 16002;
+// The name the seeds give their first member.
+constexpr const char* kPlainPattern = "A.TXT";
 
 // The archive is opened by its bare name, so each run enters a directory of
 // its own and leaves it again: libFuzzer's paths stay relative to where it started.
@@ -48,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake_host::Reset();
   std::vector<std::uint8_t> destination(kArticleBufferSize);
   try {
-    archive::ExtractMembers(kArchiveName, "*.*", destination);
+    const bool plain = size > 0 && (data[size - 1] & 1) != 0;
+    archive::ExtractMembers(kArchiveName, plain ? kPlainPattern : "*.*", destination);
   } catch (const platform::ProgramHalt&) {
   }
   if (chdir(Fuzz.startDirectory.c_str()) != 0) std::abort();
