@@ -1,21 +1,44 @@
-// make_bench_archive OUT.ZIP MEGABYTES METHOD: an archive holding one member,
-// BENCH.TXT, of that much varied text packed with the method (0 to 5).
+// Writes the archives the benchmark scripts time, each holding one member:
+//   make_bench_archive OUT.ZIP text|binary MEGABYTES METHOD
+//     BENCH.TXT of varied text or BENCH.BIN of program-like bytes, packed with
+//     the method (0 to 5)
+//   make_bench_archive OUT.ZIP flood|flood-literals KIBIBYTES
+//     FLOOD.TXT, shrunk data of that size made only of partial clears
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
-#include "bench/bench_text.h"
+#include "bench/bench_inputs.h"
 #include "tools/zip/zip_writer.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: make_bench_archive OUT.ZIP text|binary MEGABYTES METHOD\n"
+               "       make_bench_archive OUT.ZIP flood|flood-literals KIBIBYTES\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_bench_archive OUT.ZIP MEGABYTES METHOD\n");
-    return 2;
+  if (argc < 4) return Usage();
+  const std::string_view kind = argv[2];
+  const std::size_t count = std::strtoul(argv[3], nullptr, 10);
+  tools::ZipEntry entry;
+  if ((kind == "text" || kind == "binary") && argc == 5) {
+    const std::size_t size = count * 1024 * 1024;
+    entry.name = kind == "text" ? "BENCH.TXT" : "BENCH.BIN";
+    entry.data = kind == "text" ? bench::VariedText(size) : bench::ProgramBytes(size);
+    entry.method = static_cast<std::uint16_t>(std::strtoul(argv[4], nullptr, 10));
+  } else if ((kind == "flood" || kind == "flood-literals") && argc == 4) {
+    entry = bench::ClearFloodMember("FLOOD.TXT", count * 1024, kind == "flood-literals");
+  } else {
+    return Usage();
   }
-  const std::size_t size = std::strtoul(argv[2], nullptr, 10) * 1024 * 1024;
-  const auto method = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 10));
-  const std::vector<std::uint8_t> archive =
-      tools::WriteZip({{.name = "BENCH.TXT", .data = bench::VariedText(size), .method = method}});
+  const std::vector<std::uint8_t> archive = tools::WriteZip({entry});
   std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
   return file ? 0 : 1;

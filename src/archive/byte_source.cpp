@@ -73,7 +73,40 @@ void CloseArchive() {
 
 void StartMemberInput(std::uint32_t compressedSize) {
   ByteSource.memberBytesLeft = compressedSize;
-  ByteSource.needFirstByte = true;
+  ByteSource.bitState = BitReaderState::kNeedFirstByte;
+}
+
+std::uint32_t ReadFieldByBytes(unsigned width) {
+  ByteSourceState& s = ByteSource;
+  if (s.bitState == BitReaderState::kNeedFirstByte) {
+    if (ReadMemberByte() == kEndOfData) return kNoField;
+    s.bitState = BitReaderState::kHoldingByte;
+    s.bitOffset = 0;
+  }
+  if (s.bitState == BitReaderState::kEnded) return kNoField;
+  std::uint32_t bits = s.archiveBytes[s.archivePos - 2] >> s.bitOffset;
+  unsigned have = 8u - s.bitOffset;
+  while (have < width) {
+    const std::uint16_t byte = ReadMemberByte();
+    if (byte == kEndOfData) {
+      s.bitState = BitReaderState::kEnded;
+      return kNoField;
+    }
+    bits |= std::uint32_t{byte} << have;
+    have += 8;
+  }
+  const std::uint32_t field = bits & ((1u << width) - 1);
+  have -= width;
+  s.bitOffset = static_cast<std::uint8_t>(8 - have);
+  if (have == 0) {
+    // The next byte is fetched at once; the field stands even when there is none.
+    if (ReadMemberByte() == kEndOfData) {
+      s.bitState = BitReaderState::kEnded;
+    } else {
+      s.bitOffset = 0;
+    }
+  }
+  return field;
 }
 
 }  // namespace archive

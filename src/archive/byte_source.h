@@ -4,11 +4,13 @@
 // bits, least significant bit first.
 //
 // Every read returns a 16-bit value: 0 to 255 for a byte (or the bit field), and
-// kEndOfData (FFFFh) once the data has ended. The per-byte paths are inline: the
+// kEndOfData (FFFFh) once the data has ended; ReadField, for fields of up to 16
+// bits, ends with kNoField instead. The per-byte paths are inline: the
 // decoders call them for every code and symbol.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -19,6 +21,15 @@ namespace archive {
 
 inline constexpr std::uint16_t kEndOfData = 0xFFFF;
 inline constexpr std::uint16_t kArchiveBufferSize = 16384;
+// What ReadField returns once the data has ended: above every field, so that a
+// 16-bit field of all ones stays a field.
+inline constexpr std::uint32_t kNoField = 0x10000;
+
+enum class BitReaderState : std::uint8_t {
+  kNeedFirstByte,  // set for each member; a fetch that meets the end leaves it set
+  kHoldingByte,
+  kEnded,  // a fetch after the first met the end: no more fields this member
+};
 
 struct ByteSourceState {
   platform::Segment archiveBuffer = 0;
@@ -33,10 +44,10 @@ struct ByteSourceState {
   // behaviour, and read as signed where the sign matters.
   std::uint32_t memberBytesLeft = 0;
 
-  std::uint8_t bitBuffer = 0;  // the current byte's bits not yet delivered, from bit 0
-  std::uint8_t bitsLeft = 0;
-  bool needFirstByte = true;
-  std::uint16_t lastFetched = 0;  // kEndOfData: the member's data is used up
+  // The bit reader holds the member's current byte, the one the next bit comes
+  // from, at archiveBytes[archivePos - 2], and has taken bitOffset of its bits.
+  BitReaderState bitState = BitReaderState::kNeedFirstByte;
+  std::uint8_t bitOffset = 0;
 };
 
 extern ByteSourceState ByteSource;
@@ -57,6 +68,10 @@ void CloseArchive();
 // Sets the member's byte count and readies the bit reader for its first byte.
 void StartMemberInput(std::uint32_t compressedSize);
 
+// ReadField a byte fetch at a time, for the fields near the end of the buffer or
+// of the member.
+std::uint32_t ReadFieldByBytes(unsigned width);
+
 inline std::uint16_t ReadArchiveByte() {
   ByteSourceState& s = ByteSource;
   if (s.archivePos > s.archiveFill) RefillArchiveBuffer();
@@ -73,42 +88,36 @@ inline std::uint16_t ReadMemberByte() {
   return value;
 }
 
-// The next `width` bits (1 to 16), the first bit taken as bit 0, or kEndOfData.
+// The next `width` bits (1 to 16), the first bit taken as bit 0, or kNoField.
 // A byte is fetched as soon as the one before is used up, even when no further
 // bit is wanted yet, so a member whose last field ends on a byte boundary still
 // gets that field and shows its end at the next call. Once a fetch has met the
-// end, every call returns kEndOfData until the next member.
-inline std::uint16_t ReadBits(unsigned width) {
+// end, every call returns kNoField until the next member.
+//
+// Fields are taken straight from the buffer while the current byte and the
+// three behind it lie in the buffer and in the member; the bytes a field uses
+// up are then counted off just as single fetches would have.
+inline std::uint32_t ReadField(unsigned width) {
   ByteSourceState& s = ByteSource;
-  if (s.needFirstByte) {
-    s.lastFetched = ReadMemberByte();
-    if (s.lastFetched == kEndOfData) return kEndOfData;
-    s.bitBuffer = static_cast<std::uint8_t>(s.lastFetched);
-    s.bitsLeft = 8;
-    s.needFirstByte = false;
+  if (s.bitState == BitReaderState::kHoldingByte && s.archivePos + 2u <= s.archiveFill &&
+      s.memberBytesLeft >= 3) {
+    std::uint32_t word;
+    std::memcpy(&word, s.archiveBytes + s.archivePos - 2, sizeof word);
+    const std::uint32_t field = (word >> s.bitOffset) & ((1u << width) - 1);
+    const unsigned taken = s.bitOffset + width;
+    s.archivePos = static_cast<std::uint16_t>(s.archivePos + taken / 8);
+    s.memberBytesLeft -= taken / 8;
+    s.bitOffset = static_cast<std::uint8_t>(taken % 8);
+    return field;
   }
-  if (s.lastFetched == kEndOfData) return kEndOfData;
-  std::uint32_t bits = s.bitBuffer;
-  unsigned have = s.bitsLeft;
-  while (have < width) {
-    s.lastFetched = ReadMemberByte();
-    if (s.lastFetched == kEndOfData) return kEndOfData;
-    bits |= std::uint32_t{s.lastFetched} << have;
-    have += 8;
-  }
-  const auto field = static_cast<std::uint16_t>(bits & ((1u << width) - 1));
-  bits >>= width;
-  have -= width;
-  if (have == 0) {
-    s.lastFetched = ReadMemberByte();
-    if (s.lastFetched != kEndOfData) {
-      bits = s.lastFetched;
-      have = 8;
-    }
-  }
-  s.bitBuffer = static_cast<std::uint8_t>(bits);
-  s.bitsLeft = static_cast<std::uint8_t>(have);
-  return field;
+  return ReadFieldByBytes(width);
+}
+
+// ReadField with the end shown as kEndOfData, for fields narrower than 16 bits,
+// where the two cannot be confused.
+inline std::uint16_t ReadBits(unsigned width) {
+  const std::uint32_t field = ReadField(width);
+  return field == kNoField ? kEndOfData : static_cast<std::uint16_t>(field);
 }
 
 }  // namespace archive

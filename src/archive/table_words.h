@@ -1,6 +1,7 @@
-// 16-bit table entries held in emulated memory, little-endian as on the PC. The
-// decoders keep a pointer to their tables for the length of a member and reach
-// the entries through these, which compile to plain moves.
+// 16-bit table entries held in emulated memory, little-endian as on the PC, and
+// 64-bit words of bitmaps kept there. The decoders keep a pointer to their
+// tables for the length of a member and reach the entries through these, which
+// compile to plain moves.
 #pragma once
 
 #include <bit>
@@ -19,6 +20,16 @@ inline std::uint16_t LoadWord(const std::uint8_t* table, std::uint32_t index) {
 
 inline void StoreWord(std::uint8_t* table, std::uint32_t index, std::uint16_t value) {
   std::memcpy(table + 2 * index, &value, sizeof value);
+}
+
+inline std::uint64_t LoadBitmapWord(const std::uint8_t* bitmap, std::uint32_t index) {
+  std::uint64_t value;
+  std::memcpy(&value, bitmap + 8 * index, sizeof value);
+  return value;
+}
+
+inline void StoreBitmapWord(std::uint8_t* bitmap, std::uint32_t index, std::uint64_t value) {
+  std::memcpy(bitmap + 8 * index, &value, sizeof value);
 }
 
 }  // namespace archive

@@ -1,5 +1,6 @@
 #include "archive/unshrink.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,9 @@ constexpr std::uint32_t kCodeTableSize = 5u * kCodeCount;
 constexpr std::uint32_t kFreeCodesSize = 2u * (kCodeCount - kFirstFreeCode);
 constexpr std::uint32_t kDecodeStackSize = 2u * kCodeCount;
 static_assert(kCodeTableSize == 40960 && kFreeCodesSize == 15870 && kDecodeStackSize == 16384);
+constexpr std::uint32_t kBitmapWords = kCodeCount / 64;
+constexpr std::uint32_t kBitmapSize = kCodeCount / 8;
+static_assert(3 * kBitmapSize <= kFreeCodesSize);
 
 constexpr std::uint16_t kEscapeCode = 256;
 constexpr std::uint16_t kWiden = 1;
@@ -33,6 +37,42 @@ constexpr std::uint8_t kWidestCode = 16;
 constexpr std::string_view kPlace = "Unshrink";
 
 std::uint16_t Parent(std::uint16_t code) { return LoadWord(Unshrinker.parents, code); }
+
+void SetCodeBit(std::uint8_t* bitmap, std::uint16_t code) {
+  bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] | 1u << code % 8);
+}
+
+void ClearCodeBit(std::uint8_t* bitmap, std::uint16_t code) {
+  bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] & ~(1u << code % 8));
+}
+
+// The lowest code still to be handed out, taken off the set, or kCodeCount when
+// there is none. Codes go out lowest first, so none lies below nextFree.
+std::uint16_t TakeLowestUnclaimed() {
+  UnshrinkState& u = Unshrinker;
+  for (std::uint32_t word = u.nextFree / 64; word < kBitmapWords; ++word) {
+    const std::uint64_t bits = LoadBitmapWord(u.unclaimed, word);
+    if (bits != 0) {
+      StoreBitmapWord(u.unclaimed, word, bits & (bits - 1));
+      const auto code = static_cast<std::uint16_t>(word * 64 + std::countr_zero(bits));
+      u.nextFree = static_cast<std::uint16_t>(code + 1);
+      return code;
+    }
+  }
+  u.nextFree = kCodeCount;
+  return kCodeCount;
+}
+
+// Frees an entry in use that has no children; its parent loses a child.
+void FreeEntry(std::uint16_t code) {
+  UnshrinkState& u = Unshrinker;
+  const std::uint16_t parent = Parent(code);
+  const auto children = static_cast<std::uint16_t>(LoadWord(u.childCounts, parent) - 1);
+  StoreWord(u.childCounts, parent, children);
+  if (children == 0 && parent >= kFirstFreeCode) SetCodeBit(u.childless, parent);
+  StoreWord(u.parents, code, kFreeEntry);
+  u.suffixes[code] = 0;
+}
 
 [[noreturn]] void StackOverflow() {
   FlushOutput();
@@ -89,15 +129,19 @@ void TakeUnshrinkTables() {
   u.parents = &platform::Byte(u.codeTable, 0);
   u.childCounts = u.parents + 2 * kCodeCount;
   u.suffixes = u.childCounts + 2 * kCodeCount;
-  u.freeList = &platform::Byte(u.freeCodes, 0);
+  u.unclaimed = &platform::Byte(u.freeCodes, 0);
+  u.childless = u.unclaimed + kBitmapSize;
+  u.inUse = u.childless + kBitmapSize;
   u.stack = &platform::Byte(u.decodeStack, 0);
+  std::memset(u.unclaimed, 0, 3 * kBitmapSize);
   for (std::uint32_t code = 0; code < kCodeCount; ++code) {
     StoreWord(u.parents, code, kFreeEntry);
     StoreWord(u.childCounts, code, 0);
     u.suffixes[code] = code < kEscapeCode ? static_cast<std::uint8_t>(code) : 0;
-  }
-  for (std::uint16_t code = kFirstFreeCode; code < kCodeCount; ++code) {
-    StoreWord(u.freeList, code - kFirstFreeCode, code);
+    if (code >= kFirstFreeCode) {
+      SetCodeBit(u.unclaimed, code);
+      SetCodeBit(u.childless, code);
+    }
   }
   u.nextFree = kFirstFreeCode;
   u.stackDepth = 0;
@@ -108,44 +152,39 @@ void GiveBackUnshrinkTables() {
   platform::FreeMem(u.codeTable, kCodeTableSize);
   platform::FreeMem(u.freeCodes, kFreeCodesSize);
   platform::FreeMem(u.decodeStack, kDecodeStackSize);
-  u.parents = u.childCounts = u.suffixes = u.freeList = u.stack = nullptr;
+  u.parents = u.childCounts = u.suffixes = u.unclaimed = u.childless = u.inUse = u.stack = nullptr;
 }
 
 void AddCode(std::uint16_t prefix, std::uint8_t byte) {
   UnshrinkState& u = Unshrinker;
-  if (u.nextFree > kCodeCount - 1) return;
-  const std::uint16_t code = LoadWord(u.freeList, u.nextFree - kFirstFreeCode);
-  ++u.nextFree;
+  const std::uint16_t code = TakeLowestUnclaimed();
+  if (code == kCodeCount) return;
   StoreWord(u.parents, code, prefix);
   u.suffixes[code] = byte;
-  StoreWord(u.childCounts, prefix, static_cast<std::uint16_t>(LoadWord(u.childCounts, prefix) + 1));
+  SetCodeBit(u.inUse, code);
+  const std::uint16_t children = LoadWord(u.childCounts, prefix);
+  StoreWord(u.childCounts, prefix, static_cast<std::uint16_t>(children + 1));
+  if (children == 0 && prefix >= kFirstFreeCode) ClearCodeBit(u.childless, prefix);
 }
 
 void PartialClear() {
   UnshrinkState& u = Unshrinker;
   // Every childless code is collected before any is freed, so an entry that
-  // loses its last child in this clear survives it. The stack serves as scratch
-  // (fewer than 8192 codes fit); each code is stored and kept only when
-  // childless, which spares the scan a branch per entry.
-  u.stackDepth = 0;
-  for (std::uint16_t code = kFirstFreeCode; code < kCodeCount; ++code) {
-    StoreWord(u.stack, u.stackDepth, code);
-    u.stackDepth = static_cast<std::uint16_t>(u.stackDepth + (LoadWord(u.childCounts, code) == 0));
+  // loses its last child in this clear survives it. Free entries are childless
+  // too, unless a code was added on one since, and are collected again.
+  for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
+    StoreBitmapWord(u.unclaimed, word, LoadBitmapWord(u.childless, word));
   }
-  // In ascending order at the end of the free list, so they go out lowest first.
-  u.nextFree = static_cast<std::uint16_t>(kCodeCount - u.stackDepth);
-  std::memcpy(u.freeList + 2 * (u.nextFree - kFirstFreeCode), u.stack, 2u * u.stackDepth);
-  for (std::uint16_t k = 0; k < u.stackDepth; ++k) {
-    const std::uint16_t code = LoadWord(u.stack, k);
-    const std::uint16_t parent = Parent(code);
-    if (parent != kFreeEntry) {
-      StoreWord(u.childCounts, parent, static_cast<std::uint16_t>(LoadWord(u.childCounts, parent) - 1));
+  // Only the collected entries still in use change.
+  for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
+    std::uint64_t freed = LoadBitmapWord(u.unclaimed, word) & LoadBitmapWord(u.inUse, word);
+    if (freed == 0) continue;
+    StoreBitmapWord(u.inUse, word, LoadBitmapWord(u.inUse, word) & ~freed);
+    for (; freed != 0; freed &= freed - 1) {
+      FreeEntry(static_cast<std::uint16_t>(word * 64 + std::countr_zero(freed)));
     }
-    StoreWord(u.parents, code, kFreeEntry);
-    u.suffixes[code] = 0;
-    StoreWord(u.childCounts, code, 0);
   }
-  u.stackDepth = 0;
+  u.nextFree = kFirstFreeCode;
 }
 
 void Unshrink() {
@@ -157,10 +196,12 @@ void Unshrink() {
   std::uint8_t previousFirst = static_cast<std::uint8_t>(previous);
   WriteOutput(previousFirst);
 
-  std::uint16_t code = ReadBits(u.codeSize);
-  while (code != kEndOfData && !OutputSink.destinationFull) {
+  // Codes are read as fields: at width 16, FFFFh is a code past the table, not
+  // the end of the data.
+  std::uint32_t code = ReadField(u.codeSize);
+  while (code != kNoField && !OutputSink.destinationFull) {
     if (code == kEscapeCode) {
-      const std::uint16_t command = ReadBits(u.codeSize);
+      const std::uint32_t command = ReadField(u.codeSize);
       if (command == kWiden) {
         if (u.codeSize < kWidestCode) ++u.codeSize;
       } else if (command == kClear) {
@@ -170,12 +211,13 @@ void Unshrink() {
       }
     } else {
       if (code > kCodeCount - 1) FatalArchiveError("Invalid code encountered!");
-      const std::uint8_t first = WriteString(code, previous, previousFirst);
+      const auto current = static_cast<std::uint16_t>(code);
+      const std::uint8_t first = WriteString(current, previous, previousFirst);
       AddCode(previous, first);
-      previous = code;
+      previous = current;
       previousFirst = first;
     }
-    code = ReadBits(u.codeSize);
+    code = ReadField(u.codeSize);
   }
 }
 

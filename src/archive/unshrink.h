@@ -18,9 +18,12 @@ inline constexpr std::uint16_t kFreeEntry = 0xFFFF;  // the parent of a free ent
 // The tables live in three pool blocks, taken per member in this order:
 //   CodeTable    40960 bytes: Parent (16-bit) x 8192, ChildCount (16-bit) x 8192,
 //                Suffix (8-bit) x 8192
-//   FreeCodes    15870 bytes: one 16-bit code for each index 257 to 8191
-//   DecodeStack  16384 bytes: 8192 entries, 16-bit codes while a partial clear
-//                collects them, single bytes while a string is rebuilt
+//   FreeCodes    15870 bytes: three bitmaps of 8192 bits over the codes, 1024
+//                bytes each: the codes still to be handed out, the codes without
+//                children, and the codes in use (Parent not FFFFh)
+//   DecodeStack  16384 bytes: 8192 single bytes while a string is rebuilt
+// The bitmaps keep a partial clear's cost to a pass over 3 KB plus the entries
+// it frees, however often a member asks for one.
 struct UnshrinkState {
   platform::Segment codeTable = 0;
   platform::Segment freeCodes = 0;
@@ -28,9 +31,11 @@ struct UnshrinkState {
   std::uint8_t* parents = nullptr;
   std::uint8_t* childCounts = nullptr;
   std::uint8_t* suffixes = nullptr;
-  std::uint8_t* freeList = nullptr;
+  std::uint8_t* unclaimed = nullptr;  // freed by the last clear (all at the start), not yet handed out
+  std::uint8_t* childless = nullptr;  // codes 257 to 8191 whose ChildCount is 0
+  std::uint8_t* inUse = nullptr;      // codes 257 to 8191 whose Parent is not FFFFh
   std::uint8_t* stack = nullptr;
-  std::uint16_t nextFree = kFirstFreeCode;  // index into FreeCodes; 8192: the table is full
+  std::uint16_t nextFree = kFirstFreeCode;  // no unclaimed code lies below it; 8192: the table is full
   std::uint16_t stackDepth = 0;
   std::uint8_t codeSize = 9;
 };

@@ -168,7 +168,7 @@ std::uint32_t SkipUnusedMemberBytes() {
   const std::int32_t left = std::max(static_cast<std::int32_t>(s.memberBytesLeft), std::int32_t{0});
   // The bit reader fetches a byte as soon as the one before is used up; when
   // the decoder stops there, that byte is read but none of its bits are used.
-  const bool fetchedAhead = !s.needFirstByte && s.lastFetched != kEndOfData && s.bitsLeft == 8;
+  const bool fetchedAhead = s.bitState == BitReaderState::kHoldingByte && s.bitOffset == 0;
   if (left > 0) SkipArchiveBytes(static_cast<std::uint32_t>(left));
   ByteSource.memberBytesLeft = 0;
   return static_cast<std::uint32_t>(left) + (fetchedAhead ? 1 : 0);

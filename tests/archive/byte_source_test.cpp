@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive/output_sink.h"
 #include "archive/zip_walker.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/bit_writer.h"
 
 namespace archive_test {
 namespace {
@@ -68,6 +72,40 @@ TEST_F(ByteSourceTest, ALaterFieldNeverSeesBitsLeftBeforeTheEnd) {
   EXPECT_EQ(ReadBits(12), 0xFFF);
   EXPECT_EQ(ReadBits(5), kEndOfData);
   EXPECT_EQ(ReadBits(1), kEndOfData) << "the four bits left are lost with the end";
+}
+
+// Fields of every width from 1 to 16, over a member that runs across the end of
+// the first buffer load into the file's end: each comes back as written, and
+// after each the member has been read up to the byte that holds the next bit,
+// never further.
+TEST_F(ByteSourceTest, FieldsOfEveryWidthAcrossTheBufferUpToTheEnd) {
+  struct Written {
+    std::uint32_t value;
+    unsigned width;
+  };
+  zip_test::Random random(5);
+  tools::BitWriter writer;
+  std::vector<Written> fields;
+  std::size_t bits = 0;
+  for (unsigned i = 0; bits < 8 * 20000; ++i) {
+    const unsigned width = 1 + i % 16;
+    const std::uint32_t value = random.Next() & ((1u << width) - 1);
+    writer.Write(value, static_cast<int>(width));
+    fields.push_back({value, width});
+    bits += width;
+  }
+  const Bytes data = writer.Finish();
+  OpenMember(data);
+  std::size_t taken = 0;
+  for (const Written& field : fields) {
+    ASSERT_EQ(archive::ReadField(field.width), field.value) << "bit " << taken;
+    taken += field.width;
+    const std::size_t read = std::min(taken / 8 + 1, data.size());
+    ASSERT_EQ(ByteSource.memberBytesLeft, data.size() - read) << "bit " << taken;
+  }
+  if (bits % 8 != 0) EXPECT_EQ(archive::ReadField(8 - bits % 8), 0u) << "the padding of the last byte";
+  EXPECT_EQ(archive::ReadField(1), archive::kNoField);
+  EXPECT_EQ(archive::ReadField(16), archive::kNoField);
 }
 
 TEST_F(ByteSourceTest, MemberOfSizeZeroReadsNothing) {

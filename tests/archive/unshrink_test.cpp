@@ -4,6 +4,7 @@
 
 #include "platform/video_bios.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/support/fake_host.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/shrink_encoder.h"
 #include "tools/zip/zip_writer.h"
@@ -43,6 +44,17 @@ TEST_F(UnshrinkTest, DecodesCodeSequences) {
       // 260 = cda.
       {"partial clear, freed codes lowest first", {'a', 'b', 257, 'c', 256, 2, 'd', 258, 257, 260},
        "ababcdcdabcda"},
+      // 257 = ab loses its only child (259 = abc) in the first clear and goes in
+      // the second; then 257 = cd, 258 = de.
+      {"an entry that lost its last child in a clear goes in the next one",
+       {'a', 'b', 257, 'c', 256, 2, 256, 2, 'd', 'e', 257, 258},
+       "ababcdecdde"},
+      // After the first clear, 257 = (free 258) + d gives the free 258 a child:
+      // the second clear frees 257 but passes over 258, so 257 = de and 259 = ef.
+      // Once 258 has no child left, the clears after take it back: 258 = gh.
+      {"a free entry with a child stays out of the free codes until it has none",
+       {'a', 'b', 'c', 258, 256, 2, 'd', 256, 2, 'e', 'f', 259, 257, 256, 2, 256, 2, 'g', 'h', 258},
+       "abcbcdefefdeghgh"},
       {"256,1 widens from the next code on; 256 never enters the table",
        {'x', 256, 1, 256, 1, 256, 1, 256, 1, 'y', 257, 258},
        "xyxyyx"},
@@ -90,16 +102,27 @@ TEST_F(UnshrinkTest, BadCodesEndTheProgram) {
     std::vector<std::uint16_t> codes;
     const char* message;
   };
-  std::vector<std::uint16_t> wide = Widen(5);
-  wide.insert(wide.begin(), 'a');
-  wide.push_back(8192);
+  // 'a' and then codes of 9 + `widenings` bits, the last of them `code`.
+  const auto wideCodes = [](int widenings, std::initializer_list<std::uint16_t> codes) {
+    std::vector<std::uint16_t> wide = Widen(widenings);
+    wide.insert(wide.begin(), 'a');
+    wide.insert(wide.end(), codes);
+    return wide;
+  };
   const std::vector<BadCase> cases = {
       {"a lone 256 at the end", {'a', 'b', 256}, "Encountered code 256 not followed by 1 or 2!"},
       {"256 followed by 3", {'a', 256, 3, 'b'}, "Encountered code 256 not followed by 1 or 2!"},
-      {"a 14-bit code past the table", wide, "Invalid code encountered!"},
+      {"a 14-bit code past the table", wideCodes(5, {8192}), "Invalid code encountered!"},
+      // FFFFh is also the value the bit reader gives at the end of the data,
+      // but as a field it is just a code past the table.
+      {"code FFFFh at width 16, the last", wideCodes(7, {0xFFFF}), "Invalid code encountered!"},
+      {"code FFFFh at width 16, more behind", wideCodes(7, {0xFFFF, 'b'}), "Invalid code encountered!"},
+      {"256 followed by FFFFh at width 16", wideCodes(7, {256, 0xFFFF, 'b'}),
+       "Encountered code 256 not followed by 1 or 2!"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
+    fake_host::Reset();  // the fatal ending gives nothing back to the pool
     const Extraction result = Unshrink(ShrunkCodes(c.codes));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.console, std::string("\n") + c.message + "\nReturning to DOS\n\n");
