@@ -1,7 +1,8 @@
 // Writes the archives the benchmark scripts time, each holding one member:
-//   make_bench_archive OUT.ZIP text|binary MEGABYTES METHOD
+//   make_bench_archive OUT.ZIP text|binary MEGABYTES METHOD [FLAGS]
 //     BENCH.TXT of varied text or BENCH.BIN of program-like bytes, packed with
-//     the method (0 to 5)
+//     the method (0 to 6) and general purpose flags (for 6: 2 is the 8 KB
+//     window, 4 the literal tree)
 //   make_bench_archive OUT.ZIP flood|flood-literals KIBIBYTES
 //     FLOOD.TXT, shrunk data of that size made only of partial clears
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: make_bench_archive OUT.ZIP text|binary MEGABYTES METHOD\n"
+               "usage: make_bench_archive OUT.ZIP text|binary MEGABYTES METHOD [FLAGS]\n"
                "       make_bench_archive OUT.ZIP flood|flood-literals KIBIBYTES\n");
   return 2;
 }
@@ -28,11 +29,12 @@ int main(int argc, char** argv) {
   const std::string_view kind = argv[2];
   const std::size_t count = std::strtoul(argv[3], nullptr, 10);
   tools::ZipEntry entry;
-  if ((kind == "text" || kind == "binary") && argc == 5) {
+  if ((kind == "text" || kind == "binary") && (argc == 5 || argc == 6)) {
     const std::size_t size = count * 1024 * 1024;
     entry.name = kind == "text" ? "BENCH.TXT" : "BENCH.BIN";
     entry.data = kind == "text" ? bench::VariedText(size) : bench::ProgramBytes(size);
     entry.method = static_cast<std::uint16_t>(std::strtoul(argv[4], nullptr, 10));
+    if (argc == 6) entry.flags = static_cast<std::uint16_t>(std::strtoul(argv[5], nullptr, 10));
   } else if ((kind == "flood" || kind == "flood-literals") && argc == 4) {
     entry = bench::ClearFloodMember("FLOOD.TXT", count * 1024, kind == "flood-literals");
   } else {
