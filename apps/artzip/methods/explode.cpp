@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 constexpr std::uint16_t kBigWindowFlag = 0x0002;
 constexpr std::uint16_t kLiteralTreeFlag = 0x0004;
 constexpr unsigned kLongestCode = 16;
-constexpr unsigned kFastBits = 8;  // codes up to this length are found by one table look-up
+constexpr unsigned kFastBits = 10;  // codes up to this length are found by one table look-up
 constexpr int kLiteralSymbols = 256;
 constexpr int kLengthSymbols = 64;
 constexpr int kDistanceSymbols = 64;
@@ -29,8 +30,18 @@ class BitInput {
   explicit BitInput(const ReadCompressed& read) : read_(read) {}
 
   // Makes `count` bits (at most 32) ready if the data still has them; returns
-  // how many are ready.
+  // how many are ready, which may be more.
   unsigned Fill(unsigned count) {
+    if (have_ < count && end_ - next_ >= sizeof(std::uint64_t)) {
+      // As many whole bytes as the 64-bit buffer takes, in one load.
+      std::uint64_t word;
+      std::memcpy(&word, chunk_.data() + next_, sizeof word);
+      const unsigned bytes = (63 - have_) / 8;
+      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << have_;
+      next_ += bytes;
+      have_ += 8 * bytes;
+      return have_;
+    }
     while (have_ < count) {
       if (next_ == end_) {
         end_ = read_(chunk_);
@@ -199,6 +210,15 @@ class Output {
   }
 
   void Copy(std::size_t distance, std::uint64_t length) {
+    if (distance <= at_ && at_ + length < kRingSize) {
+      // Neither end wraps: a plain forward copy, byte by byte as the copy may
+      // overlap what it writes.
+      std::uint8_t* to = ring_.data() + at_;
+      const std::uint8_t* from = to - distance;
+      for (std::uint64_t i = 0; i < length; ++i) to[i] = from[i];
+      at_ += static_cast<std::size_t>(length);
+      return;
+    }
     for (; length > 0; --length) Put(ring_[(at_ - distance) & (kRingSize - 1)]);
   }
 
