@@ -1,10 +1,12 @@
-// Writes the starting corpora of archive_fuzz and implode_fuzz with the
-// project's ZIP writer: archive_fuzz_seeds FOLDER fills FOLDER/archive with
-// archives that take the walk and both decoders to their corners, and
-// FOLDER/implode with imploded data in every mode.
+// Writes the starting corpora of archive_fuzz, implode_fuzz and article_fuzz
+// with the project's ZIP writer: archive_fuzz_seeds FOLDER ARTICLES fills
+// FOLDER/archive with archives that take the walk and both decoders to their
+// corners, FOLDER/implode with imploded data in every mode, and FOLDER/article
+// with the sample issue's articles (from ARTICLES) as ART.ZIP's member A.TXT.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,14 +128,32 @@ void WriteImplodeSeeds(const fs::path& folder) {
   }
 }
 
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void WriteArticleSeeds(const fs::path& folder, const fs::path& articles) {
+  fs::create_directories(folder);
+  std::uint16_t method = 0;
+  for (const fs::directory_entry& article : fs::directory_iterator(articles)) {
+    const Bytes text = ReadFile(article.path());
+    Write(folder / article.path().filename(),
+          tools::WriteZip({{.name = "OTHER.TXT", .data = {'o'}},
+                           {.name = "A.TXT", .data = text, .method = method}}));
+    method = static_cast<std::uint16_t>((method + 1) % 6);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: archive_fuzz_seeds FOLDER\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: archive_fuzz_seeds FOLDER ARTICLES\n");
     return 2;
   }
   WriteArchiveSeeds(fs::path(argv[1]) / "archive");
   WriteImplodeSeeds(fs::path(argv[1]) / "implode");
+  WriteArticleSeeds(fs::path(argv[1]) / "article", argv[2]);
   return 0;
 }
