@@ -12,7 +12,6 @@
 
 #include "fuzz/implode_fuzz_input.h"
 #include "tests/tools/zip_test_inputs.h"
-#include "tools/zip/bit_writer.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/shrink_encoder.h"
 #include "tools/zip/zip_writer.h"
@@ -32,23 +31,11 @@ void Write(const fs::path& path, const Bytes& bytes) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-// Shrunk member data made of `codes`, at a width that starts at 9 bits and
-// grows by one after every 256,1.
-Bytes ShrunkCodes(const std::vector<std::uint16_t>& codes) {
-  tools::BitWriter out;
-  int width = 9;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    out.Write(codes[i], width);
-    if (i > 0 && codes[i - 1] == kEscape && codes[i] == kWiden) ++width;
-  }
-  return out.Finish();
-}
-
 tools::ZipEntry Shrunk(std::string name, const std::vector<std::uint16_t>& codes) {
   return {.name = std::move(name),
           .data = {'?'},
           .method = tools::kMethodShrunk,
-          .rawData = ShrunkCodes(codes)};
+          .rawData = tools::ShrunkCodes(codes)};
 }
 
 // archive_fuzz reads the last byte as its choice of pattern: odd, a plain name.

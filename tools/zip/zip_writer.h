@@ -25,12 +25,12 @@ struct ZipEntry {
   std::string name;
   std::vector<uint8_t> data;  // the member's content
   uint16_t method = kMethodStored;
-  uint16_t flags = 0;  // general purpose flags; for method 6 they choose the Implode options
   std::vector<uint8_t> extra;  // extra field, written in both headers
   // When set, written as the member's data as it is, under any method number,
   // with the CRC and size of `data`: for methods without an encoder here and
   // for deliberately damaged member data.
   std::optional<std::vector<uint8_t>> rawData;
+  uint16_t flags = 0;  // general purpose flags; for method 6 they choose the Implode options
 };
 
 // The member data of `data` packed with method 0 to 6 (Implode with the
