@@ -20,7 +20,8 @@ inline std::vector<std::uint8_t> VariedText(std::size_t size) {
   std::vector<std::uint8_t> text;
   text.reserve(size);
   for (std::uint32_t seed = 1; text.size() < size; ++seed) {
-    const std::vector<std::uint8_t> chunk = zip_test::Text(std::min(kChunk, size - text.size()), seed);
+    const std::vector<std::uint8_t> chunk =
+        zip_test::Text(std::min(kChunk, size - text.size()), seed);
     text.insert(text.end(), chunk.begin(), chunk.end());
   }
   return text;
@@ -34,7 +35,8 @@ inline std::vector<std::uint8_t> ProgramBytes(std::size_t size) {
   std::vector<std::vector<std::uint8_t>> patterns(300);
   for (std::vector<std::uint8_t>& pattern : patterns) {
     for (std::uint32_t n = 1 + random.Below(5); n > 0; --n) {
-      pattern.push_back(static_cast<std::uint8_t>(random.Below(4) == 0 ? random.Next() : random.Below(64) + 0x80));
+      pattern.push_back(static_cast<std::uint8_t>(random.Below(4) == 0 ? random.Next()
+                                                                       : random.Below(64) + 0x80));
     }
   }
   std::vector<std::uint8_t> bytes;

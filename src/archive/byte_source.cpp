@@ -76,7 +76,7 @@ void StartMemberInput(std::uint32_t compressedSize) {
   ByteSource.bitState = BitReaderState::kNeedFirstByte;
 }
 
-std::uint32_t ReadFieldByBytes(unsigned width) {
+std::uint32_t ReadField(unsigned width) {
   ByteSourceState& s = ByteSource;
   if (s.bitState == BitReaderState::kNeedFirstByte) {
     if (ReadMemberByte() == kEndOfData) return kNoField;

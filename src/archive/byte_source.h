@@ -68,10 +68,6 @@ void CloseArchive();
 // Sets the member's byte count and readies the bit reader for its first byte.
 void StartMemberInput(std::uint32_t compressedSize);
 
-// ReadField a byte fetch at a time, for the fields near the end of the buffer or
-// of the member.
-std::uint32_t ReadFieldByBytes(unsigned width);
-
 inline std::uint16_t ReadArchiveByte() {
   ByteSourceState& s = ByteSource;
   if (s.archivePos > s.archiveFill) RefillArchiveBuffer();
@@ -93,25 +89,69 @@ inline std::uint16_t ReadMemberByte() {
 // bit is wanted yet, so a member whose last field ends on a byte boundary still
 // gets that field and shows its end at the next call. Once a fetch has met the
 // end, every call returns kNoField until the next member.
-//
-// Fields are taken straight from the buffer while the current byte and the
-// three behind it lie in the buffer and in the member; the bytes a field uses
-// up are then counted off just as single fetches would have.
-inline std::uint32_t ReadField(unsigned width) {
-  ByteSourceState& s = ByteSource;
-  if (s.bitState == BitReaderState::kHoldingByte && s.archivePos + 2u <= s.archiveFill &&
-      s.memberBytesLeft >= 3) {
-    std::uint32_t word;
-    std::memcpy(&word, s.archiveBytes + s.archivePos - 2, sizeof word);
-    const std::uint32_t field = (word >> s.bitOffset) & ((1u << width) - 1);
-    const unsigned taken = s.bitOffset + width;
-    s.archivePos = static_cast<std::uint16_t>(s.archivePos + taken / 8);
-    s.memberBytesLeft -= taken / 8;
-    s.bitOffset = static_cast<std::uint8_t>(taken % 8);
+std::uint32_t ReadField(unsigned width);
+
+// ReadField for a decoder's inner loop. While the current byte and the three
+// behind it lie in the buffer and in the member, a field is one load, a shift
+// and a mask on a position the compiler keeps in a register; elsewhere the
+// cursor hands over to ReadField. ByteSource lags behind until Release(), which
+// counts off the bytes the fields used up just as single fetches would have:
+// nothing else may read the archive in between.
+class BitCursor {
+ public:
+  BitCursor() { Take(); }
+
+  std::uint32_t Read(unsigned width) {
+    if (CanPeek()) {
+      const std::uint32_t field = Peek() & ((1u << width) - 1);
+      Skip(width);
+      return field;
+    }
+    Release();
+    const std::uint32_t field = ReadField(width);
+    Take();
     return field;
   }
-  return ReadFieldByBytes(width);
-}
+
+  // Whether Peek may be used: the next 25 bits at least lie in the buffer and
+  // in the member.
+  bool CanPeek() const { return bitPos_ < fastEnd_; }
+  // The bits from the next one on, the next as bit 0, without taking them; only
+  // the low 25 count. Skip then takes `count` of them (at most 16).
+  std::uint32_t Peek() const {
+    std::uint32_t word;
+    std::memcpy(&word, current_ + bitPos_ / 8, sizeof word);
+    return word >> bitPos_ % 8;
+  }
+  void Skip(unsigned count) { bitPos_ += count; }
+
+  void Release() {
+    if (fastEnd_ == 0) return;  // no field was taken here
+    ByteSourceState& s = ByteSource;
+    const std::uint32_t bytes = bitPos_ / 8;
+    s.archivePos = static_cast<std::uint16_t>(s.archivePos + bytes);
+    s.memberBytesLeft -= bytes;
+    s.bitOffset = static_cast<std::uint8_t>(bitPos_ % 8);
+    Take();
+  }
+
+ private:
+  void Take() {
+    const ByteSourceState& s = ByteSource;
+    bitPos_ = s.bitOffset;
+    fastEnd_ = 0;
+    if (s.bitState != BitReaderState::kHoldingByte) return;
+    current_ = s.archiveBytes + s.archivePos - 2;
+    // The current byte and those behind it that are in the buffer and the member.
+    const std::uint32_t inBuffer = s.archiveFill - (s.archivePos - 2u);
+    const std::uint32_t available = s.memberBytesLeft < inBuffer - 1 ? s.memberBytesLeft + 1 : inBuffer;
+    if (available >= 4) fastEnd_ = 8 * (available - 3);
+  }
+
+  const std::uint8_t* current_ = nullptr;  // the byte the position counts from
+  std::uint32_t bitPos_ = 0;
+  std::uint32_t fastEnd_ = 0;  // a field starting below this bit lies in the four bytes that may be loaded
+};
 
 // ReadField with the end shown as kEndOfData, for fields narrower than 16 bits,
 // where the two cannot be confused.

@@ -64,19 +64,23 @@ inline void WriteOutput(std::uint8_t byte) {
   if (s.outputPos > s.flushAfter) FlushOutput();
 }
 
-// WriteOutput for bytes[count - 1] down to bytes[0]: a decoder's string as it
-// comes off its stack. A run that fits before the next flush goes in one pass.
-inline void WriteOutputReversed(const std::uint8_t* bytes, std::size_t count) {
+// A decoder that knows how many bytes it is about to write may put them
+// straight into the buffer: ReserveOutput gives where they go, or nullptr when
+// they must go through WriteOutput one by one (the destination is full, or the
+// buffer goes out before their end); CommitOutput then counts them and flushes
+// where WriteOutput would have.
+inline std::uint8_t* ReserveOutput(std::size_t count) {
   OutputSinkState& s = OutputSink;
   const std::size_t waiting = s.outputPos - 1u;
-  if (!s.destinationFull && waiting + count < s.flushAfter) {
-    std::uint8_t* to = s.outputBytes + waiting;
-    for (std::size_t i = count; i > 0; --i) *to++ = bytes[i - 1];
-    s.outputPos = static_cast<std::uint16_t>(s.outputPos + count);
-    s.outputCount += static_cast<std::uint32_t>(count);
-    return;
-  }
-  for (std::size_t i = count; i > 0; --i) WriteOutput(bytes[i - 1]);
+  if (s.destinationFull || waiting + count > s.flushAfter) return nullptr;
+  return s.outputBytes + waiting;
+}
+
+inline void CommitOutput(std::size_t count) {
+  OutputSinkState& s = OutputSink;
+  s.outputPos = static_cast<std::uint16_t>(s.outputPos + count);
+  s.outputCount += static_cast<std::uint32_t>(count);
+  if (s.outputPos > s.flushAfter) FlushOutput();
 }
 
 }  // namespace archive

@@ -12,24 +12,32 @@ namespace archive {
 
 static_assert(std::endian::native == std::endian::little, "the tables are stored as the PC stored them");
 
-inline std::uint16_t LoadWord(const std::uint8_t* table, std::uint32_t index) {
-  std::uint16_t value;
-  std::memcpy(&value, table + 2 * index, sizeof value);
+template <typename Entry>
+Entry LoadEntry(const std::uint8_t* table, std::uint32_t index) {
+  Entry value;
+  std::memcpy(&value, table + sizeof value * index, sizeof value);
   return value;
+}
+
+template <typename Entry>
+void StoreEntry(std::uint8_t* table, std::uint32_t index, Entry value) {
+  std::memcpy(table + sizeof value * index, &value, sizeof value);
+}
+
+inline std::uint16_t LoadWord(const std::uint8_t* table, std::uint32_t index) {
+  return LoadEntry<std::uint16_t>(table, index);
 }
 
 inline void StoreWord(std::uint8_t* table, std::uint32_t index, std::uint16_t value) {
-  std::memcpy(table + 2 * index, &value, sizeof value);
+  StoreEntry(table, index, value);
 }
 
 inline std::uint64_t LoadBitmapWord(const std::uint8_t* bitmap, std::uint32_t index) {
-  std::uint64_t value;
-  std::memcpy(&value, bitmap + 8 * index, sizeof value);
-  return value;
+  return LoadEntry<std::uint64_t>(bitmap, index);
 }
 
 inline void StoreBitmapWord(std::uint8_t* bitmap, std::uint32_t index, std::uint64_t value) {
-  std::memcpy(bitmap + 8 * index, &value, sizeof value);
+  StoreEntry(bitmap, index, value);
 }
 
 }  // namespace archive

@@ -34,52 +34,102 @@ enum ExpandState : std::uint8_t { kPlain, kAfterEscape, kLongLength, kDistance }
 
 std::uint8_t* FollowerSet(std::uint8_t symbol) { return Unreducer.sets + symbol * kSetSize; }
 
-void EmitByte(std::uint8_t byte) {
-  UnreduceState& u = Unreducer;
-  WriteOutput(byte);
-  u.window[u.windowPos] = byte;
-  u.windowPos = (u.windowPos + 1) & kWindowMask;
-}
+// The repeat expander over the window, with its state in members that the
+// compiler keeps in registers while a member is decoded; Unreducer gets them
+// back at the end.
+class Expander {
+ public:
+  Expander()
+      : window_(Unreducer.window),
+        lengthMask_(kLengthMask[Unreducer.compressionFactor]),
+        distanceShift_(8u - Unreducer.compressionFactor),
+        windowPos_(Unreducer.windowPos),
+        runLength_(Unreducer.runLength),
+        savedByte_(Unreducer.savedByte),
+        state_(Unreducer.expandState) {}
 
-void ExpandSymbol(std::uint8_t symbol) {
-  UnreduceState& u = Unreducer;
-  const std::uint8_t lengthMask = kLengthMask[u.compressionFactor];
-  switch (u.expandState) {
-    case kPlain:
-      if (symbol == kRepeatEscape) {
-        u.expandState = kAfterEscape;
-      } else {
-        EmitByte(symbol);
-      }
-      break;
-    case kAfterEscape:
-      if (symbol == 0) {
-        EmitByte(kRepeatEscape);
-        u.expandState = kPlain;
-      } else {
-        u.savedByte = symbol;
-        u.runLength = symbol & lengthMask;
-        u.expandState = u.runLength == lengthMask ? kLongLength : kDistance;
-      }
-      break;
-    case kLongLength:
-      u.runLength = static_cast<std::uint16_t>(u.runLength + symbol);
-      u.expandState = kDistance;
-      break;
-    default: {
-      const unsigned distance = (u.savedByte >> (8 - u.compressionFactor)) * 256u + symbol + 1;
-      // Byte by byte, so that a copy longer than its distance repeats what it
-      // has just written; before the start of the output the window holds zeros.
-      unsigned from = (u.windowPos - distance) & kWindowMask;
-      for (unsigned n = u.runLength + 3u; n > 0; --n) {
-        EmitByte(u.window[from]);
-        from = (from + 1) & kWindowMask;
-      }
-      u.expandState = kPlain;
-      break;
+  ~Expander() {
+    UnreduceState& u = Unreducer;
+    u.windowPos = static_cast<std::uint16_t>(windowPos_);
+    u.runLength = static_cast<std::uint16_t>(runLength_);
+    u.savedByte = static_cast<std::uint8_t>(savedByte_);
+    u.expandState = static_cast<std::uint8_t>(state_);
+  }
+
+  void Expand(std::uint8_t symbol) {
+    switch (state_) {
+      case kPlain:
+        if (symbol == kRepeatEscape) {
+          state_ = kAfterEscape;
+        } else {
+          Emit(symbol);
+        }
+        break;
+      case kAfterEscape:
+        if (symbol == 0) {
+          Emit(kRepeatEscape);
+          state_ = kPlain;
+        } else {
+          savedByte_ = symbol;
+          runLength_ = symbol & lengthMask_;
+          state_ = runLength_ == lengthMask_ ? kLongLength : kDistance;
+        }
+        break;
+      case kLongLength:
+        runLength_ += symbol;
+        state_ = kDistance;
+        break;
+      default:
+        Copy((savedByte_ >> distanceShift_) * 256u + symbol + 1, runLength_ + 3u);
+        state_ = kPlain;
+        break;
     }
   }
-}
+
+ private:
+  void Emit(std::uint8_t byte) {
+    WriteOutput(byte);
+    window_[windowPos_] = byte;
+    windowPos_ = (windowPos_ + 1) & kWindowMask;
+  }
+
+  // Byte by byte as far as the result goes, so that a copy longer than its
+  // distance repeats what it has just written; before the start of the output
+  // the window holds zeros.
+  void Copy(unsigned distance, unsigned count) {
+    unsigned from = (windowPos_ - distance) & kWindowMask;
+    std::uint8_t* to = ReserveOutput(count);
+    if (to == nullptr) {
+      for (; count > 0; --count, from = (from + 1) & kWindowMask) Emit(window_[from]);
+      return;
+    }
+    if (distance >= count && from + count <= kSlideWindowSize && windowPos_ + count <= kSlideWindowSize) {
+      // Unbroken by the ring's end, and no byte read after it was written (the
+      // source lies behind the target, or ahead of it past the ring's turn): a
+      // block copy gives what byte by byte would. The output takes the bytes
+      // before the window's move can overwrite them.
+      std::memcpy(to, window_ + from, count);
+      std::memmove(window_ + windowPos_, window_ + from, count);
+      windowPos_ = (windowPos_ + count) & kWindowMask;
+    } else {
+      for (unsigned i = 0; i < count; ++i, from = (from + 1) & kWindowMask) {
+        const std::uint8_t byte = window_[from];
+        window_[windowPos_] = byte;
+        to[i] = byte;
+        windowPos_ = (windowPos_ + 1) & kWindowMask;
+      }
+    }
+    CommitOutput(count);
+  }
+
+  std::uint8_t* const window_;
+  const unsigned lengthMask_;
+  const unsigned distanceShift_;
+  unsigned windowPos_;
+  unsigned runLength_;
+  unsigned savedByte_;
+  unsigned state_;
+};
 
 // Reads the 256 sets, the last symbol's first. A set announces up to 63
 // followers in its 6 bits but has room for 32: all of them are read, so that
@@ -100,31 +150,64 @@ bool ReadFollowerSets() {
   return true;
 }
 
-// The next symbol, or kEndOfData when the data has ended.
-std::uint16_t ReadSymbol() {
-  const std::uint8_t* set = FollowerSet(Unreducer.lastSymbol);
+// BitsForFollowers of every count a set can announce in its 6 bits.
+constexpr std::array<std::uint8_t, 64> kIndexWidths = [] {
+  std::array<std::uint8_t, 64> widths{};
+  for (std::size_t count = 0; count < widths.size(); ++count) {
+    widths[count] = BitsForFollowers(static_cast<std::uint8_t>(count));
+  }
+  return widths;
+}();
+
+// An index at or past the set's count only comes with damaged data. Below 32
+// it takes whatever the set's room holds; past the room (a count above 32 gives
+// 6-bit indexes) it wraps round inside it, so the set is never left.
+std::uint8_t Follower(const std::uint8_t* set, std::uint32_t index) { return set[2 + index % kSetRoom]; }
+
+// The next symbol after `last`, or kNoField when the data has ended.
+std::uint32_t ReadSymbol(BitCursor& bits, const std::uint8_t* sets, std::uint8_t last) {
+  const std::uint8_t* set = sets + last * kSetSize;
   const std::uint16_t count = LoadWord(set, 0);
-  if (count == 0) return ReadBits(8);
-  const std::uint16_t literal = ReadBits(1);
-  if (literal != 0) return literal == kEndOfData ? kEndOfData : ReadBits(8);
-  const std::uint16_t index = ReadBits(BitsForFollowers(static_cast<std::uint8_t>(count)));
-  if (index == kEndOfData) return kEndOfData;
-  // An index at or past the set's count only comes with damaged data. Below 32
-  // it takes whatever the set's room holds; past the room (a count above 32
-  // gives 6-bit indexes) it wraps round inside it, so the set is never left.
-  return set[2 + (index % kSetRoom)];
+  const unsigned indexWidth = kIndexWidths[count % kIndexWidths.size()];
+  if (bits.CanPeek()) {
+    // The flag, and the literal or the index behind it, in one look.
+    const std::uint32_t ahead = bits.Peek();
+    if (count == 0) {
+      bits.Skip(8);
+      return ahead & 0xFF;
+    }
+    if (ahead & 1) {
+      bits.Skip(9);
+      return ahead >> 1 & 0xFF;
+    }
+    bits.Skip(1 + indexWidth);
+    return Follower(set, ahead >> 1 & ((1u << indexWidth) - 1));
+  }
+  if (count == 0) return bits.Read(8);
+  const std::uint32_t literal = bits.Read(1);
+  if (literal != 0) return literal == kNoField ? kNoField : bits.Read(8);
+  const std::uint32_t index = bits.Read(indexWidth);
+  return index == kNoField ? kNoField : Follower(set, index);
+}
+
+// Decodes symbols until the output reaches `size` or the data ends.
+void DecodeSymbols(std::uint32_t size) {
+  UnreduceState& u = Unreducer;
+  const std::uint8_t* const sets = u.sets;
+  Expander expander;
+  BitCursor bits;
+  std::uint8_t last = u.lastSymbol;
+  do {
+    const std::uint32_t symbol = ReadSymbol(bits, sets, last);
+    if (symbol == kNoField) break;
+    last = static_cast<std::uint8_t>(symbol);
+    expander.Expand(last);
+  } while (OutputSink.outputCount < size && !OutputSink.destinationFull);
+  bits.Release();
+  u.lastSymbol = last;
 }
 
 }  // namespace
-
-std::uint8_t BitsForFollowers(std::uint8_t count) {
-  if (count == 1 || count == 2) return 1;
-  if (count == 3 || count == 4) return 2;
-  if (count >= 5 && count <= 8) return 3;
-  if (count >= 9 && count <= 16) return 4;
-  if (count >= 17 && count <= 32) return 5;
-  return 6;
-}
 
 void TakeUnreduceTables() {
   UnreduceState& u = Unreducer;
@@ -147,15 +230,7 @@ void Unreduce(std::uint8_t factor) {
   // claim a size far beyond its data: decoding stops where the data ends
   // instead of making up bytes. The test is "reached or passed", since a copy
   // of a damaged member may carry the count past the size without meeting it.
-  const std::uint32_t size = Walker.memberHeader.uncompressedSize;
-  if (setsRead) {
-    do {
-      const std::uint16_t symbol = ReadSymbol();
-      if (symbol == kEndOfData) break;
-      ExpandSymbol(static_cast<std::uint8_t>(symbol));
-      u.lastSymbol = static_cast<std::uint8_t>(symbol);
-    } while (OutputSink.outputCount < size && !OutputSink.destinationFull);
-  }
+  if (setsRead) DecodeSymbols(Walker.memberHeader.uncompressedSize);
 
   platform::ConsoleWriteLine("B4 Followers" + std::to_string(platform::MemAvail()));
   platform::FreeMem(u.followerSets, kFollowerSetsSize);

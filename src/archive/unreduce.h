@@ -6,6 +6,8 @@
 // member's output reaches its uncompressed size.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "platform/memory.h"
@@ -41,7 +43,11 @@ void Unreduce(std::uint8_t factor);
 // Gives the window back, with a console line before and after.
 void CleanUpUnreduce();
 
-// The width of a follower index in a set of `count` followers.
-std::uint8_t BitsForFollowers(std::uint8_t count);
+// The width of a follower index in a set of `count` followers: 1 for 1 or 2,
+// 2 for 3 or 4, ... 5 for 17 to 32, and 6 for any other count.
+constexpr std::uint8_t BitsForFollowers(std::uint8_t count) {
+  if (count == 0 || count > 32) return 6;
+  return static_cast<std::uint8_t>(std::max(1u, static_cast<unsigned>(std::bit_width(count - 1u))));
+}
 
 }  // namespace archive

@@ -24,7 +24,8 @@ constexpr std::uint32_t kDecodeStackSize = 2u * kCodeCount;
 static_assert(kCodeTableSize == 40960 && kFreeCodesSize == 15870 && kDecodeStackSize == 16384);
 constexpr std::uint32_t kBitmapWords = kCodeCount / 64;
 constexpr std::uint32_t kBitmapSize = kCodeCount / 8;
-static_assert(3 * kBitmapSize <= kFreeCodesSize);
+constexpr std::uint32_t kStackSize = kCodeCount;
+static_assert(kStackSize + 4 * kBitmapSize <= kDecodeStackSize);
 
 constexpr std::uint16_t kEscapeCode = 256;
 constexpr std::uint16_t kWiden = 1;
@@ -36,7 +37,37 @@ constexpr std::uint8_t kFirstCodeSize = 9;
 constexpr std::uint8_t kWidestCode = 16;
 constexpr std::string_view kPlace = "Unshrink";
 
-std::uint16_t Parent(std::uint16_t code) { return LoadWord(Unshrinker.parents, code); }
+// The member's tables, copied out of Unshrinker into a constant local for the
+// decoding: stores through byte pointers would otherwise make the compiler load
+// every address again after each one.
+struct Tables {
+  std::uint8_t* parents;
+  std::uint8_t* childCounts;
+  std::uint8_t* suffixes;
+  std::uint8_t* lengths;
+  std::uint8_t* unclaimed;
+  std::uint8_t* childless;
+  std::uint8_t* inUse;
+  std::uint8_t* freedByLastClear;
+  std::uint8_t* stack;
+};
+
+Tables CurrentTables() {
+  const UnshrinkState& u = Unshrinker;
+  return {u.parents, u.childCounts, u.suffixes, u.lengths, u.unclaimed, u.childless, u.inUse, u.freedByLastClear, u.stack};
+}
+
+std::uint16_t Parent(const Tables& t, std::uint16_t code) { return LoadWord(t.parents, code); }
+
+// 1 for a code below 257; above, the length table's entry: 0 for a free code and
+// where the length is not known.
+std::uint16_t StringLength(const Tables& t, std::uint16_t code) {
+  return code < kFirstFreeCode ? 1 : LoadWord(t.lengths, code - kFirstFreeCode);
+}
+
+void SetStringLength(const Tables& t, std::uint16_t code, std::uint16_t length) {
+  StoreWord(t.lengths, code - kFirstFreeCode, length);
+}
 
 void SetCodeBit(std::uint8_t* bitmap, std::uint16_t code) {
   bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] | 1u << code % 8);
@@ -48,12 +79,12 @@ void ClearCodeBit(std::uint8_t* bitmap, std::uint16_t code) {
 
 // The lowest code still to be handed out, taken off the set, or kCodeCount when
 // there is none. Codes go out lowest first, so none lies below nextFree.
-std::uint16_t TakeLowestUnclaimed() {
+std::uint16_t TakeLowestUnclaimed(const Tables& t) {
   UnshrinkState& u = Unshrinker;
   for (std::uint32_t word = u.nextFree / 64; word < kBitmapWords; ++word) {
-    const std::uint64_t bits = LoadBitmapWord(u.unclaimed, word);
+    const std::uint64_t bits = LoadBitmapWord(t.unclaimed, word);
     if (bits != 0) {
-      StoreBitmapWord(u.unclaimed, word, bits & (bits - 1));
+      StoreBitmapWord(t.unclaimed, word, bits & (bits - 1));
       const auto code = static_cast<std::uint16_t>(word * 64 + std::countr_zero(bits));
       u.nextFree = static_cast<std::uint16_t>(code + 1);
       return code;
@@ -63,15 +94,57 @@ std::uint16_t TakeLowestUnclaimed() {
   return kCodeCount;
 }
 
+// Gives the next free code the string prefix + byte; nothing when the table is full.
+void AddCode(const Tables& t, std::uint16_t prefix, std::uint8_t byte) {
+  const std::uint16_t code = TakeLowestUnclaimed(t);
+  if (code == kCodeCount) return;
+  // A chain is complete when the prefix's is: a code on a free prefix (a
+  // damaged member's) gets no length, nor does anything built on it.
+  const std::uint16_t prefixLength = StringLength(t, prefix);
+  SetStringLength(t, code, prefixLength == 0 ? 0 : static_cast<std::uint16_t>(prefixLength + 1));
+  StoreWord(t.parents, code, prefix);
+  t.suffixes[code] = byte;
+  const std::uint16_t children = LoadWord(t.childCounts, prefix);
+  StoreWord(t.childCounts, prefix, static_cast<std::uint16_t>(children + 1));
+  if (children == 0 && prefix >= kFirstFreeCode) ClearCodeBit(t.childless, prefix);
+}
+
 // Frees an entry in use that has no children; its parent loses a child.
-void FreeEntry(std::uint16_t code) {
-  UnshrinkState& u = Unshrinker;
-  const std::uint16_t parent = Parent(code);
-  const auto children = static_cast<std::uint16_t>(LoadWord(u.childCounts, parent) - 1);
-  StoreWord(u.childCounts, parent, children);
-  if (children == 0 && parent >= kFirstFreeCode) SetCodeBit(u.childless, parent);
-  StoreWord(u.parents, code, kFreeEntry);
-  u.suffixes[code] = 0;
+void FreeEntry(const Tables& t, std::uint16_t code) {
+  const std::uint16_t parent = Parent(t, code);
+  const auto children = static_cast<std::uint16_t>(LoadWord(t.childCounts, parent) - 1);
+  StoreWord(t.childCounts, parent, children);
+  if (children == 0 && parent >= kFirstFreeCode) SetCodeBit(t.childless, parent);
+  StoreWord(t.parents, code, kFreeEntry);
+  t.suffixes[code] = 0;
+  SetStringLength(t, code, 0);
+}
+
+// Frees every entry that no other entry points to; new entries then take the
+// lowest freed codes first.
+void PartialClear(const Tables& t) {
+  // Every childless code is collected before any is freed, so an entry that
+  // loses its last child in this clear survives it. Free entries are childless
+  // too, unless a code was added on one since, and are collected again. The
+  // codes in use are those the last clear left in use and those handed out
+  // since.
+  for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
+    const std::uint64_t handedOut = LoadBitmapWord(t.freedByLastClear, word) & ~LoadBitmapWord(t.unclaimed, word);
+    StoreBitmapWord(t.inUse, word, LoadBitmapWord(t.inUse, word) | handedOut);
+    const std::uint64_t collected = LoadBitmapWord(t.childless, word);
+    StoreBitmapWord(t.freedByLastClear, word, collected);
+    StoreBitmapWord(t.unclaimed, word, collected);
+  }
+  // Only the collected entries still in use change.
+  for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
+    std::uint64_t freed = LoadBitmapWord(t.freedByLastClear, word) & LoadBitmapWord(t.inUse, word);
+    if (freed == 0) continue;
+    StoreBitmapWord(t.inUse, word, LoadBitmapWord(t.inUse, word) & ~freed);
+    for (; freed != 0; freed &= freed - 1) {
+      FreeEntry(t, static_cast<std::uint16_t>(word * 64 + std::countr_zero(freed)));
+    }
+  }
+  Unshrinker.nextFree = kFirstFreeCode;
 }
 
 [[noreturn]] void StackOverflow() {
@@ -81,42 +154,74 @@ void FreeEntry(std::uint16_t code) {
   platform::EndProgram(0);
 }
 
-void Push(std::uint8_t byte) {
+void Push(const Tables& t, std::uint8_t byte) {
   UnshrinkState& u = Unshrinker;
-  if (u.stackDepth > kCodeCount - 1) StackOverflow();
-  u.stack[u.stackDepth++] = byte;
+  if (u.stackDepth > kStackSize - 1) StackOverflow();
+  t.stack[u.stackDepth++] = byte;
 }
 
-// The string of `code` (at most 8191, and not the escape) goes out first byte
-// first; returns that first byte. `previous` and `previousFirst` stand for the
-// code before it.
-std::uint8_t WriteString(std::uint16_t code, std::uint16_t previous, std::uint8_t previousFirst) {
+// WriteString the long way, which every string can take: the chain is walked
+// onto the stack and the stack written out.
+std::uint8_t WriteStringThroughStack(const Tables& t, std::uint16_t code, std::uint16_t previous,
+                                     std::uint8_t previousFirst) {
   UnshrinkState& u = Unshrinker;
-  if (code >= kFirstFreeCode && Parent(code) == kFreeEntry) {
+  if (code >= kFirstFreeCode && Parent(t, code) == kFreeEntry) {
     // The code that is about to be defined: the previous string plus its own first byte.
-    Push(previousFirst);
+    Push(t, previousFirst);
     code = previous;
   }
   std::uint8_t first;
   for (;;) {
     if (code < kFirstFreeCode) {
-      first = u.suffixes[code];
+      first = t.suffixes[code];
       break;
     }
     if (code == kFreeEntry) {
       // A damaged member names a code that a clear has freed: its chain ends in
       // the free entry, whose byte is taken as the string's first, so that the
       // walk never leaves the table. The stack holds at least that byte here.
-      first = u.stack[--u.stackDepth];
+      first = t.stack[--u.stackDepth];
       break;
     }
-    Push(u.suffixes[code]);
-    code = Parent(code);
+    Push(t, t.suffixes[code]);
+    code = Parent(t, code);
   }
   WriteOutput(first);
-  WriteOutputReversed(u.stack, u.stackDepth);
-  u.stackDepth = 0;
+  while (u.stackDepth > 0) WriteOutput(t.stack[--u.stackDepth]);
   return first;
+}
+
+// The string of `code`, `length` bytes long, into to[0] to to[length - 1],
+// walking its chain from the last byte back to the first; returns the first.
+std::uint8_t WriteChain(const Tables& t, std::uint8_t* to, std::uint16_t code, std::uint16_t length) {
+  for (std::uint8_t* at = to + length - 1; at != to; --at) {
+    *at = t.suffixes[code];
+    code = Parent(t, code);
+  }
+  *to = t.suffixes[code];
+  return *to;
+}
+
+// The string of `code` (at most 8191, and not the escape) goes out first byte
+// first; returns that first byte. `previous` and `previousFirst` stand for the
+// code before it.
+std::uint8_t WriteString(const Tables& t, std::uint16_t code, std::uint16_t previous,
+                         std::uint8_t previousFirst) {
+  // A free code is the one about to be defined: the previous string and its
+  // first byte once more.
+  const bool undefined = code >= kFirstFreeCode && Parent(t, code) == kFreeEntry;
+  const std::uint16_t base = undefined ? previous : code;
+  const std::uint16_t baseLength = StringLength(t, base);
+  if (baseLength != 0) {
+    const std::uint16_t length = baseLength + (undefined ? 1 : 0);
+    if (std::uint8_t* to = ReserveOutput(length)) {
+      if (undefined) to[baseLength] = previousFirst;
+      const std::uint8_t first = WriteChain(t, to, base, baseLength);
+      CommitOutput(length);
+      return first;
+    }
+  }
+  return WriteStringThroughStack(t, code, previous, previousFirst);
 }
 
 }  // namespace
@@ -129,11 +234,14 @@ void TakeUnshrinkTables() {
   u.parents = &platform::Byte(u.codeTable, 0);
   u.childCounts = u.parents + 2 * kCodeCount;
   u.suffixes = u.childCounts + 2 * kCodeCount;
-  u.unclaimed = &platform::Byte(u.freeCodes, 0);
+  u.lengths = &platform::Byte(u.freeCodes, 0);
+  u.stack = &platform::Byte(u.decodeStack, 0);
+  u.unclaimed = u.stack + kStackSize;
   u.childless = u.unclaimed + kBitmapSize;
   u.inUse = u.childless + kBitmapSize;
-  u.stack = &platform::Byte(u.decodeStack, 0);
-  std::memset(u.unclaimed, 0, 3 * kBitmapSize);
+  u.freedByLastClear = u.inUse + kBitmapSize;
+  std::memset(u.lengths, 0, kFreeCodesSize);
+  std::memset(u.unclaimed, 0, 4 * kBitmapSize);
   for (std::uint32_t code = 0; code < kCodeCount; ++code) {
     StoreWord(u.parents, code, kFreeEntry);
     StoreWord(u.childCounts, code, 0);
@@ -141,6 +249,7 @@ void TakeUnshrinkTables() {
     if (code >= kFirstFreeCode) {
       SetCodeBit(u.unclaimed, code);
       SetCodeBit(u.childless, code);
+      SetCodeBit(u.freedByLastClear, code);
     }
   }
   u.nextFree = kFirstFreeCode;
@@ -152,43 +261,13 @@ void GiveBackUnshrinkTables() {
   platform::FreeMem(u.codeTable, kCodeTableSize);
   platform::FreeMem(u.freeCodes, kFreeCodesSize);
   platform::FreeMem(u.decodeStack, kDecodeStackSize);
-  u.parents = u.childCounts = u.suffixes = u.unclaimed = u.childless = u.inUse = u.stack = nullptr;
-}
-
-void AddCode(std::uint16_t prefix, std::uint8_t byte) {
-  UnshrinkState& u = Unshrinker;
-  const std::uint16_t code = TakeLowestUnclaimed();
-  if (code == kCodeCount) return;
-  StoreWord(u.parents, code, prefix);
-  u.suffixes[code] = byte;
-  SetCodeBit(u.inUse, code);
-  const std::uint16_t children = LoadWord(u.childCounts, prefix);
-  StoreWord(u.childCounts, prefix, static_cast<std::uint16_t>(children + 1));
-  if (children == 0 && prefix >= kFirstFreeCode) ClearCodeBit(u.childless, prefix);
-}
-
-void PartialClear() {
-  UnshrinkState& u = Unshrinker;
-  // Every childless code is collected before any is freed, so an entry that
-  // loses its last child in this clear survives it. Free entries are childless
-  // too, unless a code was added on one since, and are collected again.
-  for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
-    StoreBitmapWord(u.unclaimed, word, LoadBitmapWord(u.childless, word));
-  }
-  // Only the collected entries still in use change.
-  for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
-    std::uint64_t freed = LoadBitmapWord(u.unclaimed, word) & LoadBitmapWord(u.inUse, word);
-    if (freed == 0) continue;
-    StoreBitmapWord(u.inUse, word, LoadBitmapWord(u.inUse, word) & ~freed);
-    for (; freed != 0; freed &= freed - 1) {
-      FreeEntry(static_cast<std::uint16_t>(word * 64 + std::countr_zero(freed)));
-    }
-  }
-  u.nextFree = kFirstFreeCode;
+  u.parents = u.childCounts = u.suffixes = u.lengths = u.unclaimed = u.childless = u.inUse = u.freedByLastClear = u.stack =
+      nullptr;
 }
 
 void Unshrink() {
   UnshrinkState& u = Unshrinker;
+  const Tables t = CurrentTables();
   u.codeSize = kFirstCodeSize;
   std::uint16_t previous = ReadBits(kFirstCodeSize);
   if (previous == kEndOfData) return;
@@ -198,27 +277,34 @@ void Unshrink() {
 
   // Codes are read as fields: at width 16, FFFFh is a code past the table, not
   // the end of the data.
-  std::uint32_t code = ReadField(u.codeSize);
+  BitCursor bits;
+  unsigned codeSize = u.codeSize;
+  std::uint32_t code = bits.Read(codeSize);
   while (code != kNoField && !OutputSink.destinationFull) {
     if (code == kEscapeCode) {
-      const std::uint32_t command = ReadField(u.codeSize);
+      const std::uint32_t command = bits.Read(codeSize);
       if (command == kWiden) {
-        if (u.codeSize < kWidestCode) ++u.codeSize;
+        if (codeSize < kWidestCode) u.codeSize = static_cast<std::uint8_t>(++codeSize);
       } else if (command == kClear) {
-        PartialClear();
+        PartialClear(t);
       } else {
+        bits.Release();
         FatalArchiveError("Encountered code 256 not followed by 1 or 2!");
       }
     } else {
-      if (code > kCodeCount - 1) FatalArchiveError("Invalid code encountered!");
+      if (code > kCodeCount - 1) {
+        bits.Release();
+        FatalArchiveError("Invalid code encountered!");
+      }
       const auto current = static_cast<std::uint16_t>(code);
-      const std::uint8_t first = WriteString(current, previous, previousFirst);
-      AddCode(previous, first);
+      const std::uint8_t first = WriteString(t, current, previous, previousFirst);
+      AddCode(t, previous, first);
       previous = current;
       previousFirst = first;
     }
-    code = ReadField(u.codeSize);
+    code = bits.Read(codeSize);
   }
+  bits.Release();
 }
 
 }  // namespace archive

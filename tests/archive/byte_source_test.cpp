@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "archive/output_sink.h"
 #include "archive/zip_walker.h"
@@ -75,9 +76,10 @@ TEST_F(ByteSourceTest, ALaterFieldNeverSeesBitsLeftBeforeTheEnd) {
 }
 
 // Fields of every width from 1 to 16, over a member that runs across the end of
-// the first buffer load into the file's end: each comes back as written, and
-// after each the member has been read up to the byte that holds the next bit,
-// never further.
+// the first buffer load into the file's end, read by ReadField and by a
+// BitCursor let go of after every field or after long runs: each field comes
+// back as written, and once the reader is let go of, the member has been read
+// up to the byte that holds the next bit, never further.
 TEST_F(ByteSourceTest, FieldsOfEveryWidthAcrossTheBufferUpToTheEnd) {
   struct Written {
     std::uint32_t value;
@@ -95,17 +97,31 @@ TEST_F(ByteSourceTest, FieldsOfEveryWidthAcrossTheBufferUpToTheEnd) {
     bits += width;
   }
   const Bytes data = writer.Finish();
-  OpenMember(data);
-  std::size_t taken = 0;
-  for (const Written& field : fields) {
-    ASSERT_EQ(archive::ReadField(field.width), field.value) << "bit " << taken;
-    taken += field.width;
-    const std::size_t read = std::min(taken / 8 + 1, data.size());
-    ASSERT_EQ(ByteSource.memberBytesLeft, data.size() - read) << "bit " << taken;
+  // 0: ReadField alone; otherwise a cursor let go of every `releaseEvery` fields.
+  for (const std::size_t releaseEvery : {0, 1, 50}) {
+    SCOPED_TRACE(releaseEvery);
+    if (releaseEvery != 0) archive::CloseWalk();  // the run before's; TearDown closes the last
+    OpenMember(data);
+    std::optional<archive::BitCursor> cursor;
+    const auto read = [&](unsigned width) { return cursor ? cursor->Read(width) : archive::ReadField(width); };
+    if (releaseEvery != 0) cursor.emplace();
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      ASSERT_EQ(read(fields[i].width), fields[i].value) << "bit " << taken;
+      taken += fields[i].width;
+      if (cursor && (i + 1) % releaseEvery != 0) continue;
+      if (cursor) cursor->Release();
+      const std::size_t fetched = std::min(taken / 8 + 1, data.size());
+      ASSERT_EQ(ByteSource.memberBytesLeft, data.size() - fetched) << "bit " << taken;
+    }
+    if (bits % 8 != 0) {
+      EXPECT_EQ(read(8 - bits % 8), 0u) << "the padding of the last byte";
+    }
+    EXPECT_EQ(read(1), archive::kNoField);
+    EXPECT_EQ(read(16), archive::kNoField);
+    if (cursor) cursor->Release();
+    EXPECT_EQ(ByteSource.memberBytesLeft, 0u);
   }
-  if (bits % 8 != 0) EXPECT_EQ(archive::ReadField(8 - bits % 8), 0u) << "the padding of the last byte";
-  EXPECT_EQ(archive::ReadField(1), archive::kNoField);
-  EXPECT_EQ(archive::ReadField(16), archive::kNoField);
 }
 
 TEST_F(ByteSourceTest, MemberOfSizeZeroReadsNothing) {
