@@ -57,6 +57,10 @@ class Expander {
   }
 
   void Expand(std::uint8_t symbol) {
+    if (state_ == kPlain && symbol != kRepeatEscape) {  // most symbols: a plain byte
+      Emit(symbol);
+      return;
+    }
     switch (state_) {
       case kPlain:
         if (symbol == kRepeatEscape) {
@@ -103,13 +107,15 @@ class Expander {
       for (; count > 0; --count, from = (from + 1) & kWindowMask) Emit(window_[from]);
       return;
     }
-    if (distance >= count && from + count <= kSlideWindowSize && windowPos_ + count <= kSlideWindowSize) {
-      // Unbroken by the ring's end, and no byte read after it was written (the
-      // source lies behind the target, or ahead of it past the ring's turn): a
-      // block copy gives what byte by byte would. The output takes the bytes
-      // before the window's move can overwrite them.
-      std::memcpy(to, window_ + from, count);
-      std::memmove(window_ + windowPos_, window_ + from, count);
+    if (from + count <= kSlideWindowSize && windowPos_ + count <= kSlideWindowSize) {
+      // Unbroken by the ring's end: the same byte-by-byte copy without the wrap.
+      const std::uint8_t* source = window_ + from;
+      std::uint8_t* target = window_ + windowPos_;
+      for (unsigned i = 0; i < count; ++i) {
+        const std::uint8_t byte = source[i];
+        target[i] = byte;
+        to[i] = byte;
+      }
       windowPos_ = (windowPos_ + count) & kWindowMask;
     } else {
       for (unsigned i = 0; i < count; ++i, from = (from + 1) & kWindowMask) {
