@@ -34,6 +34,32 @@ enum ExpandState : std::uint8_t { kPlain, kAfterEscape, kLongLength, kDistance }
 
 std::uint8_t* FollowerSet(std::uint8_t symbol) { return Unreducer.sets + symbol * kSetSize; }
 
+// The longest copy that CopyShort takes.
+constexpr unsigned kShortCopy = 16;
+
+// `count` bytes (3 to kShortCopy) from `source` to `target` and `to`, none of
+// which overlap: two loads that may overlap each other, the first and the last
+// bytes, stand for the byte loop that most copies of text would take.
+void CopyShort(const std::uint8_t* source, std::uint8_t* target, std::uint8_t* to, unsigned count) {
+  const auto copy = [&](auto word) {
+    const unsigned tail = count - sizeof word;
+    decltype(word) head;
+    std::memcpy(&head, source, sizeof head);
+    std::memcpy(&word, source + tail, sizeof word);
+    for (std::uint8_t* at : {target, to}) {
+      std::memcpy(at, &head, sizeof head);
+      std::memcpy(at + tail, &word, sizeof word);
+    }
+  };
+  if (count >= 8) {
+    copy(std::uint64_t{});
+  } else if (count >= 4) {
+    copy(std::uint32_t{});
+  } else {
+    copy(std::uint16_t{});
+  }
+}
+
 // The repeat expander over the window, with its state in members that the
 // compiler keeps in registers while a member is decoded; Unreducer gets them
 // back at the end.
@@ -111,10 +137,15 @@ class Expander {
       // Unbroken by the ring's end: the same byte-by-byte copy without the wrap.
       const std::uint8_t* source = window_ + from;
       std::uint8_t* target = window_ + windowPos_;
-      for (unsigned i = 0; i < count; ++i) {
-        const std::uint8_t byte = source[i];
-        target[i] = byte;
-        to[i] = byte;
+      const bool apart = from + count <= windowPos_ || windowPos_ + count <= from;
+      if (apart && count <= kShortCopy) {
+        CopyShort(source, target, to, count);
+      } else {
+        for (unsigned i = 0; i < count; ++i) {
+          const std::uint8_t byte = source[i];
+          target[i] = byte;
+          to[i] = byte;
+        }
       }
       windowPos_ = (windowPos_ + count) & kWindowMask;
     } else {
