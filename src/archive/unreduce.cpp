@@ -30,111 +30,86 @@ constexpr std::string_view kPlace = "Unreduce";
 // factor:                         -    1     2     3     4
 constexpr std::array<std::uint8_t, 5> kLengthMask = {0, 0x7F, 0x3F, 0x1F, 0x0F};
 
-enum ExpandState : std::uint8_t { kPlain, kAfterEscape, kLongLength, kDistance };
-
 std::uint8_t* FollowerSet(std::uint8_t symbol) { return Unreducer.sets + symbol * kSetSize; }
 
-// The repeat expander over the window, with its state in members that the
-// compiler keeps in registers while a member is decoded; Unreducer gets them
-// back at the end.
-class Expander {
+// The longest copy that CopyShort takes.
+constexpr unsigned kShortCopy = 16;
+
+// `count` bytes (3 to kShortCopy) from `source` to `target` and `to`, none of
+// which overlap: two loads that may overlap each other, the first and the last
+// bytes, stand for the byte loop that most copies of text would take.
+void CopyShort(const std::uint8_t* source, std::uint8_t* target, std::uint8_t* to, unsigned count) {
+  const auto copy = [&](auto word) {
+    const unsigned tail = count - sizeof word;
+    decltype(word) head;
+    std::memcpy(&head, source, sizeof head);
+    std::memcpy(&word, source + tail, sizeof word);
+    for (std::uint8_t* at : {target, to}) {
+      std::memcpy(at, &head, sizeof head);
+      std::memcpy(at + tail, &word, sizeof word);
+    }
+  };
+  if (count >= 8) {
+    copy(std::uint64_t{});
+  } else if (count >= 4) {
+    copy(std::uint32_t{});
+  } else {
+    copy(std::uint16_t{});
+  }
+}
+
+// The window, with its position in a register while a member is decoded;
+// Unreducer gets the position back at the end.
+class Window {
  public:
-  Expander()
-      : window_(Unreducer.window),
-        lengthMask_(kLengthMask[Unreducer.compressionFactor]),
-        distanceShift_(8u - Unreducer.compressionFactor),
-        windowPos_(Unreducer.windowPos),
-        runLength_(Unreducer.runLength),
-        savedByte_(Unreducer.savedByte),
-        state_(Unreducer.expandState) {}
+  Window() : bytes_(Unreducer.window), pos_(Unreducer.windowPos) {}
+  ~Window() { Unreducer.windowPos = static_cast<std::uint16_t>(pos_); }
 
-  ~Expander() {
-    UnreduceState& u = Unreducer;
-    u.windowPos = static_cast<std::uint16_t>(windowPos_);
-    u.runLength = static_cast<std::uint16_t>(runLength_);
-    u.savedByte = static_cast<std::uint8_t>(savedByte_);
-    u.expandState = static_cast<std::uint8_t>(state_);
-  }
-
-  void Expand(std::uint8_t symbol) {
-    if (state_ == kPlain && symbol != kRepeatEscape) {  // most symbols: a plain byte
-      Emit(symbol);
-      return;
-    }
-    switch (state_) {
-      case kPlain:
-        if (symbol == kRepeatEscape) {
-          state_ = kAfterEscape;
-        } else {
-          Emit(symbol);
-        }
-        break;
-      case kAfterEscape:
-        if (symbol == 0) {
-          Emit(kRepeatEscape);
-          state_ = kPlain;
-        } else {
-          savedByte_ = symbol;
-          runLength_ = symbol & lengthMask_;
-          state_ = runLength_ == lengthMask_ ? kLongLength : kDistance;
-        }
-        break;
-      case kLongLength:
-        runLength_ += symbol;
-        state_ = kDistance;
-        break;
-      default:
-        Copy((savedByte_ >> distanceShift_) * 256u + symbol + 1, runLength_ + 3u);
-        state_ = kPlain;
-        break;
-    }
-  }
-
- private:
   void Emit(std::uint8_t byte) {
     WriteOutput(byte);
-    window_[windowPos_] = byte;
-    windowPos_ = (windowPos_ + 1) & kWindowMask;
+    bytes_[pos_] = byte;
+    pos_ = (pos_ + 1) & kWindowMask;
   }
 
   // Byte by byte as far as the result goes, so that a copy longer than its
   // distance repeats what it has just written; before the start of the output
   // the window holds zeros.
   void Copy(unsigned distance, unsigned count) {
-    unsigned from = (windowPos_ - distance) & kWindowMask;
+    unsigned from = (pos_ - distance) & kWindowMask;
     std::uint8_t* to = ReserveOutput(count);
     if (to == nullptr) {
-      for (; count > 0; --count, from = (from + 1) & kWindowMask) Emit(window_[from]);
+      for (; count > 0; --count, from = (from + 1) & kWindowMask) Emit(bytes_[from]);
       return;
     }
-    if (from + count <= kSlideWindowSize && windowPos_ + count <= kSlideWindowSize) {
+    if (from + count <= kSlideWindowSize && pos_ + count <= kSlideWindowSize) {
       // Unbroken by the ring's end: the same byte-by-byte copy without the wrap.
-      const std::uint8_t* source = window_ + from;
-      std::uint8_t* target = window_ + windowPos_;
-      for (unsigned i = 0; i < count; ++i) {
-        const std::uint8_t byte = source[i];
-        target[i] = byte;
-        to[i] = byte;
+      const std::uint8_t* source = bytes_ + from;
+      std::uint8_t* target = bytes_ + pos_;
+      const bool apart = from + count <= pos_ || pos_ + count <= from;
+      if (apart && count <= kShortCopy) {
+        CopyShort(source, target, to, count);
+      } else {
+        for (unsigned i = 0; i < count; ++i) {
+          const std::uint8_t byte = source[i];
+          target[i] = byte;
+          to[i] = byte;
+        }
       }
-      windowPos_ = (windowPos_ + count) & kWindowMask;
+      pos_ = (pos_ + count) & kWindowMask;
     } else {
       for (unsigned i = 0; i < count; ++i, from = (from + 1) & kWindowMask) {
-        const std::uint8_t byte = window_[from];
-        window_[windowPos_] = byte;
+        const std::uint8_t byte = bytes_[from];
+        bytes_[pos_] = byte;
         to[i] = byte;
-        windowPos_ = (windowPos_ + 1) & kWindowMask;
+        pos_ = (pos_ + 1) & kWindowMask;
       }
     }
     CommitOutput(count);
   }
 
-  std::uint8_t* const window_;
-  const unsigned lengthMask_;
-  const unsigned distanceShift_;
-  unsigned windowPos_;
-  unsigned runLength_;
-  unsigned savedByte_;
-  unsigned state_;
+ private:
+  std::uint8_t* const bytes_;
+  unsigned pos_;
 };
 
 // Reads the 256 sets, the last symbol's first. A set announces up to 63
@@ -196,19 +171,54 @@ std::uint32_t ReadSymbol(BitCursor& bits, const std::uint8_t* sets, std::uint8_t
   return index == kNoField ? kNoField : Follower(set, index);
 }
 
-// Decodes symbols until the output reaches `size` or the data ends.
+// Decodes symbols until the output reaches `size` or the data ends. A symbol
+// is a plain byte, or 90h, which escapes a repeat: a length symbol (0 for a
+// plain 90h), a second length symbol when the first's length bits are all
+// ones, and a distance symbol. The repeat is read in one go, so the choice
+// between a byte and a repeat is made once for each.
 void DecodeSymbols(std::uint32_t size) {
   UnreduceState& u = Unreducer;
   const std::uint8_t* const sets = u.sets;
-  Expander expander;
+  const unsigned lengthMask = kLengthMask[u.compressionFactor];
+  const unsigned distanceShift = 8u - u.compressionFactor;
+  Window window;
   BitCursor bits;
   std::uint8_t last = u.lastSymbol;
-  do {
+  // The next symbol, kNoField once the data has ended.
+  const auto next = [&] {
     const std::uint32_t symbol = ReadSymbol(bits, sets, last);
+    if (symbol != kNoField) last = static_cast<std::uint8_t>(symbol);
+    return symbol;
+  };
+  // Whether more output is wanted changes only where output is written: the
+  // answer found there holds for the symbols up to the next write.
+  const auto roomLeft = [size] { return OutputSink.outputCount < size && !OutputSink.destinationFull; };
+  bool room = roomLeft();
+  do {
+    const std::uint32_t symbol = next();
     if (symbol == kNoField) break;
-    last = static_cast<std::uint8_t>(symbol);
-    expander.Expand(last);
-  } while (OutputSink.outputCount < size && !OutputSink.destinationFull);
+    if (symbol != kRepeatEscape) {
+      window.Emit(static_cast<std::uint8_t>(symbol));
+    } else {
+      if (!room) break;  // an escape as the first symbol, with no room from the start
+      const std::uint32_t lengthSymbol = next();
+      if (lengthSymbol == kNoField) break;
+      if (lengthSymbol == 0) {
+        window.Emit(kRepeatEscape);
+      } else {
+        unsigned length = lengthSymbol & lengthMask;
+        if (length == lengthMask) {
+          const std::uint32_t more = next();
+          if (more == kNoField) break;
+          length += more;
+        }
+        const std::uint32_t distance = next();
+        if (distance == kNoField) break;
+        window.Copy((lengthSymbol >> distanceShift) * 256u + distance + 1, length + 3u);
+      }
+    }
+    room = roomLeft();
+  } while (room);
   bits.Release();
   u.lastSymbol = last;
 }
@@ -227,7 +237,6 @@ void Unreduce(std::uint8_t factor) {
   UnreduceState& u = Unreducer;
   u.compressionFactor = factor;
   const bool setsRead = ReadFollowerSets();
-  u.expandState = kPlain;
   std::memset(u.window, 0, kSlideWindowSize);
   u.windowPos = 0;
   u.lastSymbol = 0;

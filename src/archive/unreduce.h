@@ -26,9 +26,6 @@ struct UnreduceState {
   std::uint8_t* window = nullptr;
   std::uint16_t windowPos = 0;
   std::uint8_t compressionFactor = 1;
-  std::uint8_t expandState = 0;
-  std::uint16_t runLength = 0;
-  std::uint8_t savedByte = 0;
   std::uint8_t lastSymbol = 0;
 };
 

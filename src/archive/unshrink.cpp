@@ -69,12 +69,15 @@ void SetStringLength(const Tables& t, std::uint16_t code, std::uint16_t length) 
   StoreWord(t.lengths, code - kFirstFreeCode, length);
 }
 
-void SetCodeBit(std::uint8_t* bitmap, std::uint16_t code) {
-  bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] | 1u << code % 8);
+// The code's bit set or cleared when `when` holds, and left as it is when not,
+// without a jump: whether a code just gained its first child or lost its last
+// follows the data and would be guessed wrong too often.
+void SetCodeBitIf(std::uint8_t* bitmap, std::uint16_t code, bool when) {
+  bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] | unsigned{when} << code % 8);
 }
 
-void ClearCodeBit(std::uint8_t* bitmap, std::uint16_t code) {
-  bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] & ~(1u << code % 8));
+void ClearCodeBitIf(std::uint8_t* bitmap, std::uint16_t code, bool when) {
+  bitmap[code / 8] = static_cast<std::uint8_t>(bitmap[code / 8] & ~(unsigned{when} << code % 8));
 }
 
 // The lowest code still to be handed out, taken off the set, or kCodeCount when
@@ -106,7 +109,7 @@ void AddCode(const Tables& t, std::uint16_t prefix, std::uint8_t byte) {
   t.suffixes[code] = byte;
   const std::uint16_t children = LoadWord(t.childCounts, prefix);
   StoreWord(t.childCounts, prefix, static_cast<std::uint16_t>(children + 1));
-  if (children == 0 && prefix >= kFirstFreeCode) ClearCodeBit(t.childless, prefix);
+  ClearCodeBitIf(t.childless, prefix, children == 0 && prefix >= kFirstFreeCode);
 }
 
 // Frees an entry in use that has no children; its parent loses a child.
@@ -114,7 +117,7 @@ void FreeEntry(const Tables& t, std::uint16_t code) {
   const std::uint16_t parent = Parent(t, code);
   const auto children = static_cast<std::uint16_t>(LoadWord(t.childCounts, parent) - 1);
   StoreWord(t.childCounts, parent, children);
-  if (children == 0 && parent >= kFirstFreeCode) SetCodeBit(t.childless, parent);
+  SetCodeBitIf(t.childless, parent, children == 0 && parent >= kFirstFreeCode);
   StoreWord(t.parents, code, kFreeEntry);
   t.suffixes[code] = 0;
   SetStringLength(t, code, 0);
@@ -247,9 +250,9 @@ void TakeUnshrinkTables() {
     StoreWord(u.childCounts, code, 0);
     u.suffixes[code] = code < kEscapeCode ? static_cast<std::uint8_t>(code) : 0;
     if (code >= kFirstFreeCode) {
-      SetCodeBit(u.unclaimed, code);
-      SetCodeBit(u.childless, code);
-      SetCodeBit(u.freedByLastClear, code);
+      SetCodeBitIf(u.unclaimed, code, true);
+      SetCodeBitIf(u.childless, code, true);
+      SetCodeBitIf(u.freedByLastClear, code, true);
     }
   }
   u.nextFree = kFirstFreeCode;
