@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
   std::optional<host::Script> playback;
   if (options.replay) {
     auto read = ReadPlayback(*options.replay);
+    // Named on the command line, as an option is: said on stderr only.
     if (auto* problem = std::get_if<std::string>(&read)) {
-      host::sdl::ReportStartError(*problem);
+      std::fprintf(stderr, "quintaro: %s\n", problem->c_str());
       return kExitUsage;
     }
     playback = std::move(std::get<host::Script>(read));

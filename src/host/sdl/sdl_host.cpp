@@ -57,6 +57,7 @@ struct HostState {
   int quietPolls = 0;
   // With the virtual clock: its moment, set only at an idle.
   std::atomic<std::uint64_t> virtualMicros{0};
+  bool playbackShown = false;
 };
 HostState State;
 
@@ -125,8 +126,14 @@ std::optional<std::string> MissingDisplay() {
 // The part of an idle that is the same on either clock: the input, a close,
 // the pointer, the display and the title.
 void ServeIdle(IdleReason reason, std::uint64_t now) {
+  const bool playing = PlayingBack();
+  if (playing && !State.playbackShown) {
+    ShowStatus("replaying a record: a key or a click takes over", now, 0);
+    State.playbackShown = true;
+  }
   TrackSettling(reason, FeedInput());
   if (PlayingBack()) PlayDueInput(now);
+  if (playing && !PlayingBack()) ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
   EndIfClosed(reason);
   // The record played back moves the pointer until the person takes over.
   if (!PlayingBack()) SyncPointer();
@@ -136,11 +143,13 @@ void ServeIdle(IdleReason reason, std::uint64_t now) {
   ExpireStatus(now);
 }
 
-// The virtual clock never runs ahead of real time: the idle first sleeps until
-// real time reaches the clock's next moment (a close cuts the sleep short),
-// then the clock moves there and the idle is served. The moment, not the real
-// time, is what the program and a record see.
+// The virtual clock never runs ahead of real time: the idle shows the display
+// as the program left it, sleeps until real time reaches the clock's next
+// moment (a close cuts the sleep short), then moves the clock there and gives
+// the PC its input. The moment, not the real time, is what the program and a
+// record see.
 void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
+  PublishDisplay(State.virtualMicros);
   const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
   for (std::uint64_t real = RealMicros(); real < next && !CloseRequested() && !EndSignalled();
        real = RealMicros()) {
@@ -149,7 +158,6 @@ void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
   }
   State.virtualMicros = next;
   ServeIdle(reason, next);
-  PublishDisplay(next);
 }
 
 }  // namespace
@@ -159,6 +167,7 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.breakSent = false;
   State.quietPolls = 0;
   State.virtualMicros = 0;
+  State.playbackShown = false;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
