@@ -17,8 +17,8 @@ struct ReceivedInput {
   bool pressed = false;        // Key
   std::uint16_t x = 0;         // Pointer: driver units
   std::uint16_t y = 0;
-  std::uint8_t buttons = 0;    // Buttons: the mask now
-  bool delivered = false;      // Printer: the host took the line
+  std::uint8_t buttons = 0;  // Buttons: the mask now
+  bool delivered = false;    // Printer: the host took the line
 };
 
 using InputTap = void (*)(const ReceivedInput& input);

@@ -32,8 +32,8 @@ void ApplyRecordedInput(const Command& command, std::uint8_t& buttons) {
       break;
     case CommandKind::Press:
     case CommandKind::Release:
-      buttons = command.kind == CommandKind::Press ? buttons | command.button
-                                                   : buttons & ~command.button;
+      buttons =
+          command.kind == CommandKind::Press ? buttons | command.button : buttons & ~command.button;
       platform::NotifyMouseButtons(buttons);
       break;
     case CommandKind::Close:

@@ -121,18 +121,25 @@ std::optional<std::string> StartRecording(const std::filesystem::path& file,
   State.path = file;
   WriteLine("# A reading recorded by quintaro: every input the emulated PC received, at the");
   WriteLine("# moment of its clock it received it. Replay it with");
-  WriteLine("#   quintaro-headless --script FILE ISSUE_DIR   or   quintaro --replay FILE ISSUE_DIR");
+  WriteLine(
+      "#   quintaro-headless --script FILE ISSUE_DIR   or   quintaro --replay FILE ISSUE_DIR");
   WriteLine("locks " + LockLetters(pc.lockStates));
   if (!pc.mousePresent) WriteLine("no-mouse");
   platform::SetInputTap(Record);
   return std::nullopt;
 }
 
-bool Recording() { return State.file != nullptr; }
+bool Recording() {
+  return State.file != nullptr;
+}
 
-void RecordShotTaken(std::string_view name) { WriteAtMoment("shot " + std::string(name)); }
+void RecordShotTaken(std::string_view name) {
+  WriteAtMoment("shot " + std::string(name));
+}
 
-void RecordClose() { WriteAtMoment("close"); }
+void RecordClose() {
+  WriteAtMoment("close");
+}
 
 std::optional<std::string> StopRecording() {
   if (!State.file) return std::nullopt;
