@@ -9,7 +9,8 @@
 #
 # Targets: shrunk, artzip at least 2.0x the faster peer on text and 1.5x on
 # binary; reduced, each factor at least as fast as artzip's own unshrink of the
-# same data (its row further up). Ratios use CPU time (user + system), which
+# same data (its row further up); imploded (8 KB window and literal tree, as the
+# old archivers packed text), at least as fast as the faster peer. Ratios use CPU time (user + system), which
 # holds still when other work shares the machine; wall-time MB/s are printed
 # beside it. Exit status 1 when a target is missed.
 #   bench/peers.sh [BENCH_BUILD_DIR] [MEGABYTES] [ROUNDS]
@@ -19,7 +20,7 @@ build=${1:-build/bench}
 megabytes=${2:-50}
 rounds=${3:-5}
 
-# One row a member: content kind, method, target ratio, what the ratio is taken
+# One row a member: content kind, method (/flags), target ratio, what the ratio is taken
 # against ("peers": the faster peer; "shrunk": artzip on the shrunk member of the
 # same kind), and the peers that decode the method.
 rows=(
@@ -33,6 +34,8 @@ rows=(
   "binary 3 1.0 shrunk"
   "binary 4 1.0 shrunk"
   "binary 5 1.0 shrunk"
+  "text   6/6 1.0 peers  unzip 7zz"
+  "binary 6/6 1.0 peers  unzip 7zz"
 )
 
 cmake --build "$build" --target artzip make_bench_archive >/dev/null
@@ -49,7 +52,13 @@ decoder() {
   esac
 }
 
-method_name() { if (($1 == 1)); then echo shrunk; else echo "reduced:$(($1 - 1))"; fi; }
+method_name() {
+  case $1 in
+    1) echo shrunk ;;
+    6/*) echo "imploded" ;;
+    *) echo "reduced:$(($1 - 1))" ;;
+  esac
+}
 
 for program in unzip 7zz; do
   command -v "$program" >/dev/null || { echo "peers: $program is not installed" >&2; exit 2; }
@@ -62,7 +71,7 @@ status=0
 for row in "${rows[@]}"; do
   read -r kind method target basis peers <<<"$row"
   name=$([[ $kind == text ]] && echo BENCH.TXT || echo BENCH.BIN)
-  zip="$work/$kind$method.zip"
+  zip="$work/$kind${method//\//-}.zip"
   "$build/bench/make_bench_archive" "$zip" "$kind" "$megabytes" "$method" "$work/content"
   programs="artzip $peers"
   for program in $programs; do : >"$work/$program.times"; done

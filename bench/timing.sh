@@ -8,7 +8,8 @@ timed_run() {
   local out=$1
   shift
   /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >"$out" 2>/dev/null || true
-  awk '{ print $1, $2 + $3, $4 }' "$work/time"
+  # A command that fails adds a line before the figures: they are the last line.
+  awk 'END { print $1, $2 + $3, $4 }' "$work/time"
 }
 
 # median COLUMN: the median of that column of the lines on standard input.

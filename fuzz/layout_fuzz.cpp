@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/layout_invariants.h"
 #include "shell/layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,14 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shell::ArticleBuffer.fill(rest);
   std::copy_n(data, std::min(size, shell::ArticleBuffer.size()), shell::ArticleBuffer.begin());
   shell::LayOutArticle();
-
-  if (shell::LineCount < 1 || shell::LineCount > shell::kMaxArticleLines) std::abort();
-  for (int i = 1; i <= shell::LineCount; ++i) {
-    const std::size_t length = shell::ArticleLines[static_cast<std::size_t>(i)].size();
-    if (length < 3 || length > shell::kLineWidth) std::abort();
-  }
-  for (int i = shell::LineCount + 1; i <= shell::LineCount + shell::kEmptyLinesBehind; ++i) {
-    if (!shell::ArticleLines[static_cast<std::size_t>(i)].empty()) std::abort();
-  }
+  fuzz_support::CheckLayout();
   return 0;
 }

@@ -1,6 +1,8 @@
 // The pack loader over any directory and data file: it may end the program with
 // a run-time error, but it never writes past its destination, which is a heap
-// block of exactly the destination's size so that ASan sees any overrun.
+// block of exactly the destination's size so that ASan sees any overrun. Then
+// LoadSpriteBanks reads the same pack into the emulated PC's two sprite banks,
+// as the program does at start-up, by the directory's first name and its own.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "fuzz/gfx_fuzz_input.h"
+#include "graphics/display.h"
+#include "graphics/sprites.h"
 #include "pack/pack.h"
 #include "platform/program.h"
 #include "tests/support/fake_host.h"
@@ -56,13 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::current_path(Folder);
   fake_host::Reset();
   std::size_t destination = 0;
-  for (const std::string& name : Requests(input.head)) {
+  const std::vector<std::string> requests = Requests(input.head);
+  for (const std::string& name : requests) {
     std::vector<std::uint8_t> memory(kDestinationSizes[destination++ % std::size(kDestinationSizes)]);
     try {
       pack::LoadResource("GFX", name, memory);
     } catch (const platform::ProgramHalt&) {
       // A run-time error: the program would end here.
     }
+  }
+  try {
+    graphics::AllocateBuffers();
+    graphics::LoadSpriteBanks(requests.front(), "BIGSPR.SPR");
+  } catch (const platform::ProgramHalt&) {
   }
   std::filesystem::current_path(Home);
   return 0;

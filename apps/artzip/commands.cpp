@@ -2,37 +2,43 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <span>
 
+#include "apps/artzip/archive_kind.h"
+#include "apps/artzip/member_output.h"
 #include "apps/artzip/member_paths.h"
+#include "apps/artzip/methods/explode.h"
+#include "apps/artzip/methods/inflate.h"
+#include "apps/artzip/printable_name.h"
+#include "archive/byte_source.h"
 #include "archive/name_match.h"
-#include "archive/output_sink.h"
 #include "archive/zip_walker.h"
 #include "platform/console.h"
-#include "tools/zip/crc32.h"
 
 namespace artzip {
 
 namespace {
 
-// Room for one member's output. Beyond it a stated size is taken as damage
-// rather than a reason to reserve more memory.
-constexpr std::uint64_t kLargestMember = std::uint64_t{1} << 30;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
-constexpr std::uint16_t kHighestMethod = 5;
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kReducedLast = 5;
+constexpr std::uint16_t kImploded = 6;
+constexpr std::uint16_t kDeflated = 8;
 
 struct ArtzipState {
   std::size_t consoleForwarded = 0;
   int damagedMembers = 0;
+  bool quiet = false;
+  bool emptyArchive = false;  // only an end record: the walk finds no member
 };
 
 ArtzipState Artzip;
 
 const archive::MemberHeader& Header() { return archive::Walker.memberHeader; }
 std::string_view Name() { return archive::Walker.memberName; }
+
+bool NextMember() { return !Artzip.emptyArchive && archive::ReadLocalHeader(); }
 
 std::string MethodName(std::uint16_t method) {
   switch (method) {
@@ -48,114 +54,157 @@ std::string MethodName(std::uint16_t method) {
 // What the decoder will write for the member: a stored copy takes the
 // compressed size, the others should reach the uncompressed one.
 std::uint64_t StatedOutput(const archive::MemberHeader& header) {
-  return header.method == 0 ? header.compressedSize : header.uncompressedSize;
+  return header.method == kStored ? header.compressedSize : header.uncompressedSize;
 }
 
 // Why the member is not decoded, or nothing when it can be.
 std::string Obstacle() {
   if (Header().flags & kEncryptedFlag) return "encrypted";
-  if (Header().method > kHighestMethod) return MethodName(Header().method) + " is not supported";
-  if (StatedOutput(Header()) > kLargestMember) return "states " + std::to_string(StatedOutput(Header())) + " bytes, more than artzip unpacks";
+  if (Header().method > kImploded && Header().method != kDeflated) return MethodName(Header().method) + " is not supported";
   return {};
 }
 
 void ReportDamage(const std::string& what) {
   ForwardConsole();
-  std::fprintf(stderr, "artzip: %.*s: %s\n", static_cast<int>(Name().size()), Name().data(), what.c_str());
+  std::fprintf(stderr, "artzip: %s: %s\n", PrintableName(Name()).c_str(), what.c_str());
   ++Artzip.damagedMembers;
 }
 
-struct MemberData {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::size_t size = 0;
-  std::string damage;  // empty when size and CRC are as the header says
-};
-
-// Unpacks the current member; its obstacle must have been checked. One byte
-// more than the stated size shows output that runs past it.
-MemberData Unpack() {
-  const std::size_t room = static_cast<std::size_t>(StatedOutput(Header())) + 1;
-  MemberData data;
-  data.bytes.reset(new std::uint8_t[room]);
-  archive::SetDestination({data.bytes.get(), room});
-  archive::ExtractMember();
-  ForwardConsole();
-  data.size = archive::OutputSink.writePosition;
-  const std::uint32_t crc = tools::Crc32({data.bytes.get(), data.size});
-  char text[96];
-  if (data.size != Header().uncompressedSize) {
-    std::snprintf(text, sizeof text, "unpacks to %zu bytes, stated %" PRIu32, data.size, Header().uncompressedSize);
-    data.damage = text;
-  } else if (crc != Header().crc32) {
-    std::snprintf(text, sizeof text, "CRC-32 %08" PRIx32 ", stated %08" PRIx32, crc, Header().crc32);
-    data.damage = text;
+std::size_t ReadCompressed(std::span<std::uint8_t> area) {
+  std::size_t count = 0;
+  while (count < area.size()) {
+    const std::uint16_t byte = archive::ReadMemberByte();
+    if (byte == archive::kEndOfData) break;
+    area[count++] = static_cast<std::uint8_t>(byte);
   }
-  return data;
+  return count;
 }
 
-// The current member unpacked, or nothing when it cannot be: then it is skipped
-// and the reason reported, followed by `afterReason`.
-std::optional<MemberData> UnpackOrSkip(std::string_view afterReason) {
-  if (const std::string obstacle = Obstacle(); !obstacle.empty()) {
-    archive::SkipMember();
-    ReportDamage(obstacle + std::string(afterReason));
-    return std::nullopt;
+struct Decoded {
+  std::uint64_t unusedBytes = 0;
+  std::string damage;
+};
+
+// Decodes the current member into `output` and leaves the archive at the
+// member's stated end.
+Decoded Decode(MemberOutput& output) {
+  const archive::MemberHeader& header = Header();
+  if (header.method <= kReducedLast) {
+    archive::SetDestination(output.SinkStream());
+    archive::ExtractMember();
+    return {.unusedBytes = archive::SkipUnusedMemberBytes()};
   }
-  return Unpack();
+  const methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) { output.Take(bytes); };
+  archive::StartMemberInput(header.compressedSize);
+  const methods::DecodeResult result =
+      header.method == kImploded
+          ? methods::Explode(methods::ImplodeSettingsFromFlags(header.flags), header.uncompressedSize, ReadCompressed,
+                             write)
+          : methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, ReadCompressed, write);
+  return {.unusedBytes = result.unusedBytes + archive::SkipUnusedMemberBytes(), .damage = result.damage};
+}
+
+// Unpacks the current member, whose obstacle must have been checked, into
+// `file` (null: only checked); returns what is wrong with it, or nothing. One
+// byte more than the stated size shows output that runs past it.
+std::string Unpack(std::FILE* file, std::string_view fileName) {
+  MemberOutput output(file, StatedOutput(Header()) + 1);
+  const Decoded decoded = Decode(output);
+  ForwardConsole();
+  char text[96];
+  if (!decoded.damage.empty()) return decoded.damage;
+  if (output.WriteFailed()) return "cannot write " + std::string(fileName);
+  if (output.Size() > Header().uncompressedSize) {
+    std::snprintf(text, sizeof text, "unpacks to more than the stated %" PRIu32 " bytes", Header().uncompressedSize);
+  } else if (output.Size() < Header().uncompressedSize) {
+    std::snprintf(text, sizeof text, "unpacks to %" PRIu64 " bytes, stated %" PRIu32, output.Size(),
+                  Header().uncompressedSize);
+  } else if (output.Crc() != Header().crc32) {
+    std::snprintf(text, sizeof text, "CRC-32 %08" PRIx32 ", stated %08" PRIx32, output.Crc(), Header().crc32);
+  } else if (decoded.unusedBytes > 0) {
+    std::snprintf(text, sizeof text, "%" PRIu64 " compressed bytes not used", decoded.unusedBytes);
+  } else {
+    return {};
+  }
+  return text;
+}
+
+// Skips the current member with the reason when it cannot be unpacked; true
+// when it was skipped.
+bool SkippedForObstacle(std::string_view afterReason) {
+  const std::string obstacle = Obstacle();
+  if (obstacle.empty()) return false;
+  archive::SkipMember();
+  ReportDamage(obstacle + std::string(afterReason));
+  return true;
 }
 
 bool Wanted(const Options& options) {
   return options.pattern.empty() || archive::MatchName(options.pattern, Name());
 }
 
+// "1994-03-01 12:00" from the DOS date and time fields.
+std::string DosDateTime(std::uint16_t date, std::uint16_t time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", 1980u + (date >> 9), (date >> 5) & 0x0Fu, date & 0x1Fu,
+                time >> 11, (time >> 5) & 0x3Fu);
+  return text;
+}
+
 void List() {
-  std::printf("  Length  Method        Packed  Ratio  CRC-32    Name\n");
-  std::printf("--------  ----------  --------  -----  --------  ----\n");
+  std::printf("  Length  Method        Packed  Ratio  Date       Time   CRC-32    Name\n");
+  std::printf("--------  ----------  --------  -----  ---------- -----  --------  ----\n");
   std::uint64_t totalLength = 0;
   std::uint64_t totalPacked = 0;
   int members = 0;
-  while (archive::ReadLocalHeader()) {
+  while (NextMember()) {
     const archive::MemberHeader& h = Header();
     const double ratio = h.uncompressedSize == 0 ? 0.0 : 100.0 * (1.0 - double(h.compressedSize) / h.uncompressedSize);
-    std::printf("%8" PRIu32 "  %-10s  %8" PRIu32 "  %4.0f%%  %08" PRIx32 "  %.*s\n", h.uncompressedSize,
-                MethodName(h.method).c_str(), h.compressedSize, ratio, h.crc32, static_cast<int>(Name().size()),
-                Name().data());
+    std::printf("%8" PRIu32 "  %-10s  %8" PRIu32 "  %4.0f%%  %s  %08" PRIx32 "  %s\n", h.uncompressedSize,
+                MethodName(h.method).c_str(), h.compressedSize, ratio, DosDateTime(h.date, h.time).c_str(), h.crc32,
+                PrintableName(Name()).c_str());
     totalLength += h.uncompressedSize;
     totalPacked += h.compressedSize;
     ++members;
     archive::SkipMember();
   }
-  std::printf("--------              --------                   ----\n");
-  std::printf("%8" PRIu64 "              %8" PRIu64 "                   %d member%s\n", totalLength, totalPacked,
-              members, members == 1 ? "" : "s");
+  std::printf("--------              --------                                     ----\n");
+  std::printf("%8" PRIu64 "              %8" PRIu64 "                                     %d member%s\n", totalLength,
+              totalPacked, members, members == 1 ? "" : "s");
 }
 
 void Test(const Options& options) {
   int members = 0;
-  while (archive::ReadLocalHeader()) {
+  while (NextMember()) {
     ++members;
-    const std::optional<MemberData> data = UnpackOrSkip("");
-    if (!data) continue;
-    if (!data->damage.empty()) {
-      ReportDamage(data->damage);
-      continue;
+    if (SkippedForObstacle("")) continue;
+    if (const std::string damage = Unpack(nullptr, {}); !damage.empty()) {
+      ReportDamage(damage);
+    } else if (!Artzip.quiet) {
+      std::printf("OK  %s\n", PrintableName(Name()).c_str());
     }
-    std::printf("OK  %.*s\n", static_cast<int>(Name().size()), Name().data());
   }
   std::printf("%s: %d member%s, %d damaged or not unpacked\n", options.displayName.c_str(), members,
               members == 1 ? "" : "s", Artzip.damagedMembers);
 }
 
-void WriteFile(const std::filesystem::path& path, const MemberData& data) {
+void ExtractFile(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(data.bytes.get()), static_cast<std::streamsize>(data.size));
-  if (!file) ReportDamage("cannot write " + path.string());
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (file == nullptr) {
+    archive::SkipMember();
+    ReportDamage("cannot write " + PrintableName(path.string()) + ", skipped");
+    return;
+  }
+  if (!Artzip.quiet) std::printf("%s\n", PrintableName(path.string()).c_str());
+  if (const std::string damage = Unpack(file.get(), PrintableName(path.string())); !damage.empty()) {
+    ReportDamage(damage);
+  }
 }
 
 void Extract(const Options& options) {
-  while (archive::ReadLocalHeader()) {
+  while (NextMember()) {
     if (!Wanted(options)) {
       archive::SkipMember();
       continue;
@@ -172,24 +221,19 @@ void Extract(const Options& options) {
       std::filesystem::create_directories(options.directory / *path, error);
       continue;
     }
-    const std::optional<MemberData> data = UnpackOrSkip(", skipped");
-    if (!data) continue;
-    std::printf("%s\n", (options.directory / *path).string().c_str());
-    WriteFile(options.directory / *path, *data);
-    if (!data->damage.empty()) ReportDamage(data->damage);
+    if (SkippedForObstacle(", skipped")) continue;
+    ExtractFile(options.directory / *path);
   }
 }
 
 void Print(const Options& options) {
-  while (archive::ReadLocalHeader()) {
+  while (NextMember()) {
     if (!Wanted(options) || IsDirectoryName(Name())) {
       archive::SkipMember();
       continue;
     }
-    const std::optional<MemberData> data = UnpackOrSkip(", skipped");
-    if (!data) continue;
-    std::fwrite(data->bytes.get(), 1, data->size, stdout);
-    if (!data->damage.empty()) ReportDamage(data->damage);
+    if (SkippedForObstacle(", skipped")) continue;
+    if (const std::string damage = Unpack(stdout, "standard output"); !damage.empty()) ReportDamage(damage);
   }
   std::fflush(stdout);
 }
@@ -197,6 +241,13 @@ void Print(const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+  Artzip.quiet = options.quiet;
+  const ArchiveKind kind = KindOfArchive(options.archiveName);
+  if (kind == ArchiveKind::NotZip) {
+    std::fprintf(stderr, "artzip: %s: not a ZIP archive\n", options.displayName.c_str());
+    return kExitArchiveUnusable;
+  }
+  Artzip.emptyArchive = kind == ArchiveKind::Empty;
   archive::OpenWalk(options.archiveName);
   switch (options.command) {
     case Command::List: List(); break;
@@ -206,14 +257,14 @@ int Run(const Options& options) {
   }
   archive::CloseWalk();
   ForwardConsole();
-  return Artzip.damagedMembers == 0 ? 0 : 1;
+  return Artzip.damagedMembers == 0 ? kExitOk : kExitDamagedMembers;
 }
 
-void ForwardConsole() {
+void ForwardConsole(bool evenWhenQuiet) {
   const std::string_view transcript = platform::ConsoleTranscript();
   if (transcript.size() <= Artzip.consoleForwarded) return;
   const std::string_view fresh = transcript.substr(Artzip.consoleForwarded);
-  std::fwrite(fresh.data(), 1, fresh.size(), stderr);
+  if (!Artzip.quiet || evenWhenQuiet) std::fwrite(fresh.data(), 1, fresh.size(), stderr);
   Artzip.consoleForwarded = transcript.size();
 }
 

@@ -1,6 +1,7 @@
 // The four commands of artzip over an archive that the emulated PC opens by its
 // bare name in the current directory: list, test, extract to files, print to
-// standard output. Members are read with the reader's own walker and decoders.
+// standard output. Members of the early methods are read with the reader's own
+// walker and decoders, imploded and deflated ones with artzip's own.
 #pragma once
 
 #include <filesystem>
@@ -10,20 +11,29 @@ namespace artzip {
 
 enum class Command { List, Test, Extract, Print };
 
+// As the man page documents them.
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitDamagedMembers = 1,   // some members damaged or not unpacked
+  kExitArchiveUnusable = 2,  // the archive cannot be opened or walked
+  kExitUsage = 3,
+};
+
 struct Options {
   Command command = Command::List;
   std::string archiveName;               // as the emulated PC opens it
   std::string displayName;               // as the user gave it, for messages
   std::string pattern;                   // empty: every member
   std::filesystem::path directory = ".";  // absolute, for Extract
+  bool quiet = false;                    // only damage and the summary are reported
 };
 
-// The exit code: 0 when every member asked for was fine, 1 when some were
-// damaged or could not be unpacked. A damaged archive ends the emulated
-// program instead (platform::ProgramHalt), which the caller catches.
+// The exit code. A damaged archive ends the emulated program instead
+// (platform::ProgramHalt), which the caller catches.
 int Run(const Options& options);
 
-// Copies what the emulated console got since the last call to standard error.
-void ForwardConsole();
+// Copies what the emulated console got since the last call to standard error,
+// unless the run is quiet and `evenWhenQuiet` is not set.
+void ForwardConsole(bool evenWhenQuiet = false);
 
 }  // namespace artzip

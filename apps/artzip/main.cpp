@@ -1,5 +1,6 @@
 // artzip: lists, tests and unpacks ZIP archives of the early methods (stored,
-// shrunk, reduced) with the reader's own walker and decoders.
+// shrunk, reduced, imploded) and deflated ones; the early methods go through
+// the reader's own walker and decoders.
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -16,14 +18,16 @@
 
 namespace {
 
-constexpr int kUsageOrArchiveError = 2;
-
 constexpr const char* kUsage =
-    "usage: artzip l ARCHIVE                       list the members\n"
-    "       artzip t ARCHIVE                       unpack every member, check size and CRC-32\n"
-    "       artzip x ARCHIVE [PATTERN] [-d DIR]    extract members (all, or those matching) into DIR\n"
-    "       artzip p ARCHIVE PATTERN               write matching members to standard output\n"
-    "PATTERN is a DOS file name, * and ? allowed, case ignored (\"*.TXT\", \"NEWS.*\").\n";
+    "usage: artzip [-q] l ARCHIVE                       list the members\n"
+    "       artzip [-q] t ARCHIVE                       unpack every member, check size and CRC-32\n"
+    "       artzip [-q] x ARCHIVE [PATTERN] [-d DIR]    extract members (all, or those matching) into DIR\n"
+    "       artzip [-q] p ARCHIVE PATTERN               write matching members to standard output\n"
+    "       artzip --help | --version\n"
+    "PATTERN is a DOS file name, * and ? allowed, case ignored (\"*.TXT\", \"NEWS.*\").\n"
+    "-q leaves out the line per member and the decoders' console lines.\n"
+    "Exit codes: 0 all good, 1 some members damaged or not unpacked, 2 the archive\n"
+    "cannot be opened or walked, 3 bad usage.\n";
 
 std::optional<artzip::Command> ParseCommand(std::string_view word) {
   if (word == "l") return artzip::Command::List;
@@ -34,17 +38,24 @@ std::optional<artzip::Command> ParseCommand(std::string_view word) {
 }
 
 std::optional<artzip::Options> ParseArguments(int argc, char** argv) {
-  if (argc < 3) return std::nullopt;
-  const std::optional<artzip::Command> command = ParseCommand(argv[1]);
-  if (!command) return std::nullopt;
   artzip::Options options;
+  int first = 1;
+  if (first < argc && std::string_view(argv[first]) == "-q") {
+    options.quiet = true;
+    ++first;
+  }
+  if (argc - first < 2) return std::nullopt;
+  const std::optional<artzip::Command> command = ParseCommand(argv[first]);
+  if (!command) return std::nullopt;
   options.command = *command;
-  options.displayName = argv[2];
+  options.displayName = argv[first + 1];
   bool patternGiven = false;
-  for (int i = 3; i < argc; ++i) {
+  for (int i = first + 2; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word == "-d" && options.command == artzip::Command::Extract && i + 1 < argc) {
       options.directory = argv[++i];
+    } else if (word == "-q") {
+      options.quiet = true;
     } else if (!patternGiven && (options.command == artzip::Command::Extract || options.command == artzip::Command::Print)) {
       options.pattern = word;
       patternGiven = true;
@@ -56,41 +67,60 @@ std::optional<artzip::Options> ParseArguments(int argc, char** argv) {
   return options;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::optional<artzip::Options> options = ParseArguments(argc, argv);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return kUsageOrArchiveError;
-  }
-
-  const std::filesystem::path archive = std::filesystem::absolute(options->displayName);
+int RunOnArchive(artzip::Options& options) {
+  const std::filesystem::path archive = std::filesystem::absolute(options.displayName);
   if (std::filesystem::is_directory(archive) || !std::ifstream(archive, std::ios::binary)) {
-    std::fprintf(stderr, "artzip: cannot open %s: %s\n", options->displayName.c_str(),
+    std::fprintf(stderr, "artzip: cannot open %s: %s\n", options.displayName.c_str(),
                  std::filesystem::is_directory(archive) ? "is a directory" : std::strerror(errno));
-    return kUsageOrArchiveError;
+    return artzip::kExitArchiveUnusable;
   }
   // The emulated PC opens files by bare name in its current directory, which
   // is the host's: the archive's directory becomes the current one.
-  options->directory = std::filesystem::absolute(options->directory);
-  options->archiveName = archive.filename().string();
+  options.directory = std::filesystem::absolute(options.directory);
+  options.archiveName = archive.filename().string();
   if (chdir(archive.parent_path().c_str()) != 0) {
     std::fprintf(stderr, "artzip: cannot enter %s: %s\n", archive.parent_path().c_str(), std::strerror(errno));
-    return kUsageOrArchiveError;
+    return artzip::kExitArchiveUnusable;
   }
 
   platform::PowerOn({.mousePresent = false});
   try {
-    return artzip::Run(*options);
+    return artzip::Run(options);
   } catch (const platform::ProgramHalt& halt) {
-    artzip::ForwardConsole();
+    artzip::ForwardConsole(/*evenWhenQuiet=*/true);
     if (halt.exitCode == 0) {
-      std::fprintf(stderr, "artzip: %s: damaged archive, stopped\n", options->displayName.c_str());
+      std::fprintf(stderr, "artzip: %s: damaged archive, stopped\n", options.displayName.c_str());
     } else {
-      std::fprintf(stderr, "artzip: %s: cannot be read (run-time error %d)\n", options->displayName.c_str(),
+      std::fprintf(stderr, "artzip: %s: cannot be read (run-time error %d)\n", options.displayName.c_str(),
                    halt.exitCode);
     }
-    return kUsageOrArchiveError;
+    return artzip::kExitArchiveUnusable;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return artzip::kExitOk;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("artzip %s\n", ARTZIP_VERSION);
+    return artzip::kExitOk;
+  }
+  std::optional<artzip::Options> options = ParseArguments(argc, argv);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return artzip::kExitUsage;
+  }
+  // Nothing in artzip sizes memory by what an archive states; this is the last
+  // guard should the machine still run out.
+  try {
+    return RunOnArchive(*options);
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "artzip: %s: out of memory\n", options->displayName.c_str());
+    return artzip::kExitArchiveUnusable;
   }
 }

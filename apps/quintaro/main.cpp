@@ -12,10 +12,10 @@
 #include <variant>
 
 #include "apps/quintaro/icon.h"
+#include "host/common/cp437_text.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/script.h"
-#include "host/sdl/cp437_text.h"
 #include "host/sdl/issue_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "input/mouse.h"
@@ -89,21 +89,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 // the last one written, when there is anything on it (a normal end leaves it
 // clear; after Ctrl-Break the person knows why it ended).
 void EchoTextScreen() {
-  std::string text;
-  std::size_t written = 0;
-  for (int row = 0; row < platform::kTextRows; ++row) {
-    std::string line;
-    std::size_t end = 0;
-    for (int column = 0; column < platform::kTextColumns; ++column) {
-      const auto offset = static_cast<std::uint16_t>((row * platform::kTextColumns + column) * 2);
-      const std::uint8_t code = platform::Byte(platform::kTextSegment, offset);
-      line += host::sdl::Cp437Character(code == 0 ? ' ' : code);
-      if (code != 0 && code != ' ') end = line.size();
-    }
-    text.append(line, 0, end).append("\n");
-    if (end != 0) written = text.size();
-  }
-  std::fwrite(text.data(), 1, written, stdout);
+  const std::string text = host::TextScreenText();
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 // The record to play back, parsed and checked; a sentence when it cannot be.

@@ -15,8 +15,9 @@ namespace {
 // buffer may gather before it goes out.
 void MeasureRoom() {
   OutputSinkState& s = OutputSink;
-  const std::size_t room = s.destination.size() - s.writePosition;
-  s.flushAfter = static_cast<std::uint16_t>(std::min<std::size_t>(room, kOutputBufferSize));
+  const std::uint64_t size = s.stream.take != nullptr ? s.stream.capacity : s.destination.size();
+  const std::uint64_t room = size - s.writePosition;
+  s.flushAfter = static_cast<std::uint16_t>(std::min<std::uint64_t>(room, kOutputBufferSize));
   s.destinationFull = room == 0;
 }
 
@@ -34,6 +35,14 @@ void GiveBackOutputBuffer() {
 
 void SetDestination(std::span<std::uint8_t> destination) {
   OutputSink.destination = destination;
+  OutputSink.stream = {};
+  OutputSink.writePosition = 0;
+  MeasureRoom();
+}
+
+void SetDestination(const OutputStream& stream) {
+  OutputSink.destination = {};
+  OutputSink.stream = stream;
   OutputSink.writePosition = 0;
   MeasureRoom();
 }
@@ -48,7 +57,11 @@ void FlushOutput() {
   OutputSinkState& s = OutputSink;
   if (s.outputPos <= 1) return;
   const std::size_t count = s.outputPos - 1u;
-  std::memcpy(s.destination.data() + s.writePosition, s.outputBytes, count);
+  if (s.stream.take != nullptr) {
+    s.stream.take(s.stream.context, {s.outputBytes, count});
+  } else {
+    std::memcpy(s.destination.data() + s.writePosition, s.outputBytes, count);
+  }
   s.writePosition += count;
   s.outputPos = 1;
   MeasureRoom();

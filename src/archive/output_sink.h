@@ -2,7 +2,9 @@
 // memory pool and go out a buffer load at a time to consecutive bytes of the
 // caller's destination. The destination comes with its size, and the sink stops
 // at its end: bytes that no longer fit are dropped, and the decoders, seeing
-// `destinationFull`, stop their member.
+// `destinationFull`, stop their member. Tools may give a stream instead, which
+// takes each buffer load as it goes out, so that a member of any size passes
+// through the buffer's memory alone.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,15 @@ namespace archive {
 
 inline constexpr std::uint16_t kOutputBufferSize = 16384;
 
+// A destination that takes the flushed bytes as they go out instead of holding
+// them: `take` gets each load, and the sink stops after `capacity` bytes as it
+// stops at the end of a span.
+struct OutputStream {
+  void (*take)(void* context, std::span<const std::uint8_t> bytes) = nullptr;
+  void* context = nullptr;
+  std::uint64_t capacity = 0;
+};
+
 struct OutputSinkState {
   platform::Segment outputBuffer = 0;
   std::uint8_t* outputBytes = nullptr;  // the buffer in Ram, held while it is taken
@@ -27,6 +38,7 @@ struct OutputSinkState {
   std::span<std::uint8_t> destination;
   std::size_t writePosition = 0;  // index into destination of the next flushed byte
   bool destinationFull = false;
+  OutputStream stream;  // used instead of `destination` while its `take` is set
 };
 
 extern OutputSinkState OutputSink;
@@ -36,6 +48,8 @@ void GiveBackOutputBuffer();
 
 // Where the flushed bytes go, from its first byte on.
 void SetDestination(std::span<std::uint8_t> destination);
+// Where the flushed bytes go for tools: `stream`, from the member's first byte on.
+void SetDestination(const OutputStream& stream);
 
 // Empties the buffer and zeroes the member's output count.
 void StartOutput();

@@ -162,6 +162,18 @@ void ExtractMember() {
 
 void SkipMember() { SkipArchiveBytes(Walker.memberHeader.compressedSize); }
 
+std::uint32_t SkipUnusedMemberBytes() {
+  const ByteSourceState& s = ByteSource;
+  // Counted off past the file's end, the count goes below zero: nothing is left.
+  const std::int32_t left = std::max(static_cast<std::int32_t>(s.memberBytesLeft), std::int32_t{0});
+  // The bit reader fetches a byte as soon as the one before is used up; when
+  // the decoder stops there, that byte is read but none of its bits are used.
+  const bool fetchedAhead = s.bitState == BitReaderState::kHoldingByte && s.bitOffset == 0;
+  if (left > 0) SkipArchiveBytes(static_cast<std::uint32_t>(left));
+  ByteSource.memberBytesLeft = 0;
+  return static_cast<std::uint32_t>(left) + (fetchedAhead ? 1 : 0);
+}
+
 void CloseWalk() {
   CloseArchive();
   GiveBackArchiveBuffer();

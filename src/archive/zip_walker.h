@@ -62,6 +62,11 @@ void OpenWalk(std::string_view archiveName);
 bool ReadLocalHeader();
 void ExtractMember();
 void SkipMember();
+// After ExtractMember, for tools that keep to the stated sizes: how many of the
+// member's compressed bytes its decoder left unused, and the file read on at the
+// member's stated end, where the next header is. The reader's own walk goes on
+// where the decoder stopped instead.
+std::uint32_t SkipUnusedMemberBytes();
 void CloseWalk();
 
 // Text mode, an empty line, the message, "Returning to DOS", an empty line, and

@@ -10,6 +10,7 @@
 #include "platform/program.h"
 #include "tests/support/fake_host.h"
 #include "tools/zip/bit_writer.h"
+#include "tools/zip/shrink_encoder.h"
 
 namespace archive_test {
 
@@ -62,17 +63,7 @@ Bytes ShrunkCodes(std::initializer_list<std::uint16_t> codes) {
   return ShrunkCodes(std::vector<std::uint16_t>(codes));
 }
 
-Bytes ShrunkCodes(const std::vector<std::uint16_t>& codes) {
-  tools::BitWriter writer;
-  int width = 9;
-  bool afterEscape = false;
-  for (std::uint16_t code : codes) {
-    writer.Write(code, width);
-    if (afterEscape && code == 1) ++width;
-    afterEscape = !afterEscape && code == 256;
-  }
-  return writer.Finish();
-}
+Bytes ShrunkCodes(const std::vector<std::uint16_t>& codes) { return tools::ShrunkCodes(codes); }
 
 Bytes ReducedData(const std::vector<FollowerSet>& sets, const std::vector<Field>& fields) {
   tools::BitWriter writer;

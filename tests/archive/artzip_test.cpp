@@ -13,12 +13,16 @@
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/implode_encoder.h"
 #include "tools/zip/zip_writer.h"
 
 namespace archive_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// 600 MB of address space: enough for artzip, too little for a member's stated 1 GiB.
+constexpr const char* kSmallAddressSpace = "ulimit -v 600000; ";
 
 struct ArtzipRun {
   int exitCode;
@@ -36,11 +40,12 @@ class ArtzipTest : public ArchiveTest {
     WriteFile("shelf/OLD.ZIP", tools::WriteZip({{.name = "NEWS.TXT", .data = text, .method = 1},
                                                 {.name = "DOCS/READ.ME", .data = text, .method = 4},
                                                 {.name = "../ESCAPE.TXT", .data = {'x'}},
-                                                {.name = "GONE.TXT", .data = {'?'}, .method = 8, .rawData = Bytes{1}}}));
+                                                {.name = "GONE.TXT", .data = {'?'}, .method = 9, .rawData = Bytes{1}}}));
   }
 
-  static ArtzipRun Artzip(const std::string& arguments) {
-    const std::string command = std::string(ARTZIP_PATH) + " " + arguments + " >out.txt 2>err.txt";
+  // `limits`: shell commands run before artzip, such as a ulimit.
+  static ArtzipRun Artzip(const std::string& arguments, const std::string& limits = {}) {
+    const std::string command = limits + std::string(ARTZIP_PATH) + " " + arguments + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     return {WEXITSTATUS(status), Read("out.txt"), Read("err.txt")};
   }
@@ -58,7 +63,7 @@ class ArtzipTest : public ArchiveTest {
 TEST_F(ArtzipTest, ListsTheMembers) {
   const ArtzipRun run = Artzip("l shelf/OLD.ZIP");
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* expected : {"Shrunk", "Reduced:3", "Deflated", "NEWS.TXT", "DOCS/READ.ME", "4 members"}) {
+  for (const char* expected : {"Shrunk", "Reduced:3", "Method 9", "1994-03-01 12:00", "NEWS.TXT", "DOCS/READ.ME", "4 members"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << " in\n" << run.out;
   }
 }
@@ -75,7 +80,7 @@ TEST_F(ArtzipTest, TestReportsTheMemberItCannotUnpack) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("OK  NEWS.TXT"), std::string::npos);
   EXPECT_NE(run.out.find("OK  DOCS/READ.ME"), std::string::npos);
-  EXPECT_NE(run.err.find("GONE.TXT: Deflated is not supported"), std::string::npos);
+  EXPECT_NE(run.err.find("GONE.TXT: Method 9 is not supported"), std::string::npos);
 }
 
 TEST_F(ArtzipTest, ExtractsBelowTheTargetDirectoryOnly) {
@@ -101,6 +106,205 @@ TEST_F(ArtzipTest, DamageGivesAMessageAndAnExitCode) {
   WriteFile("shelf/CUT.ZIP", Bytes(good.begin(), good.begin() + 200));
   EXPECT_EQ(Artzip("t shelf/CUT.ZIP").exitCode, 1) << "a member cut short by the end of the file";
   EXPECT_EQ(Artzip("t shelf/MISSING.ZIP").exitCode, 2);
+}
+
+TEST_F(ArtzipTest, UsageHelpAndVersion) {
+  const ArtzipRun help = Artzip("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: artzip"), std::string::npos);
+  EXPECT_NE(help.out.find("3 bad usage"), std::string::npos);
+  const ArtzipRun version = Artzip("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("artzip ", 0), 0u) << version.out;
+  for (const char* wrong : {"", "t", "q shelf/OLD.ZIP", "p shelf/OLD.ZIP", "l shelf/OLD.ZIP extra", "-q"}) {
+    const ArtzipRun run = Artzip(wrong);
+    EXPECT_EQ(run.exitCode, 3) << "artzip " << wrong;
+    EXPECT_NE(run.err.find("usage: artzip"), std::string::npos) << "artzip " << wrong;
+  }
+}
+
+TEST_F(ArtzipTest, QuietLeavesOutTheLinePerMemberButNotTheDamage) {
+  const ArtzipRun run = Artzip("-q t shelf/OLD.ZIP");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out.find("OK  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4 members, 1 damaged"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "artzip: GONE.TXT: Method 9 is not supported\n");
+  const ArtzipRun extract = Artzip("x shelf/OLD.ZIP NEWS.TXT -q -d quiet");
+  EXPECT_EQ(extract.exitCode, 0);
+  EXPECT_EQ(extract.out, "");
+  EXPECT_EQ(Read("quiet/NEWS.TXT"), std::string(text_.begin(), text_.end()));
+}
+
+// A file without any header is no archive; an archive of just its end record
+// is empty, and fine.
+TEST_F(ArtzipTest, EmptyInputs) {
+  WriteFile("shelf/ZERO.ZIP", {});
+  WriteFile("shelf/TEXT.ZIP", {'P', 'K', 3});
+  WriteFile("shelf/EMPTY.ZIP", tools::WriteZip({}));
+  for (const char* notZip : {"shelf/ZERO.ZIP", "shelf/TEXT.ZIP"}) {
+    for (const char* command : {"l ", "t "}) {
+      const ArtzipRun run = Artzip(command + std::string(notZip));
+      EXPECT_EQ(run.exitCode, 2) << command << notZip;
+      EXPECT_EQ(run.err, "artzip: " + std::string(notZip) + ": not a ZIP archive\n");
+    }
+  }
+  const ArtzipRun test = Artzip("t shelf/EMPTY.ZIP");
+  EXPECT_EQ(test.exitCode, 0) << test.err;
+  EXPECT_NE(test.out.find("0 members, 0 damaged"), std::string::npos) << test.out;
+  const ArtzipRun list = Artzip("l shelf/EMPTY.ZIP");
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("0 members"), std::string::npos) << list.out;
+  EXPECT_EQ(Artzip("x shelf/EMPTY.ZIP -d none").exitCode, 0);
+}
+
+TEST_F(ArtzipTest, NamesReachTheTerminalWithControlBytesEscaped) {
+  WriteFile("shelf/NAMES.ZIP", tools::WriteZip({{.name = "A.TXT\r\nOK  FORGED.TXT", .data = {'a'}},
+                                                {.name = "\x1b]2;title\x07" "B.TXT\x7f", .data = {'b'}}}));
+  for (const char* command : {"l shelf/NAMES.ZIP", "t shelf/NAMES.ZIP", "x shelf/NAMES.ZIP -d names"}) {
+    const ArtzipRun run = Artzip(command);
+    EXPECT_EQ(run.exitCode, 0) << command << run.err;
+    EXPECT_EQ(run.out.find_first_of("\r\x1b\x07\x7f"), std::string::npos) << command << ": " << run.out;
+    EXPECT_EQ(run.out.find("\nOK  FORGED.TXT"), std::string::npos) << command << ": " << run.out;
+    EXPECT_NE(run.out.find("A.TXT^M^JOK  FORGED.TXT"), std::string::npos) << command << ": " << run.out;
+    EXPECT_NE(run.out.find("^[]2;title^GB.TXT^?"), std::string::npos) << command << ": " << run.out;
+  }
+}
+
+// A reduced member stops at its stated size; whatever its compressed bytes
+// hold behind that, even a whole member, is not a member of the archive.
+TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
+  const Bytes hidden = tools::WriteZip({{.name = "HIDDEN.TXT", .data = {'h', 'i'}}});
+  Bytes data = tools::Compress(4, text_);
+  data.insert(data.end(), hidden.begin(), hidden.end());
+  WriteFile("shelf/HIDES.ZIP", tools::WriteZip({RawMember("OUTER.TXT", 4, data, text_),
+                                                {.name = "AFTER.TXT", .data = {'a'}}}));
+  const ArtzipRun list = Artzip("l shelf/HIDES.ZIP");
+  EXPECT_NE(list.out.find("2 members"), std::string::npos) << list.out;
+  const ArtzipRun test = Artzip("t shelf/HIDES.ZIP");
+  EXPECT_EQ(test.exitCode, 1);
+  EXPECT_NE(test.err.find("OUTER.TXT: " + std::to_string(hidden.size()) + " compressed bytes not used"),
+            std::string::npos) << test.err;
+  EXPECT_NE(test.out.find("OK  AFTER.TXT"), std::string::npos) << test.out;
+  EXPECT_NE(test.out.find("2 members, 1 damaged"), std::string::npos) << test.out;
+  EXPECT_EQ(Artzip("x shelf/HIDES.ZIP -d hides").exitCode, 1);
+  EXPECT_TRUE(fs::exists("hides/OUTER.TXT"));
+  EXPECT_TRUE(fs::exists("hides/AFTER.TXT"));
+  EXPECT_FALSE(fs::exists("hides/HIDDEN.TXT"));
+}
+
+// A member that states 1 GiB but holds a few thousand bytes: the output is
+// streamed, never reserved, so even a small address space is enough.
+TEST_F(ArtzipTest, AStatedSizeReservesNoMemory) {
+  constexpr std::uint32_t kStated = std::uint32_t{1} << 30;
+  Bytes archive = tools::WriteZip({{.name = "HUGE.TXT", .data = text_, .method = 1}});
+  for (int i = 0; i < 4; ++i) archive[22 + i] = static_cast<std::uint8_t>(kStated >> (8 * i));
+  WriteFile("shelf/HUGE.ZIP", archive);
+  const ArtzipRun test = Artzip("t shelf/HUGE.ZIP", kSmallAddressSpace);
+  EXPECT_EQ(test.exitCode, 1) << test.err;
+  EXPECT_EQ(test.err, "artzip: HUGE.TXT: unpacks to " + std::to_string(text_.size()) + " bytes, stated " +
+                          std::to_string(kStated) + "\n");
+  const ArtzipRun print = Artzip("-q p shelf/HUGE.ZIP '*.*'", kSmallAddressSpace);
+  EXPECT_EQ(print.exitCode, 1) << print.err;
+  EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end()));
+}
+
+TEST_F(ArtzipTest, ImplodedMembersInEveryModeAndDamagedOnes) {
+  std::vector<tools::ZipEntry> entries;
+  for (const bool bigWindow : {false, true}) {
+    for (const bool literalTree : {false, true}) {
+      entries.push_back({.name = "IMP" + std::to_string(bigWindow) + std::to_string(literalTree) + ".TXT",
+                         .data = text_,
+                         .method = tools::kMethodImploded,
+                         .flags = tools::ImplodeFlags({.bigWindow = bigWindow, .literalTree = literalTree})});
+    }
+  }
+  tools::ZipEntry damaged = entries.front();
+  damaged.name = "DAMAGED.TXT";
+  damaged.rawData = tools::Compress(damaged.method, damaged.data, damaged.flags);
+  damaged.rawData->front() ^= 0x40;  // the length tree's byte count
+  entries.insert(entries.begin() + 2, damaged);
+  WriteFile("shelf/IMPLODED.ZIP", tools::WriteZip(entries));
+
+  const ArtzipRun test = Artzip("t shelf/IMPLODED.ZIP");
+  EXPECT_EQ(test.exitCode, 1);
+  EXPECT_NE(test.out.find("5 members, 1 damaged"), std::string::npos) << test.out;
+  EXPECT_EQ(test.err, "artzip: DAMAGED.TXT: imploded data has damaged trees\n");
+  EXPECT_NE(Artzip("l shelf/IMPLODED.ZIP").out.find("Imploded"), std::string::npos);
+  for (const tools::ZipEntry& entry : entries) {
+    if (entry.name == damaged.name) continue;
+    const ArtzipRun print = Artzip("p shelf/IMPLODED.ZIP " + entry.name);
+    EXPECT_EQ(print.exitCode, 0) << entry.name << print.err;
+    EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end())) << entry.name;
+  }
+}
+
+// Deflated archives as today's tools make them, built at test time.
+TEST_F(ArtzipTest, DeflatedMembersFromPythonAndInfoZipComeOutByteForByte) {
+  fs::create_directories("src/SUB");
+  const Bytes noise = zip_test::RandomBytes(70000, 256, 4);
+  const Bytes runs(200000, 'r');
+  WriteFile("src/NEWS.TXT", text_);
+  WriteFile("src/SUB/NOISE.BIN", noise);
+  WriteFile("src/RUNS.TXT", runs);
+  WriteFile("src/EMPTY.TXT", {});
+  const std::string files = "NEWS.TXT SUB/NOISE.BIN RUNS.TXT EMPTY.TXT";
+  std::vector<std::string> archives;
+  if (std::system("python3 -c '' 2>/dev/null") == 0) {
+    ASSERT_EQ(std::system(("cd src && python3 -c 'import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                           "    [z.write(f) for f in sys.argv[2:]]' ../shelf/PYTHON.ZIP " + files).c_str()),
+              0);
+    archives.push_back("shelf/PYTHON.ZIP");
+  }
+  if (std::system("zip -v >/dev/null 2>&1") == 0) {
+    ASSERT_EQ(std::system(("cd src && zip -q -9 ../shelf/INFOZIP.ZIP " + files).c_str()), 0);
+    archives.push_back("shelf/INFOZIP.ZIP");
+  }
+  if (archives.empty()) GTEST_SKIP() << "neither python3 nor zip is installed";
+  for (const std::string& archive : archives) {
+    SCOPED_TRACE(archive);
+    const ArtzipRun list = Artzip("l " + archive);
+    EXPECT_NE(list.out.find("Deflated"), std::string::npos) << list.out;
+    const ArtzipRun test = Artzip("t " + archive);
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_NE(test.out.find("4 members, 0 damaged"), std::string::npos) << test.out;
+    const ArtzipRun extract = Artzip("x " + archive + " -d out");
+    EXPECT_EQ(extract.exitCode, 0) << extract.err;
+    for (const char* file : {"NEWS.TXT", "SUB/NOISE.BIN", "RUNS.TXT", "EMPTY.TXT"}) {
+      EXPECT_EQ(Read(fs::path("out") / file), Read(fs::path("src") / file)) << file;
+    }
+    fs::remove_all("out");
+  }
+}
+
+// A deflated member whose data is cut, or runs on past its stated size.
+TEST_F(ArtzipTest, DamagedDeflatedMembersAreReported) {
+  if (std::system("zip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
+  fs::create_directories("src");
+  WriteFile("src/NEWS.TXT", text_);
+  ASSERT_EQ(std::system("cd src && zip -q -9 ../shelf/GOOD.ZIP NEWS.TXT"), 0);
+  Bytes archive;
+  {
+    std::ifstream file("shelf/GOOD.ZIP", std::ios::binary);
+    archive.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  const auto patched = [&](std::size_t at, std::uint32_t value) {
+    Bytes copy = archive;
+    for (int i = 0; i < 4; ++i) copy[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return copy;
+  };
+  const std::uint32_t stated = static_cast<std::uint32_t>(text_.size());
+  WriteFile("shelf/SHORT.ZIP", patched(22, stated - 100));  // the uncompressed size
+  const ArtzipRun shorter = Artzip("t shelf/SHORT.ZIP");
+  EXPECT_EQ(shorter.exitCode, 1);
+  EXPECT_NE(shorter.err.find("unpacks to more than the stated " + std::to_string(stated - 100) + " bytes"),
+            std::string::npos) << shorter.err;
+  Bytes flipped = archive;
+  for (std::size_t i = 60; i < 90; ++i) flipped[i] ^= 0xFF;
+  WriteFile("shelf/FLIPPED.ZIP", flipped);
+  const ArtzipRun damaged = Artzip("t shelf/FLIPPED.ZIP");
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_NE(damaged.err.find("artzip: NEWS.TXT: "), std::string::npos) << damaged.err;
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(WriteZip, WritesRawMemberDataUnderAnyMethod) {
 }
 
 TEST(WriteZip, RejectsWhatItCannotWrite) {
-  EXPECT_THROW(tools::WriteZip({{"A.BIN", Bytes("x"), 6}}), std::invalid_argument);
+  EXPECT_THROW(tools::WriteZip({{"A.BIN", Bytes("x"), 7}}), std::invalid_argument);
   EXPECT_THROW(tools::WriteZip({{std::string(65536, 'N'), {}, tools::kMethodStored}}),
                std::invalid_argument);
   ZipEntry longExtra{"A.BIN", {}, tools::kMethodStored};

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tools/zip/bit_writer.h"
+#include "tools/zip/match_finder.h"
 
 namespace tools {
 namespace {
@@ -31,65 +32,10 @@ RepeatLimits LimitsFor(int factor) {
   return {factor, mask, size_t{256} << factor, kMinMatch + mask + 255};
 }
 
-// Finds repeats through chains of earlier positions with the same three bytes.
-class MatchFinder {
- public:
-  MatchFinder(std::span<const uint8_t> data, const RepeatLimits& limits)
-      : data_(data), limits_(limits), head_(kHashSize, kNone), previous_(data.size(), kNone) {}
-
-  // Every position must be inserted, in order, once the search from it is done.
-  void Insert(size_t pos) {
-    if (pos + kMinMatch > data_.size()) return;
-    const uint32_t hash = Hash(pos);
-    previous_[pos] = head_[hash];
-    head_[hash] = static_cast<int64_t>(pos);
-  }
-
-  // The longest repeat at pos within the factor's limits; length 0 if none.
-  std::pair<size_t, size_t> Longest(size_t pos) const {  // {length, distance}
-    size_t bestLength = 0;
-    size_t bestDistance = 0;
-    if (pos + kMinMatch > data_.size()) return {0, 0};
-    const size_t maxLength = std::min(limits_.maxLength, data_.size() - pos);
-    int64_t candidate = head_[Hash(pos)];
-    for (int steps = 0; candidate != kNone && steps < kMaxChainSteps; ++steps) {
-      const size_t distance = pos - static_cast<size_t>(candidate);
-      if (distance > limits_.maxDistance) break;
-      size_t length = 0;
-      // The copy runs a byte at a time, so it may overlap the bytes it writes.
-      while (length < maxLength && data_[candidate + length] == data_[pos + length]) ++length;
-      if (length > bestLength) {
-        bestLength = length;
-        bestDistance = distance;
-        if (length == maxLength) break;
-      }
-      candidate = previous_[candidate];
-    }
-    return {bestLength, bestDistance};
-  }
-
- private:
-  static constexpr int64_t kNone = -1;
-  static constexpr uint32_t kHashBits = 15;
-  static constexpr size_t kHashSize = size_t{1} << kHashBits;
-  // Bounds the time per position on data with very many equal triples.
-  static constexpr int kMaxChainSteps = 128;
-
-  uint32_t Hash(size_t pos) const {
-    const uint32_t triple = data_[pos] | data_[pos + 1] << 8 | data_[pos + 2] << 16;
-    return (triple * 2654435761u) >> (32 - kHashBits);
-  }
-
-  std::span<const uint8_t> data_;
-  RepeatLimits limits_;
-  std::vector<int64_t> head_;
-  std::vector<int64_t> previous_;
-};
-
 // First layer: the data as symbols, with repeats replaced by escapes.
 std::vector<uint8_t> RepeatSymbols(std::span<const uint8_t> data, const RepeatLimits& limits) {
   std::vector<uint8_t> symbols;
-  MatchFinder finder(data, limits);
+  MatchFinder finder(data, {.maxDistance = limits.maxDistance, .maxLength = limits.maxLength});
   size_t pos = 0;
   while (pos < data.size()) {
     const auto [length, distance] = finder.Longest(pos);

@@ -140,4 +140,16 @@ std::vector<uint8_t> Shrink(std::span<const uint8_t> data, const ShrinkOptions& 
   return out.Finish();
 }
 
+std::vector<uint8_t> ShrunkCodes(std::span<const uint16_t> codes) {
+  BitWriter writer;
+  int width = 9;
+  bool afterEscape = false;
+  for (const uint16_t code : codes) {
+    writer.Write(code, width);
+    if (afterEscape && code == 1) ++width;
+    afterEscape = !afterEscape && code == 256;
+  }
+  return writer.Finish();
+}
+
 }  // namespace tools

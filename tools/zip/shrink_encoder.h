@@ -21,4 +21,8 @@ struct ShrinkOptions {
 
 std::vector<uint8_t> Shrink(std::span<const uint8_t> data, const ShrinkOptions& options = {});
 
+// Shrunk member data of exactly these codes, at a width that starts at 9 bits
+// and grows by one after every 256,1: for hand-made and damaged members.
+std::vector<uint8_t> ShrunkCodes(std::span<const uint16_t> codes);
+
 }  // namespace tools

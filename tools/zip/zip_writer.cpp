@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tools/zip/crc32.h"
+#include "tools/zip/implode_encoder.h"
 #include "tools/zip/reduce_encoder.h"
 #include "tools/zip/shrink_encoder.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr uint32_t kCentralHeaderSignature = 0x02014B50;
 constexpr uint32_t kEndRecordSignature = 0x06054B50;
-// 1.0 is enough to extract every method up to Reduce; the high byte of
+// 1.0 is enough to extract every method up to Implode; the high byte of
 // "version made by" is 0, MS-DOS, whose attribute rules the members follow.
 constexpr uint16_t kVersion = 10;
 
@@ -45,7 +46,7 @@ std::span<const uint8_t> NameBytes(const ZipEntry& entry) {
 void PutCommonFields(std::vector<uint8_t>& out, const ZipEntry& entry, uint32_t crc,
                      size_t packedSize) {
   Put16(out, kVersion);
-  Put16(out, 0);  // general purpose flags
+  Put16(out, entry.flags);
   Put16(out, entry.method);
   Put16(out, kZipDosTime);
   Put16(out, kZipDosDate);
@@ -58,10 +59,11 @@ void PutCommonFields(std::vector<uint8_t>& out, const ZipEntry& entry, uint32_t 
 
 }  // namespace
 
-std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data) {
+std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data, uint16_t flags) {
   if (method == kMethodStored) return {data.begin(), data.end()};
   if (method == kMethodShrunk) return Shrink(data);
   if (method >= kMethodReduced1 && method <= kMethodReduced4) return Reduce(data, method - 1);
+  if (method == kMethodImploded) return Implode(data, ImplodeOptionsFromFlags(flags));
   throw std::invalid_argument("no encoder for ZIP method " + std::to_string(method));
 }
 
@@ -70,7 +72,7 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
   std::vector<uint8_t> directory;
   for (const ZipEntry& entry : entries) {
     const std::vector<uint8_t> packed =
-        entry.rawData ? *entry.rawData : Compress(entry.method, entry.data);
+        entry.rawData ? *entry.rawData : Compress(entry.method, entry.data, entry.flags);
     const uint32_t crc = Crc32(entry.data);
     const size_t headerOffset = archive.size();
 

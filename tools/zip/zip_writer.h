@@ -1,4 +1,4 @@
-// Writes ZIP archives of the early methods: local headers with the member
+// Writes ZIP archives of the early methods (stored, shrunk, reduced, imploded): local headers with the member
 // data, the central directory and the end record. The output depends only on
 // the entries, so fixtures come out byte-identical on every run.
 #pragma once
@@ -30,11 +30,12 @@ struct ZipEntry {
   // with the CRC and size of `data`: for methods without an encoder here and
   // for deliberately damaged member data.
   std::optional<std::vector<uint8_t>> rawData;
+  uint16_t flags = 0;  // general purpose flags; for method 6 they choose the Implode options
 };
 
-// The member data of `data` packed with method 0 to 5; other methods throw
-// std::invalid_argument.
-std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data);
+// The member data of `data` packed with method 0 to 6 (Implode with the
+// options `flags` give); other methods throw std::invalid_argument.
+std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data, uint16_t flags = 0);
 
 // Throws std::invalid_argument for an unknown method without rawData and for
 // fields that do not fit their header fields.

@@ -6,7 +6,7 @@
 
 #include "host/sdl/handover.h"
 #include "host/sdl/presenter.h"
-#include "host/sdl/scan_codes.h"
+#include "host/common/scan_codes.h"
 #include "host/sdl/window.h"
 #include "platform/mouse_driver.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/sdl/cp437_text.h"
+#include "host/common/cp437_text.h"
 #include "host/sdl/user_dirs.h"
 
 namespace host::sdl {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <span>
 
-namespace host::sdl {
+#include "host/common/cp437_text.h"
 
-inline constexpr std::uint64_t kPrintoutQuietMicros = 2'000'000;
+namespace host::sdl {
 
 // Forgets any job (closing its files) and prints into `folder` from now on.
 void ResetPrintouts(const std::filesystem::path& folder);

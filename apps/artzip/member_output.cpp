@@ -1,0 +1,28 @@
+#include "apps/artzip/member_output.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace artzip {
+
+void MemberOutput::Take(std::span<const std::uint8_t> bytes) {
+  bytes =
+      bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), limit_ - size_)));
+  if (bytes.empty()) return;
+  crc_ = static_cast<std::uint32_t>(crc32_z(crc_, bytes.data(), bytes.size()));
+  size_ += bytes.size();
+  if (file_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    writeFailed_ = true;
+}
+
+archive::OutputStream MemberOutput::SinkStream() {
+  return {.take =
+              [](void* self, std::span<const std::uint8_t> bytes) {
+                static_cast<MemberOutput*>(self)->Take(bytes);
+              },
+          .context = this,
+          .capacity = limit_};
+}
+
+}  // namespace artzip

@@ -1,0 +1,14 @@
+// Method 8 (deflated), through zlib's raw inflate.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/artzip/methods/member_codec.h"
+
+namespace artzip::methods {
+
+// Decodes up to the end of the deflated data, but hands on at most `limit`
+// bytes: what would follow is not decoded at all.
+DecodeResult Inflate(std::uint64_t limit, const ReadCompressed& read, const WriteDecoded& write);
+
+}  // namespace artzip::methods

@@ -1,0 +1,62 @@
+// The page's input as the program is to see it. The page queues events as they
+// come; at each idle the host hands them to the emulated PC in order, except
+// that a mouse button released too soon after its press waits: the program
+// reads the buttons' state, not their history, so a quick click or a tap whose
+// press and release arrive together would otherwise never be seen down.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace host::web {
+
+enum class EventKind : std::int32_t {
+  Key = 1,      // a: HID usage, b: pressed, c: Ctrl held
+  Pointer = 2,  // a, b: the picture pixel under the pointer, c: over the picture
+  Buttons = 3,  // a: the buttons down (left 1, right 2, middle 4)
+  Blur = 4,     // the page lost the focus: every key and button comes up
+};
+
+struct PageEvent {
+  EventKind kind;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t c = 0;
+};
+
+// A pressed button is held for this many polls for input, as the headless
+// host holds a click, wherever in the program's loop the press fell.
+inline constexpr std::uint64_t kButtonHoldPolls = 2;
+
+struct PointerState {
+  bool known = false;
+  bool over = false;  // over the picture
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+class InputQueue {
+ public:
+  void Push(const PageEvent& event) { pending_.push_back(event); }
+  void Clear();
+
+  // Hands the events that may go now to the PC; counts a poll for input when
+  // `inputPoll`. The number of events handed over.
+  int Deliver(bool inputPoll);
+
+  const PointerState& Pointer() const { return pointer_; }
+  std::size_t Pending() const { return pending_.size(); }
+
+ private:
+  void Release();
+
+  std::deque<PageEvent> pending_;
+  std::array<std::uint16_t, 256> heldCodes_{};  // the make code sent for a key that is down
+  PointerState pointer_;
+  std::uint8_t buttons_ = 0;
+  std::uint64_t polls_ = 0;
+  std::uint64_t pressPoll_ = 0;  // the poll at which a button last went down
+};
+
+}  // namespace host::web

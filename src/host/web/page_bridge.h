@@ -1,0 +1,44 @@
+// The host's calls into the page (web/page.js, reached as Module.page), and the
+// page's events and requests taken from it. Nothing of the program runs inside
+// a call from the page: the page only queues, and the host takes at its idles.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/web/input_queue.h"
+
+namespace host::web::page {
+
+// The page's monotonic clock, in milliseconds.
+double NowMillis();
+
+// Gives the browser its thread for `millis` at most; an event queued by the
+// page, or a request, ends the sleep early.
+void Sleep(double millis);
+
+std::optional<PageEvent> TakeEvent();
+// The folder of the issue the page wants read next, once it has it ready.
+std::optional<std::string> TakeStart();
+// The page wants another issue (or the same one from the start) read now.
+bool RestartRequested();
+
+// The display as RGBA, with its frame hash; `graphics` in 320x200 mode.
+void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
+          std::string_view frameHash);
+void ShowLights(std::uint8_t lights);  // the BIOS lock bits
+// The program waits for input: `quietPolls` polls in a row with no other wait
+// and no event between them; `eventsTaken` since the page started.
+void ReportInput(int quietPolls, std::uint64_t eventsTaken);
+// A run of palette changes (a fade) from `firstMillis` to `lastMillis`, which
+// lie `retraces` retrace starts apart.
+void ReportFade(double firstMillis, double lastMillis, int retraces);
+void HandPrintout(std::span<const std::uint8_t> bytes, std::string_view text);
+void ShowStatus(std::string_view text);
+// The program ended; `screenText` is what its text screen shows.
+void Ended(int exitCode, bool restarted, std::string_view screenText);
+
+}  // namespace host::web::page

@@ -1,0 +1,38 @@
+// The host a person uses in a browser: the emulated PC in a web page. Linking
+// host_web defines the host seam (platform/host_seam.h); this header is what
+// the page's app calls around each run of the program.
+//
+//   StartPage       once, before anything else
+//   WaitForIssue    gives the browser its thread until the page has an issue
+//                   (the site's, or files the person picked) and names its folder
+//   BeginRun        before PowerOn
+//   the program     runs; every wait lands in host::Idle, which takes the page's
+//                   events, draws the display when it changed and sleeps
+//   EndRun          after the program ended: the last screen, the printout in
+//                   progress, and the page told how it ended
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host::web {
+
+// What the page's host needs from the program it runs.
+struct PageSettings {
+  // The largest pointer position the program draws (the mouse is absolute:
+  // the person's pointer pixel becomes the driver units that land there).
+  std::uint32_t pointerSpanX = 0;
+  std::uint32_t pointerSpanY = 0;
+};
+
+// Thrown from host::Idle when the page asks for another issue (or the same one
+// again) while the program runs; only the entry wrapper catches it.
+struct RunRestart {};
+
+void StartPage(const PageSettings& settings);
+std::string WaitForIssue();
+void BeginRun();
+// `exitCode` is the program's; `restarted` when RunRestart ended it.
+void EndRun(int exitCode, bool restarted);
+
+}  // namespace host::web

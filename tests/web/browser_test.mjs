@@ -1,0 +1,280 @@
+// The page in Debian's chromium, headless, against quintaro-headless on the
+// same steps:
+//   - the title, menu pages (by key, by a tap on "- MORE -"), a picture
+//     article, an article opened with a mouse click and scrolled, printed with
+//     the frame's button, left with the frame's Esc button, and the closing:
+//     each frame hash equals the headless one, and the printout's .prn equals
+//     printer.bin byte for byte;
+//   - the lights follow the chaser while the menu waits;
+//   - Ctrl+Break ends the reader with 255, the normal end with 0, and both
+//     leave the text screen and a button to read the issue again;
+//   - "Read your own issue" with the end-to-end tests' issue shows the same
+//     menu as the headless host, and without GFX.DAT the run-time error 002;
+//   - files that are no issue, one too large for the page and a cut ART.ZIP
+//     never hang the page, and the large one is refused in one line;
+//   - ?issue= reads folders of the site only.
+// It prints, without judging them, the title fade's length and the page's CPU
+// while the menu waits.
+//
+// usage: node browser_test.mjs --site DIR --headless BIN --issue DIR
+//                              --make-test-issue BIN [--chromium BIN]
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { describeFade, launch, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
+
+const { values: args } = parseArgs({
+  options: {
+    site: { type: 'string' }, headless: { type: 'string' }, issue: { type: 'string' },
+    'make-test-issue': { type: 'string' }, chromium: { type: 'string' },
+  },
+});
+for (const name of ['site', 'headless', 'issue', 'make-test-issue']) {
+  if (!args[name]) throw new Error(`--${name} is missing`);
+}
+if (args.chromium) process.env.CHROMIUM = args.chromium;
+
+const work = mkdtempSync(path.join(tmpdir(), 'quintaro-web-test-'));
+let failures = 0;
+let passes = 0;
+function check(ok, what) {
+  if (ok) {
+    passes += 1;
+  } else {
+    failures += 1;
+    console.log('FAIL: ' + what);
+  }
+}
+
+// Runs quintaro-headless on ISSUE with SCRIPT; its captures.
+function headless(name, issue, script) {
+  const out = path.join(work, 'headless-' + name);
+  writeFileSync(out + '.script', script);
+  execFileSync(args.headless, ['--script', out + '.script', '--out', out, issue], { stdio: 'ignore' });
+  const frames = {};
+  for (const line of readFileSync(path.join(out, 'frames.txt'), 'utf8').split('\n')) {
+    const [shot, hash] = line.split(' ');
+    if (hash) frames[shot] = hash;
+  }
+  const read = (file) => readFileSync(path.join(out, file));
+  return { frames, exit: read('exit.txt').toString().trim(), console: read('console.txt').toString(),
+    printer: read('printer.bin') };
+}
+
+// --- what the page does at each step, and the same for the headless host -------
+const key = (...names) => ({
+  script: names.map((name) => 'key ' + (name === 'Escape' ? 'Esc' : name === 'PageDown' ? 'PgDn' : name)).join('\n'),
+  async act(page) {
+    for (const name of names) {
+      await page.keyboard.press(name.length === 1 ? 'Key' + name : name);
+      await settle(page);
+    }
+  },
+});
+const click = (x, y) => ({
+  script: `mouse ${x} ${y}\nclick`,
+  async act(page) {
+    const [wx, wy] = await pagePoint(page, x, y);
+    await page.mouse.move(wx, wy);
+    await settle(page);
+    await page.mouse.down();
+    await page.mouse.up();
+    await settle(page);
+  },
+});
+const tap = (x, y) => ({
+  script: `mouse ${x} ${y}\nclick`,
+  async act(page) {
+    const [wx, wy] = await pagePoint(page, x, y);
+    await page.touchscreen.tap(wx, wy);
+    await settle(page);
+  },
+});
+
+// [the step, the shot after it]; a shot named in `seen` is of a moment the
+// program waits out a delay (title, closing): the page must have shown it.
+const tour = [
+  [{ script: 'pause', act: settle }, 'title'],
+  [{ script: 'sync', act: settle }, 'menu-1'],
+  [key('M'), 'menu-2'],
+  [tap(10, 184), 'menu-3'],
+  [key('M', 'M'), 'menu-5'],
+  [key('C'), 'picture'],
+  [key('Space'), 'menu-5-again'],
+  [click(10, 60), 'article'],
+  [key('ArrowDown', 'PageDown'), 'scrolled'],
+  [click(60, 175), 'printed'],
+  [click(120, 175), 'menu-after-article'],
+  [{ script: 'key Esc\npause', act: (page) => page.keyboard.press('Escape') }, 'closing'],
+];
+const seen = new Set(['title', 'closing']);
+const tourScript = tour.map(([step, shot]) =>
+  step.script.replace('key ArrowDown', 'key Down') + `\nshot ${shot}\n`).join('');
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => window.quintaro.state.ended !== null, { timeout: 120000, polling: 50 });
+  return page.evaluate(() => window.quintaro.state.ended);
+}
+
+async function chooseFiles(page, files) {
+  const runs = (await state(page)).runs;
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#own')]);
+  await chooser.accept(files);
+  await page.waitForFunction((before) => window.quintaro.state.runs > before, { timeout: 60000 }, runs);
+}
+
+// Until the program waits for input or has ended.
+async function restOrEnd(page) {
+  await page.waitForFunction(() => {
+    const s = window.quintaro.state;
+    return s.ended !== null || (s.eventsTaken === s.eventsQueued && s.quietPolls >= 3);
+  }, { timeout: 60000, polling: 50 });
+}
+
+const server = await serve({ '/sample/': args.issue, '/': args.site });
+const { browser, close } = await launch();
+let measured = {};
+try {
+  // --- the tour --------------------------------------------------------------
+  const expected = headless('tour', args.issue, tourScript);
+  check(expected.exit === '0', `the headless tour ended with ${expected.exit}`);
+  {
+    const { page, log } = await openPage(browser, server.url + '?issue=sample/',
+      { width: 1024, height: 800, hasTouch: true });
+    for (const [step, shot] of tour) {
+      await step.act(page);
+      const now = await page.evaluate(() => ({ hash: window.quintaro.state.frameHash,
+        hashes: window.quintaro.state.hashes }));
+      const want = expected.frames[shot];
+      if (seen.has(shot)) {
+        if (shot === 'closing') await waitForEnd(page);
+        const hashes = await page.evaluate(() => window.quintaro.state.hashes);
+        check(hashes.includes(want), `${shot}: the page never showed the headless frame ${want}`);
+      } else {
+        check(now.hash === want, `${shot}: page ${now.hash}, headless ${want}`);
+      }
+    }
+    const end = await waitForEnd(page);
+    check(end.exitCode === 0, `the tour ended with ${end.exitCode}`);
+    const after = await page.evaluate(() => ({
+      graphics: window.quintaro.state.graphics, again: !document.getElementById('again').hidden,
+      printouts: window.quintaro.state.printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes), text: p.text })),
+      links: Array.from(document.querySelectorAll('#printout-list a')).map((a) => a.download),
+      fades: window.quintaro.state.fades,
+    }));
+    check(!after.graphics, 'the page does not show the text screen after the end');
+    check(after.again, 'no button to read the issue again');
+    check(after.printouts.length === 1, `${after.printouts.length} printouts, expected 1`);
+    if (after.printouts.length === 1) {
+      const { name, bytes, text } = after.printouts[0];
+      check(Buffer.from(bytes).equals(expected.printer), 'the .prn differs from the headless printer.bin');
+      check(text.length > 0 && !text.includes('\r'), 'the .txt is empty or keeps CR');
+      check(after.links.join(' ') === `${name}.prn ${name}.txt`, `the downloads are ${after.links.join(' ')}`);
+    }
+    measured.fade = after.fades[0];
+    check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
+
+    // Read again from the start: the title fades in again.
+    await page.click('#again');
+    await page.waitForFunction(() => window.quintaro.state.runs === 2, { timeout: 60000 });
+    await settle(page);
+    check((await state(page)).frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
+    await page.close();
+  }
+
+  // --- ?issue= takes folders of the site only --------------------------------------
+  for (const asked of ['../sample/', 'http://127.0.0.1:9/x/', '/sample/']) {
+    const page = await browser.newPage();
+    await page.goto(server.url + '?issue=' + encodeURIComponent(asked));
+    await page.waitForFunction(() => /must be a folder of this site/.test(document.getElementById('status').textContent),
+      { timeout: 60000 });
+    check((await state(page)).runs === 0, `?issue=${asked} was read`);
+    await page.close();
+  }
+
+  // --- the CPU while the menu waits, then Ctrl+Break ------------------------------
+  {
+    const { page } = await openPage(browser, server.url + '?issue=sample/');
+    await settle(page);
+    const chaserBefore = (await state(page)).lightChanges;
+    measured.cpu = await pageCpu(page, 10);
+    // The light chaser steps every half second while the menu waits, and the
+    // lights beside the picture show the emulated lock bits.
+    const lights = await page.evaluate(() => ({ changes: window.quintaro.state.lightChanges,
+      bits: window.quintaro.state.lights,
+      shown: Array.from(document.querySelectorAll('.light')).reduce(
+        (bits, light) => bits | (light.classList.contains('on') ? Number(light.dataset.bit) : 0), 0) }));
+    check(lights.changes - chaserBefore >= 5, `the lights changed ${lights.changes - chaserBefore} times in 10 s`);
+    check(lights.shown === lights.bits, `the lights show ${lights.shown}, the PC has ${lights.bits}`);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Pause');
+    await page.keyboard.up('Control');
+    const end = await waitForEnd(page);
+    check(end.exitCode === 255, `Ctrl+Break ended the reader with ${end.exitCode}`);
+
+    // --- the person's own issue ---------------------------------------------------
+    const own = path.join(work, 'own');
+    execFileSync(args['make-test-issue'], [own]);
+    const ownFiles = ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((name) => path.join(own, name));
+    const ownExpected = headless('own', own, 'sync\nshot menu\n');
+    await chooseFiles(page, ownFiles);
+    await settle(page);
+    check((await state(page)).frameHash === ownExpected.frames.menu,
+      'the own issue\'s menu differs from the headless one');
+
+    // Without GFX.DAT, picked while the reader runs.
+    const noGfx = path.join(work, 'no-gfx');
+    mkdirSync(noGfx);
+    for (const name of ['ART.ZIP', 'GFX.FAT']) copyFileSync(path.join(own, name), path.join(noGfx, name));
+    const noGfxExpected = headless('no-gfx', noGfx, '');
+    check(noGfxExpected.exit === '2', `headless without GFX.DAT: exit ${noGfxExpected.exit}`);
+    await chooseFiles(page, ['ART.ZIP', 'GFX.FAT'].map((name) => path.join(noGfx, name)));
+    const noGfxEnd = await waitForEnd(page);
+    const errorLine = noGfxExpected.console.trim().split('\n').pop();
+    check(noGfxEnd.exitCode === 2, `without GFX.DAT the page ended with ${noGfxEnd.exitCode}`);
+    check(errorLine.includes('002') && noGfxEnd.screenText.includes(errorLine),
+      `the text screen does not show "${errorLine}": ${noGfxEnd.screenText}`);
+
+    // --- bad input -----------------------------------------------------------
+    const bad = path.join(work, 'bad');
+    mkdirSync(bad);
+    writeFileSync(path.join(bad, 'photo.jpg'), Buffer.alloc(50000, 0xd8));
+    writeFileSync(path.join(bad, 'GFX.DAT'), '');
+    truncateSync(path.join(bad, 'GFX.DAT'), 3 * 1024 ** 3);  // sparse: never read
+    await chooseFiles(page, ['photo.jpg', 'GFX.DAT'].map((name) => path.join(bad, name)));
+    const badEnd = await waitForEnd(page);
+    const status = await page.$eval('#notice', (element) => element.textContent);
+    check(/too large/.test(status) && /GFX\.DAT/.test(status) && !status.includes('\n'),
+      `a 3 GB file is not refused in one line: ${status}`);
+    check(badEnd.exitCode === 2, `a photo alone ended the reader with ${badEnd.exitCode}`);
+
+    const cut = path.join(work, 'cut');
+    mkdirSync(cut);
+    for (const name of ['GFX.DAT', 'GFX.FAT']) copyFileSync(path.join(own, name), path.join(cut, name));
+    const zip = readFileSync(path.join(own, 'ART.ZIP'));
+    writeFileSync(path.join(cut, 'ART.ZIP'), zip.subarray(0, zip.length >> 1));
+    await chooseFiles(page, ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((name) => path.join(cut, name)));
+    await restOrEnd(page);
+    for (const name of ['A', 'B', 'C']) {
+      if ((await state(page)).ended !== null) break;
+      await page.keyboard.press('Key' + name);
+      await restOrEnd(page);
+      await page.keyboard.press('Escape');
+      await restOrEnd(page);
+    }
+    check(await page.evaluate(() => true), 'the page does not answer after a cut ART.ZIP');
+  }
+} finally {
+  await close();
+  await server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+
+if (measured.fade) console.log(describeFade(measured.fade));
+if (measured.cpu !== undefined) {
+  console.log(`page CPU while the menu waits, over 10 s: ${measured.cpu.toFixed(2)}% of one core`);
+}
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures > 0 ? 1 : 0);

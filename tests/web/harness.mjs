@@ -1,0 +1,128 @@
+// What the browser test and the page's benchmark share: a static server on a
+// free port of 127.0.0.1 over a folder, Debian's chromium started headless
+// through puppeteer-core, and waits on the page's own state (window.quintaro)
+// instead of fixed sleeps.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// Serves the files of `roots` ({urlPrefix: folder}) on 127.0.0.1, port chosen
+// by the system. Resolves to {url, close}.
+export async function serve(roots) {
+  roots = Object.fromEntries(Object.entries(roots).map(([prefix, folder]) => [prefix, path.resolve(folder)]));
+  const server = createServer(async (request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const wanted = decodeURIComponent(url.pathname);
+    for (const [prefix, folder] of Object.entries(roots)) {
+      if (!wanted.startsWith(prefix)) continue;
+      const file = path.join(folder, wanted.slice(prefix.length) || 'index.html');
+      if (!file.startsWith(folder)) break;
+      try {
+        if (!(await stat(file)).isFile()) break;
+        const body = await readFile(file);
+        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+          'Cache-Control': 'no-store' });
+        response.end(body);
+        return;
+      } catch {
+        break;
+      }
+    }
+    response.writeHead(404);
+    response.end();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+export function findChromium() {
+  return process.env.CHROMIUM || '/usr/bin/chromium';
+}
+
+export async function launch() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'quintaro-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      `--user-data-dir=${profile}`],
+    userDataDir: profile,
+    protocolTimeout: 120000,
+  });
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// Opens the page and waits until the reader runs.
+export async function openPage(browser, url, viewport = { width: 1100, height: 900 }) {
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  try {
+    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  } catch (error) {
+    throw new Error(`the reader did not start: ${error.message}; the page's log: ${log.join(' | ')}`);
+  }
+  return { page, log };
+}
+
+export const state = (page) => page.evaluate(() => ({ ...window.quintaro.state, hashes: undefined,
+  printouts: window.quintaro.state.printouts.length }));
+
+// The point of the page over the centre of pixel (x, y) of the 320x200 screen.
+export async function pagePoint(page, x, y) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return [box.left + (x + 0.5) * box.width / 320, box.top + (y + 0.5) * box.height / 200];
+}
+
+// Waits until the program waits for input again after every event the page
+// queued: three polls in a row with nothing else between them, as the headless
+// host's `sync`.
+export async function settle(page, timeout = 60000) {
+  await page.waitForFunction(() => {
+    const s = window.quintaro.state;
+    return s.eventsTaken === s.eventsQueued && s.quietPolls >= 3;
+  }, { timeout, polling: 20 });
+}
+
+// The page's CPU over `seconds`, in percent of one core: the browser's own
+// task time for the page (layout, scripts, painting), not the whole browser's.
+export async function pageCpu(page, seconds) {
+  const before = await page.metrics();
+  const started = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await page.metrics();
+  return (100 * (after.TaskDuration - before.TaskDuration)) / ((Date.now() - started) / 1000);
+}
+
+// The title fade from white: the first run of palette changes the page saw.
+export const TITLE_FADE_RETRACES = 125;
+export const RETRACE_HZ = 25175000 / (800 * 449);
+export function fadeRetraces(fade) {
+  return ((fade.last - fade.first) / 1000) * RETRACE_HZ;
+}
+export function describeFade(fade) {
+  return `title fade: ${((fade.last - fade.first) / 1000).toFixed(3)} s = ${fadeRetraces(fade).toFixed(1)} ` +
+    `retraces (${fade.retraces} retrace starts apart on the page's clock; ` +
+    `${TITLE_FADE_RETRACES} retraces = ${(TITLE_FADE_RETRACES / RETRACE_HZ).toFixed(3)} s)`;
+}

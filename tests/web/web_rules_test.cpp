@@ -1,0 +1,101 @@
+// The page's host rules without a browser: the input queue hands the page's
+// events to the emulated PC, holding a quick click until the program has seen
+// it, and the printout ends after two quiet seconds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/web/input_queue.h"
+#include "host/web/printout.h"
+#include "platform/bios_keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/program.h"
+#include "tests/support/fake_host.h"
+
+namespace host::web {
+namespace {
+
+constexpr int kUsageA = 0x04;
+constexpr int kUsagePause = 0x48;
+constexpr int kUsageLeftCtrl = 0xE0;
+
+std::uint8_t Buttons() {
+  return static_cast<std::uint8_t>(platform::MouseGetState().buttons);
+}
+
+TEST(InputQueue, AClickWhosePressAndReleaseComeTogetherIsSeenDownForTwoPolls) {
+  fake_host::Reset();
+  InputQueue queue;
+  queue.Push({EventKind::Buttons, 1});
+  queue.Push({EventKind::Buttons, 0});
+  queue.Push({EventKind::Key, kUsageA, 1});
+  EXPECT_EQ(queue.Deliver(true), 1);
+  EXPECT_EQ(Buttons(), 1);
+  EXPECT_EQ(queue.Deliver(true), 0);
+  EXPECT_EQ(Buttons(), 1);
+  // The key behind the release waits with it, so the order stays the page's.
+  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_EQ(queue.Deliver(true), 2);
+  EXPECT_EQ(Buttons(), 0);
+  EXPECT_TRUE(platform::KeyPressed());
+}
+
+TEST(InputQueue, KeysGoByPhysicalPositionAndCtrlPauseIsBreak) {
+  fake_host::Reset();
+  InputQueue queue;
+  queue.Push({EventKind::Key, kUsageA, 1});
+  queue.Push({EventKind::Key, kUsageA, 0});
+  queue.Deliver(true);
+  EXPECT_EQ(platform::ReadKey(), 'a');
+
+  queue.Push({EventKind::Key, kUsageLeftCtrl, 1, 1});
+  queue.Push({EventKind::Key, kUsagePause, 1, 1});
+  queue.Deliver(true);
+  try {
+    platform::KeyPressed();
+    FAIL() << "Ctrl+Pause did not end the program";
+  } catch (const platform::ProgramHalt& halt) {
+    EXPECT_EQ(halt.exitCode, platform::kCtrlBreakExitCode);
+  }
+}
+
+TEST(InputQueue, LosingTheFocusReleasesHeldKeysAndButtons) {
+  fake_host::Reset();
+  InputQueue queue;
+  queue.Push({EventKind::Key, kUsageLeftCtrl, 1});
+  queue.Push({EventKind::Buttons, 2});
+  queue.Push({EventKind::Pointer, 100, 50, 1});
+  queue.Deliver(true);
+  EXPECT_NE(platform::KeyboardFlags() & 0x04, 0);  // Ctrl down
+  EXPECT_EQ(Buttons(), 2);
+  EXPECT_EQ(queue.Pointer().x, 100);
+  queue.Push({EventKind::Blur});
+  queue.Deliver(true);
+  queue.Deliver(true);
+  queue.Deliver(true);
+  EXPECT_EQ(platform::KeyboardFlags() & 0x04, 0);
+  EXPECT_EQ(Buttons(), 0);
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+TEST(Printout, EndsAfterTwoQuietSecondsWithItsBytesAndText) {
+  Printout printout;
+  EXPECT_FALSE(printout.Deadline());
+  printout.Write(Bytes("TITLE\r\n"), 1'000'000);
+  printout.Write(Bytes("\xC9\xCD\r\n"), 1'500'000);
+  EXPECT_EQ(printout.Deadline(), 3'500'000u);
+  EXPECT_FALSE(printout.TakeIfQuiet(3'499'999));
+  const auto done = printout.TakeIfQuiet(3'500'000);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->bytes, Bytes("TITLE\r\n\xC9\xCD\r\n"));
+  EXPECT_EQ(done->text, "TITLE\n\u2554\u2550\n");
+  EXPECT_FALSE(printout.InProgress());
+  EXPECT_FALSE(printout.TakeIfQuiet(9'000'000, true));
+}
+
+}  // namespace
+}  // namespace host::web
