@@ -21,16 +21,7 @@ issue=$(cd "$3" && pwd)
 
 source "$(dirname "$0")/xvfb_lib.sh"
 
-export HOME=$work/home
-export XDG_PICTURES_DIR=$work/pictures
-mkdir -p "$HOME"
-# No dosbox: NFO.COM counts as missing, in the window as in the headless run.
-path=""
-IFS=: read -r -a folders <<<"$PATH"
-for folder in "${folders[@]}"; do
-  [[ -x $folder/dosbox ]] || path=${path:+$path:}$folder
-done
-export PATH=$path
+use_own_folders
 
 start_xvfb
 
