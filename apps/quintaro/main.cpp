@@ -157,9 +157,10 @@ int main(int argc, char** argv) {
   pc.mousePresent = options.mousePresent && !(playback && playback->noMouse);
   pc.lockStates = playback && playback->lockStates ? *playback->lockStates : host::sdl::HostLockStates();
   if (options.record) {
+    // Named on the command line, as the record to replay is: said on stderr.
     if (const auto failure = host::StartRecording(*options.record, pc)) {
       host::sdl::CloseWindow();
-      host::sdl::ReportStartError(*failure);
+      std::fprintf(stderr, "quintaro: %s\n", failure->c_str());
       return kExitUsage;
     }
   }

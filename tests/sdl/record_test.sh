@@ -9,7 +9,8 @@
 #     prints the same bytes;
 #   - a key during a replay takes over: the rest of the record is dropped, and
 #     the person's next key acts as it did in the tour;
-#   - a record with a bad line is refused with the line's number.
+#   - a record with a bad line is refused with the line's number, and one that
+#     cannot be written is named.
 # The time bounds only stop a hang; every step waits for the reader to be ready.
 #
 # usage: record_test.sh QUINTARO QUINTARO_HEADLESS ISSUE_DIR
@@ -138,5 +139,14 @@ status=$?
 set -e
 [[ $status == 2 ]] || fail "a bad record: exit code $status, expected 2"
 grep -q 'bad.record: line 4: at needs a moment' "$work/bad.err" || fail "a bad record: $(cat "$work/bad.err")"
+
+# --- a record that cannot be written -------------------------------------------
+set +e
+"$quintaro" --record "$work/no-such-folder/x.record" "$issue" >/dev/null 2>"$work/unwritable.err"
+status=$?
+set -e
+[[ $status == 2 ]] || fail "an unwritable record: exit code $status, expected 2"
+grep -q '^quintaro: cannot write the record .*no-such-folder/x.record$' "$work/unwritable.err" ||
+  fail "an unwritable record: $(cat "$work/unwritable.err")"
 
 report_failures
