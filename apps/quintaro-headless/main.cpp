@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "host/common/recorder.h"
 #include "host/headless/headless_host.h"
 #include "input/mouse.h"
 #include "shell/magazine.h"
@@ -20,14 +21,17 @@ constexpr int kExitUsage = 2;
 
 struct Options {
   std::filesystem::path script;
+  std::filesystem::path record;
   std::filesystem::path out = "headless-out";
   std::filesystem::path issue = ".";
   bool mousePresent = true;
 };
 
 int Usage() {
-  std::fputs("usage: quintaro-headless [--script FILE] [--out DIR] [--no-mouse] [ISSUE_DIR]\n",
-             stderr);
+  std::fputs(
+      "usage: quintaro-headless [--script FILE] [--record FILE] [--out DIR] [--no-mouse] "
+      "[ISSUE_DIR]\n",
+      stderr);
   return kExitUsage;
 }
 
@@ -37,6 +41,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const std::string_view arg = argv[i];
     if ((arg == "--script" || arg == "--out") && i + 1 < argc) {
       (arg == "--script" ? options.script : options.out) = argv[++i];
+    } else if (arg == "--record" && i + 1 < argc) {
+      options.record = std::filesystem::absolute(argv[++i]);
     } else if (arg == "--no-mouse") {
       options.mousePresent = false;
     } else if (!arg.starts_with("--") && !issueGiven) {
@@ -95,9 +101,17 @@ int main(int argc, char** argv) {
                                         .mousePresent = options.mousePresent,
                                         .pointerSpanX = input::kPointerMaxX,
                                         .pointerSpanY = input::kPointerMaxY};
+  if (!options.record.empty()) {
+    if (const auto failure = host::StartRecording(options.record, host::PcSettingsFor(settings, script))) {
+      std::fprintf(stderr, "quintaro-headless: %s\n", failure->c_str());
+      return kExitCapturesFailed;
+    }
+  }
   const host::RunOutcome outcome = host::RunHeadless(settings, script, shell::RunMagazine);
-  if (!outcome.capturesWritten) {
-    std::fprintf(stderr, "quintaro-headless: %s\n", outcome.error.c_str());
+  const auto recordFailure = host::StopRecording();
+  if (!outcome.capturesWritten || recordFailure) {
+    std::fprintf(stderr, "quintaro-headless: %s\n",
+                 recordFailure ? recordFailure->c_str() : outcome.error.c_str());
     return kExitCapturesFailed;
   }
   return kExitRunDone;

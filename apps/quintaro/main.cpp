@@ -3,13 +3,19 @@
 // installed with it. See man/quintaro.6 and docs/window.md.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "apps/quintaro/icon.h"
 #include "host/common/cp437_text.h"
+#include "host/common/record_player.h"
+#include "host/common/recorder.h"
+#include "host/common/script.h"
 #include "host/sdl/issue_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "input/mouse.h"
@@ -29,15 +35,20 @@ struct Options {
   host::sdl::WindowSettings window;
   bool mousePresent = true;
   std::optional<std::filesystem::path> issue;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
 };
 
 int Usage(std::FILE* to, int exitCode) {
   std::fputs(
-      "usage: quintaro [--integer-scale] [--fullscreen] [--no-mouse] [--verbose] [ISSUE_DIR]\n"
+      "usage: quintaro [--integer-scale] [--fullscreen] [--no-mouse] [--verbose]\n"
+      "                [--record FILE] [--replay FILE] [ISSUE_DIR]\n"
       "       quintaro --help | --version\n"
       "Reads the issue in ISSUE_DIR in a window. Without ISSUE_DIR: the current folder\n"
       "when it holds an issue, else the sample issue installed with the reader.\n"
-      "Alt+Enter or F11: fullscreen. Ctrl+F5: screenshot. Closing the window ends the reader.\n",
+      "Alt+Enter or F11: fullscreen. Ctrl+F5: screenshot. Closing the window ends the reader.\n"
+      "--record FILE writes every input as a script that quintaro-headless replays;\n"
+      "--replay FILE plays such a record back until a key or a click takes over.\n",
       to);
   return exitCode;
 }
@@ -62,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.mousePresent = false;
     } else if (arg == "--verbose") {
       options.window.verbose = true;
+    } else if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
+      (arg == "--record" ? options.record : options.replay) = std::filesystem::absolute(argv[++i]);
     } else if (!arg.starts_with("-") && !options.issue) {
       options.issue = arg;
     } else {
@@ -80,6 +93,20 @@ void EchoTextScreen() {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// The record to play back, parsed and checked; a sentence when it cannot be.
+std::variant<host::Script, std::string> ReadPlayback(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) return "cannot read " + file.string();
+  host::Script script = host::ParseScript(text.str());
+  if (script.error.empty()) {
+    if (auto problem = host::PlaybackProblem(script)) script.error = *problem;
+  }
+  if (!script.error.empty()) return file.string() + ": " + script.error;
+  return script;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +119,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!ParseOptions(argc, argv, options)) return Usage(stderr, kExitUsage);
+
+  std::optional<host::Script> playback;
+  if (options.replay) {
+    auto read = ReadPlayback(*options.replay);
+    // Named on the command line, as an option is: said on stderr only.
+    if (auto* problem = std::get_if<std::string>(&read)) {
+      std::fprintf(stderr, "quintaro: %s\n", problem->c_str());
+      return kExitUsage;
+    }
+    playback = std::move(std::get<host::Script>(read));
+  }
+  options.window.virtualClock = options.record || options.replay;
 
   const std::filesystem::path issue =
       options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
@@ -115,8 +154,17 @@ int main(int argc, char** argv) {
   }
 
   platform::PcSettings pc;
-  pc.mousePresent = options.mousePresent;
-  pc.lockStates = host::sdl::HostLockStates();
+  pc.mousePresent = options.mousePresent && !(playback && playback->noMouse);
+  pc.lockStates = playback && playback->lockStates ? *playback->lockStates : host::sdl::HostLockStates();
+  if (options.record) {
+    // Named on the command line, as the record to replay is: said on stderr.
+    if (const auto failure = host::StartRecording(*options.record, pc)) {
+      host::sdl::CloseWindow();
+      std::fprintf(stderr, "quintaro: %s\n", failure->c_str());
+      return kExitUsage;
+    }
+  }
+  if (playback) host::StartPlayback(*playback);
   const int exitCode = host::sdl::RunInWindow([&pc] {
     platform::PowerOn(pc);
     try {
@@ -127,6 +175,7 @@ int main(int argc, char** argv) {
     return 0;
   });
   host::sdl::CloseWindow();
+  if (const auto failure = host::StopRecording()) std::fprintf(stderr, "quintaro: %s\n", failure->c_str());
   if (exitCode != platform::kCtrlBreakExitCode) EchoTextScreen();
   return exitCode;
 }

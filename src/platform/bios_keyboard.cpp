@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/host_seam.h"
+#include "platform/input_tap.h"
 #include "platform/memory.h"
 #include "platform/program.h"
 
@@ -104,6 +105,7 @@ std::uint8_t& KeyboardFlags() { return Byte(kBiosDataSegment, kKeyboardFlagsOffs
 
 // INT 9: a key went down or up
 void NotifyKey(std::uint16_t scanCode, bool pressed) {
+  TapInput({.kind = ReceivedInput::Kind::Key, .scanCode = scanCode, .pressed = pressed});
   for (const FlagKey& key : kFlagKeys) {
     if (key.scanCode != scanCode) continue;
     if (pressed) {

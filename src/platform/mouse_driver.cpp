@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/host_seam.h"
+#include "platform/input_tap.h"
 
 namespace platform {
 namespace {
@@ -65,6 +67,17 @@ void Move(MouseAxis& axis, std::int32_t mickeys) {
   axis.position = Clamp(axis, axis.position + units);
 }
 
+using Position = std::pair<std::int32_t, std::int32_t>;
+
+Position CurrentPosition() { return {State.x.position, State.y.position}; }
+
+void TapPointerMove(Position before) {
+  if (CurrentPosition() == before) return;
+  TapInput({.kind = ReceivedInput::Kind::Pointer,
+            .x = static_cast<std::uint16_t>(State.x.position),
+            .y = static_cast<std::uint16_t>(State.y.position)});
+}
+
 }  // namespace
 
 // INT 33h AX=0000h: reset driver and read status
@@ -114,17 +127,25 @@ void InstallMouseDriver(bool present) {
 bool MouseDriverInstalled() { return State.installed; }
 
 void NotifyMouseMotion(std::int32_t mickeysX, std::int32_t mickeysY) {
+  const Position before = CurrentPosition();
   Move(State.x, mickeysX);
   Move(State.y, mickeysY);
+  TapPointerMove(before);
 }
 
 void NotifyMousePosition(std::int32_t x, std::int32_t y) {
+  const Position before = CurrentPosition();
   State.x.position = Clamp(State.x, x);
   State.y.position = Clamp(State.y, y);
+  TapPointerMove(before);
 }
 
 void NotifyMouseButtons(std::uint8_t mask) {
+  const std::uint16_t before = State.buttons;
   State.buttons = mask & (kLeftButton | kRightButton | kMiddleButton);
+  if (State.buttons != before) {
+    TapInput({.kind = ReceivedInput::Kind::Buttons, .buttons = static_cast<std::uint8_t>(State.buttons)});
+  }
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/host_seam.h"
+#include "platform/input_tap.h"
 
 namespace platform {
 namespace {
@@ -33,7 +34,9 @@ void PrinterWriteLine(std::string_view text) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   bytes.push_back('\r');
   bytes.push_back('\n');
-  if (!host::PrinterOutput(bytes)) SetIoError(kErrorDeviceWriteFault);
+  const bool delivered = host::PrinterOutput(bytes);
+  TapInput({.kind = ReceivedInput::Kind::Printer, .delivered = delivered});
+  if (!delivered) SetIoError(kErrorDeviceWriteFault);
 }
 
 }  // namespace platform

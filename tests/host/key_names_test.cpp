@@ -1,4 +1,4 @@
-#include "host/headless/key_names.h"
+#include "host/common/key_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
-#include "host/headless/script.h"
+#include "host/common/script.h"
 
 #include <gtest/gtest.h>
 
+#include "host/common/record_player.h"
+#include "platform/key_translation.h"
 #include "platform/mouse_driver.h"
 
 namespace host {
@@ -59,6 +61,57 @@ TEST(ScriptTest, ParsesEachCommand) {
   EXPECT_EQ(c[13].printer, PrinterState::Online);
 }
 
+TEST(ScriptTest, ParsesARecord) {
+  const Script script = ParseScript(
+      "# recorded\n"
+      "locks NcS\n"
+      "no-mouse\n"
+      "at 12.5\n"
+      "down a\n"
+      "up 0xe048\n"
+      "at 0.000001\n"
+      "pointer 758 0\n"
+      "at 7\n"
+      "close\n");
+  ASSERT_EQ(script.error, "");
+  EXPECT_EQ(script.lockStates, platform::kNumLockBit | platform::kScrollLockBit);
+  EXPECT_TRUE(script.noMouse);
+  ASSERT_EQ(script.commands.size(), 7u);
+  const auto& c = script.commands;
+  EXPECT_EQ(c[0].kind, CommandKind::At);
+  EXPECT_EQ(c[0].moment, 12'500'000u);
+  EXPECT_EQ(c[0].line, 4);
+  EXPECT_EQ(c[1].kind, CommandKind::Down);
+  EXPECT_EQ(c[1].scanCode, 0x1Eu);
+  EXPECT_EQ(c[2].kind, CommandKind::Up);
+  EXPECT_EQ(c[2].scanCode, 0xE048u);
+  EXPECT_EQ(c[3].moment, 1u);
+  EXPECT_EQ(c[4].kind, CommandKind::Pointer);
+  EXPECT_EQ(c[4].x, 758u);
+  EXPECT_EQ(c[4].y, 0u);
+  EXPECT_EQ(c[5].moment, 7'000'000u);
+  EXPECT_EQ(c[6].kind, CommandKind::Close);
+  // Without them the PC starts as it always did.
+  EXPECT_EQ(ParseScript("sync\n").lockStates, std::nullopt);
+  EXPECT_FALSE(ParseScript("sync\n").noMouse);
+}
+
+TEST(ScriptTest, KeysOfARecordReadBackAsTheyWereWritten) {
+  for (const std::uint16_t code : {0x01, 0x1D, 0x1E, 0x0B, 0x2A, 0x29, 0x3B, 0x58, 0x7F, 0xE01D,
+                                   0xE046, 0xE048, 0xE051}) {
+    const std::string name = KeyName(code);
+    EXPECT_EQ(ScanCodeForKey(name), code) << name;
+  }
+  EXPECT_EQ(KeyName(0x1E), "A");
+  EXPECT_EQ(KeyName(0xE048), "Up");
+  EXPECT_EQ(KeyName(0x1D), "0x1D");
+  for (const std::string_view letters : {"ncs", "NCS", "nCs", "NcS"}) {
+    const auto states = LockStatesForLetters(letters);
+    ASSERT_TRUE(states) << letters;
+    EXPECT_EQ(LockLetters(*states), letters);
+  }
+}
+
 TEST(ScriptTest, SeveralKeyNamesGoDownInOneInstant) {
   const Script script = ParseScript("key Down Down Shift-H\n");
   ASSERT_EQ(script.error, "");
@@ -110,11 +163,48 @@ TEST(ScriptTest, ReportsTheFirstBadLineAndKeepsNoCommands) {
       {"printer busy\n", "line 1: printer needs online, offline or fail-after N"},
       {"printer fail-after\n", "line 1: printer needs online, offline or fail-after N"},
       {"printer fail-after x\n", "line 1: printer needs online, offline or fail-after N"},
+      {"at\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"at soon\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"at 1.\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"at .5\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"at 1.2345678\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"at 1.5e3\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"at -1\n", "line 1: at needs a moment in seconds, such as 12.345678"},
+      {"down Shift-A\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"up A B\n", "line 1: up needs one key: a key name or a scan code such as 0x1D"},
+      {"down 0x0\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"down 0x80\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"down 0xE100\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"down 0x1G\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"pointer 5\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 40000 5\n", "line 1: pointer needs a driver position X Y"},
+      {"close now\n", "line 1: close takes nothing after it"},
+      {"locks ncs\nsync\nlocks NCS\n", "line 3: locks must come before every other command"},
+      {"sync\nno-mouse\n", "line 2: no-mouse must come before every other command"},
+      {"locks nc\n", "line 1: locks needs three letters N/n, C/c, S/s, such as nCs"},
+      {"locks CNS\n", "line 1: locks needs three letters N/n, C/c, S/s, such as nCs"},
+      {"no-mouse please\n", "line 1: no-mouse takes nothing after it"},
   };
   for (const Case& c : cases) {
     const Script script = ParseScript(c.text);
     EXPECT_EQ(script.error, c.error) << c.text;
     EXPECT_TRUE(script.commands.empty()) << c.text;
+    EXPECT_EQ(script.lockStates, std::nullopt) << c.text;
+  }
+}
+
+TEST(ScriptTest, OnlyARecordPlaysBackAsItGoes) {
+  const Script record = ParseScript(
+      "locks ncs\nat 1\ndown Esc\nup Esc\npointer 3 4\npress left\nrelease left\n"
+      "shot a\nprinter offline\nclose\n");
+  ASSERT_EQ(record.error, "");
+  EXPECT_EQ(PlaybackProblem(record), std::nullopt);
+  for (const std::string_view line : {"sync", "wait 5", "key Esc", "type x", "mouse 1 1", "click", "pause"}) {
+    const Script script = ParseScript("at 1\ndown Esc\n" + std::string(line) + "\n");
+    ASSERT_EQ(script.error, "");
+    const auto problem = PlaybackProblem(script);
+    ASSERT_TRUE(problem) << line;
+    EXPECT_EQ(problem->substr(0, 8), "line 3: ") << line;
   }
 }
 

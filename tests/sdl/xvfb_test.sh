@@ -28,17 +28,7 @@ issue=$(cd "$4" && pwd)
 
 source "$(dirname "$0")/xvfb_lib.sh"
 
-export HOME=$work/home
-export XDG_DATA_HOME=$work/data
-export XDG_PICTURES_DIR=$work/pictures
-mkdir -p "$HOME"
-# The PATH without any folder that holds a dosbox.
-path=""
-IFS=: read -r -a folders <<<"$PATH"
-for folder in "${folders[@]}"; do
-  [[ -x $folder/dosbox ]] || path=${path:+$path:}$folder
-done
-export PATH=$path
+use_own_folders
 
 # --- what needs no display --------------------------------------------------
 [[ $(env -u DISPLAY "$quintaro" --version) =~ ^quintaro\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||

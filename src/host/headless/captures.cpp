@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "host/common/frame_hash.h"
+#include "host/common/key_names.h"
 #include "host/common/png_writer.h"
 #include "host/common/screen_image.h"
 #include "platform/console.h"
-#include "platform/key_translation.h"
 
 namespace host {
 namespace {
@@ -29,11 +29,7 @@ void RecordRun(Captures& captures, std::string_view dosPath, std::string_view co
 }
 
 std::string LightChangeLine(const platform::LightChange& change) {
-  std::string line = std::to_string(change.micros / 1000) + " ";
-  line += (change.lights & platform::kNumLockBit) ? 'N' : 'n';
-  line += (change.lights & platform::kCapsLockBit) ? 'C' : 'c';
-  line += (change.lights & platform::kScrollLockBit) ? 'S' : 's';
-  return line;
+  return std::to_string(change.micros / 1000) + " " + LockLetters(change.lights);
 }
 
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes) {

@@ -4,6 +4,9 @@
 
 #include "host/headless/captures.h"
 #include "host/common/pointer_units.h"
+#include "host/common/recorded_input.h"
+#include "host/common/recorder.h"
+#include "host/common/virtual_clock.h"
 #include "platform/bios_keyboard.h"
 #include "platform/host_seam.h"
 #include "platform/mouse_driver.h"
@@ -115,18 +118,25 @@ void Start(const Command& command) {
       State.releasePoll = State.inputPolls + kClickPolls;
       HoldScript(Hold::Release);
       break;
-    case CommandKind::Press:
-      SetButtons(State.buttons | command.button);
-      break;
-    case CommandKind::Release:
-      SetButtons(State.buttons & ~command.button);
-      break;
     case CommandKind::Shot:
       RecordShot(State.captures, State.settings.outDir, command.name);
+      if (Recording()) RecordShotTaken(command.name);
       break;
     case CommandKind::Printer:
       State.printer = command.printer;
       State.printerWritesLeft = command.writes;
+      break;
+    case CommandKind::At:
+      State.until = command.moment;
+      HoldScript(Hold::Wait);
+      break;
+    case CommandKind::Press:
+    case CommandKind::Release:
+    case CommandKind::Down:
+    case CommandKind::Up:
+    case CommandKind::Pointer:
+    case CommandKind::Close:
+      ApplyRecordedInput(command, State.buttons);
       break;
   }
 }
@@ -192,8 +202,8 @@ void StepScript() {
 
 void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   State.pausing = reason == IdleReason::Delay;
+  State.micros = NextVirtualMoment(State.micros, reason, untilMicros, State.settings.inputStepMicros);
   if (reason == IdleReason::Input) {
-    State.micros += State.settings.inputStepMicros;
     State.lastInputPoll = State.micros;
     ++State.inputPolls;
     // A program that polls with keys still typed ahead is busy taking them (a
@@ -201,18 +211,20 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
     // for input only once the type-ahead buffer is empty.
     State.quietPolls = platform::KeystrokeWaiting() ? 0 : State.quietPolls + 1;
   } else {
-    // A wait whose end has come already still moves time, or the program could
-    // spin on it for ever.
-    State.micros = std::max(untilMicros, State.micros + 1);
     State.quietPolls = 0;
   }
 }
 
 }  // namespace
 
+platform::PcSettings PcSettingsFor(const HeadlessSettings& settings, const Script& script) {
+  return {.mousePresent = settings.mousePresent && !script.noMouse,
+          .lockStates = script.lockStates.value_or(0)};
+}
+
 void BeginHeadlessRun(const HeadlessSettings& settings, const Script& script) {
   State = HeadlessState{.settings = settings, .script = &script};
-  platform::PowerOn({.mousePresent = settings.mousePresent});
+  platform::PowerOn(PcSettingsFor(settings, script));
 }
 
 RunOutcome FinishHeadlessRun(RunEnd end, int exitCode) {

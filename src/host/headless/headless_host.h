@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <string>
 
-#include "host/headless/script.h"
+#include "host/common/script.h"
+#include "host/common/virtual_clock.h"
+#include "platform/pc.h"
 #include "platform/program.h"
 
 namespace host {
@@ -30,8 +32,7 @@ struct HeadlessSettings {
   // command is turned into driver units with them.
   std::uint32_t pointerSpanX = 0;
   std::uint32_t pointerSpanY = 0;
-  // 1 ms: far below the half second of the light chaser's tick.
-  std::uint64_t inputStepMicros = 1000;
+  std::uint64_t inputStepMicros = kInputStepMicros;
   std::uint64_t timeoutMicros = 30ull * 60 * 1000000;
 };
 
@@ -48,6 +49,10 @@ struct RunOutcome {
 struct HeadlessStop {
   RunEnd end;
 };
+
+// How the emulated PC starts for this run: the settings, and what the script
+// says about the lock keys and the mouse driver.
+platform::PcSettings PcSettingsFor(const HeadlessSettings& settings, const Script& script);
 
 // Powers the emulated PC on and makes the script the input.
 void BeginHeadlessRun(const HeadlessSettings& settings, const Script& script);

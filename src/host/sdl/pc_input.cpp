@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/common/pointer_units.h"
+#include "host/common/record_player.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"
@@ -38,6 +39,12 @@ void FeedButtons(std::uint8_t buttons) {
   platform::NotifyMouseButtons(buttons);
 }
 
+// A key going down or a button pressed: a person who wants the reader back.
+bool TakesOver(const PcInput& input) {
+  return (input.kind == PcInput::Kind::Key && input.down) ||
+         (input.kind == PcInput::Kind::Buttons && (input.buttons & ~State.buttons) != 0);
+}
+
 }  // namespace
 
 void ResetPcInput() {
@@ -47,6 +54,13 @@ void ResetPcInput() {
 bool FeedInput() {
   bool keysOrButtons = false;
   for (const PcInput& input : TakeInput()) {
+    if (PlayingBack() && TakesOver(input)) {
+      // The key or click that takes over only ends the playback.
+      StopPlayback();
+      continue;
+    }
+    const bool person = input.kind == PcInput::Kind::Key || input.kind == PcInput::Kind::Buttons;
+    if (PlayingBack() && person) continue;
     switch (input.kind) {
       case PcInput::Kind::Key:
         FeedKey(input.code, input.down);

@@ -4,6 +4,7 @@
 
 #include "host/common/frame_hash.h"
 #include "host/common/png_writer.h"
+#include "host/common/recorder.h"
 #include "host/common/screen_image.h"
 #include "host/sdl/sharp_scale.h"
 #include "host/sdl/user_dirs.h"
@@ -38,6 +39,9 @@ void SaveScreenshotNow() {
   const std::string hash = HashText(CurrentFrameHash());
   const auto saved = folder.empty() ? std::nullopt : SaveScreenshot(folder);
   if (saved) {
+    // A record names the shot by the file's name, so its replay writes the
+    // same frame under the same name.
+    if (Recording()) RecordShotTaken(std::filesystem::path(saved->raw).stem().string());
     ShowStatus("screenshot saved: " + saved->raw.string() + " (frame " + hash + ")", Microseconds(),
                kStatusMicros);
   } else {

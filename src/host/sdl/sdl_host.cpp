@@ -11,9 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "host/common/record_player.h"
+#include "host/common/recorder.h"
+#include "host/common/virtual_clock.h"
 #include "host/sdl/display_watch.h"
 #include "host/sdl/endings.h"
 #include "host/sdl/events.h"
@@ -51,8 +55,17 @@ struct HostState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool breakSent = false;
   int quietPolls = 0;
+  // With the virtual clock: its moment, set only at an idle.
+  std::atomic<std::uint64_t> virtualMicros{0};
+  bool playbackShown = false;
 };
 HostState State;
+
+std::uint64_t RealMicros() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - State.start)
+                                        .count());
+}
 
 // Closing the window is Ctrl-Break: the program ends with exit code 255 at its
 // next keyboard call. A program busy elsewhere (a fade, a delay) is ended here.
@@ -60,6 +73,7 @@ void EndIfClosed(IdleReason reason) {
   if (EndSignalled()) RequestClose();
   if (!CloseRequested()) return;
   if (reason != IdleReason::Input || State.breakSent) {
+    if (Recording()) RecordClose();
     throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
   }
   constexpr std::uint16_t kCtrl = 0x1D;
@@ -109,10 +123,51 @@ std::optional<std::string> MissingDisplay() {
   return std::nullopt;
 }
 
+// The part of an idle that is the same on either clock: the input, a close,
+// the pointer, the display and the title.
+void ServeIdle(IdleReason reason, std::uint64_t now) {
+  const bool playing = PlayingBack();
+  if (playing && !State.playbackShown) {
+    ShowStatus("replaying a record: a key or a click takes over", now, 0);
+    State.playbackShown = true;
+  }
+  TrackSettling(reason, FeedInput());
+  if (PlayingBack()) PlayDueInput(now);
+  if (playing && !PlayingBack()) ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
+  EndIfClosed(reason);
+  // The record played back moves the pointer until the person takes over.
+  if (!PlayingBack()) SyncPointer();
+  // The lights are shown from their state; their history is not kept.
+  platform::TakeLightChanges();
+  ReportFinishedPrintout(now);
+  ExpireStatus(now);
+}
+
+// The virtual clock never runs ahead of real time: the idle shows the display
+// as the program left it, sleeps until real time reaches the clock's next
+// moment (a close cuts the sleep short), then moves the clock there and gives
+// the PC its input. The moment, not the real time, is what the program and a
+// record see.
+void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
+  PublishDisplay(State.virtualMicros);
+  const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
+  for (std::uint64_t real = RealMicros(); real < next && !CloseRequested() && !EndSignalled();
+       real = RealMicros()) {
+    const std::uint64_t wake = std::min(next, real + kInputWaitMicros);
+    std::this_thread::sleep_until(State.start + std::chrono::microseconds(wake));
+  }
+  State.virtualMicros = next;
+  ServeIdle(reason, next);
+}
+
 }  // namespace
 
 std::optional<std::string> OpenWindow(const WindowSettings& settings) {
-  State = HostState{};
+  State.start = std::chrono::steady_clock::now();
+  State.breakSent = false;
+  State.quietPolls = 0;
+  State.virtualMicros = 0;
+  State.playbackShown = false;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
@@ -153,20 +208,16 @@ void CloseWindow() {
 }  // namespace sdl
 
 std::uint64_t Microseconds() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - sdl::State.start)
-                                        .count());
+  return sdl::Settings().virtualClock ? sdl::State.virtualMicros.load() : sdl::RealMicros();
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
-  sdl::TrackSettling(reason, sdl::FeedInput());
-  sdl::EndIfClosed(reason);
-  sdl::SyncPointer();
-  // The lights are shown from their state; their history is not kept.
-  platform::TakeLightChanges();
+  if (sdl::Settings().virtualClock) {
+    sdl::IdleOnVirtualClock(reason, untilMicros);
+    return;
+  }
   std::uint64_t now = Microseconds();
-  sdl::ReportFinishedPrintout(now);
-  sdl::ExpireStatus(now);
+  sdl::ServeIdle(reason, now);
 
   std::uint64_t deadline = untilMicros;
   if (reason == IdleReason::Input) deadline = std::min(deadline, now + sdl::kInputWaitMicros);

@@ -32,6 +32,11 @@ struct WindowSettings {
   std::uint32_t pointerSpanX = 0;
   std::uint32_t pointerSpanY = 0;
   RgbImage icon;  // none when empty
+  // The PC runs on the virtual clock (host/common/virtual_clock.h), paced to
+  // real time: what a record needs to replay exactly, and what a record played
+  // back needs to take the branches it took. Each poll for input then waits a
+  // millisecond, so the program polls a thousand times a second.
+  bool virtualClock = false;
 };
 
 // Opens the window. On failure, a sentence that says what is missing, such as

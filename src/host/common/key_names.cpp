@@ -1,7 +1,11 @@
-#include "host/headless/key_names.h"
+#include "host/common/key_names.h"
 
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <string>
+
+#include "platform/key_translation.h"
 
 namespace host {
 namespace {
@@ -83,6 +87,76 @@ std::optional<std::uint16_t> PlainKey(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> ScanCodeForKey(std::string_view name) {
+  if (name.size() > 2 && name.substr(0, 2) == "0x") {
+    std::uint16_t code = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + 2, end, code, 16);
+    const bool valid = error == std::errc{} && stop == end && code != 0 &&
+                       (code <= 0x7F || (code >= 0xE001 && code <= 0xE07F));
+    if (valid) return code;
+    return std::nullopt;
+  }
+  return PlainKey(name);
+}
+
+std::string KeyName(std::uint16_t scanCode) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.scanCode == scanCode) return std::string(key.name);
+  }
+  for (const CharacterKey& key : kCharacterKeys) {
+    const bool letterOrDigit = std::isalnum(static_cast<unsigned char>(key.plain)) != 0;
+    if (key.scanCode == scanCode && letterOrDigit) {
+      return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key.plain))));
+    }
+  }
+  std::array<char, 8> hex{};
+  const auto [end, error] = std::to_chars(hex.data(), hex.data() + hex.size(), scanCode, 16);
+  static_cast<void>(error);  // four hexadecimal digits always fit
+  std::string text = "0x" + std::string(hex.data(), end);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text[1] = 'x';
+  return text;
+}
+
+namespace {
+
+// letter when on, lock bit
+struct LockLetter {
+  char on;
+  std::uint8_t bit;
+};
+constexpr auto kLockLetters = std::to_array<LockLetter>({
+    {'N', platform::kNumLockBit},
+    {'C', platform::kCapsLockBit},
+    {'S', platform::kScrollLockBit},
+});
+
+}  // namespace
+
+std::string LockLetters(std::uint8_t lockStates) {
+  std::string letters;
+  for (const LockLetter& lock : kLockLetters) {
+    const bool on = (lockStates & lock.bit) != 0;
+    letters += on ? lock.on : static_cast<char>(std::tolower(static_cast<unsigned char>(lock.on)));
+  }
+  return letters;
+}
+
+std::optional<std::uint8_t> LockStatesForLetters(std::string_view letters) {
+  if (letters.size() != kLockLetters.size()) return std::nullopt;
+  std::uint8_t states = 0;
+  for (std::size_t i = 0; i < kLockLetters.size(); ++i) {
+    const LockLetter& lock = kLockLetters[i];
+    if (letters[i] == lock.on) {
+      states |= lock.bit;
+    } else if (letters[i] != static_cast<char>(std::tolower(static_cast<unsigned char>(lock.on)))) {
+      return std::nullopt;
+    }
+  }
+  return states;
+}
 
 std::optional<KeyStroke> KeyStrokeForName(std::string_view name) {
   if (SameName(name, "Ctrl-Break")) return Held(kCtrl, Tap(kBreak));

@@ -1,5 +1,6 @@
-#include "host/headless/script.h"
+#include "host/common/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <variant>
@@ -60,6 +61,25 @@ bool IsShotName(std::string_view name) {
     if (!allowed) return false;
   }
   return true;
+}
+
+// Seconds with up to six decimals, as microseconds: "12.5" is 12500000.
+std::optional<std::uint64_t> Moment(std::string_view word) {
+  const std::size_t point = word.find('.');
+  const std::string_view whole = word.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : word.substr(point + 1);
+  constexpr std::size_t kDecimals = 6;
+  const bool digitsOnly = std::all_of(fraction.begin(), fraction.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+  if (fraction.size() > kDecimals || !digitsOnly) return std::nullopt;
+  if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+  const auto seconds = Number(whole);
+  if (!seconds) return std::nullopt;
+  std::uint64_t micros = 0;
+  for (std::size_t i = 0; i < kDecimals; ++i) {
+    micros = micros * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
+  }
+  return std::uint64_t{*seconds} * 1'000'000 + micros;
 }
 
 // One command from a line that is neither blank nor a comment, or an error text.
@@ -131,10 +151,67 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
     } else {
       return std::string("printer needs online, offline or fail-after N");
     }
+  } else if (verb == "at") {
+    const auto moment = args.size() == 1 ? Moment(args[0]) : std::nullopt;
+    if (!moment) return std::string("at needs a moment in seconds, such as 12.345678");
+    command.kind = CommandKind::At;
+    command.moment = *moment;
+  } else if (verb == "down" || verb == "up") {
+    const auto code = args.size() == 1 ? ScanCodeForKey(args[0]) : std::nullopt;
+    if (!code) return std::string(verb) + " needs one key: a key name or a scan code such as 0x1D";
+    command.kind = verb == "down" ? CommandKind::Down : CommandKind::Up;
+    command.scanCode = *code;
+  } else if (verb == "pointer") {
+    const auto x = args.size() == 2 ? Number(args[0]) : std::nullopt;
+    const auto y = args.size() == 2 ? Number(args[1]) : std::nullopt;
+    constexpr std::uint32_t kUnitLimit = 0x7FFF;
+    if (!x || !y || *x > kUnitLimit || *y > kUnitLimit) {
+      return std::string("pointer needs a driver position X Y");
+    }
+    command.kind = CommandKind::Pointer;
+    command.x = *x;
+    command.y = *y;
+  } else if (verb == "close") {
+    if (!args.empty()) return std::string("close takes nothing after it");
+    command.kind = CommandKind::Close;
   } else {
     return "unknown command \"" + std::string(verb) + "\"";
   }
   return command;
+}
+
+// Appends a parsed command, or gives the error that stopped it.
+struct AddCommand {
+  Script& script;
+  std::optional<std::string> operator()(Command command) const {
+    script.commands.push_back(std::move(command));
+    return std::nullopt;
+  }
+  std::optional<std::string> operator()(std::string error) const { return error; }
+};
+
+bool IsPowerOnSetting(std::string_view text) {
+  std::string_view rest = text;
+  const std::string_view verb = TakeWord(rest);
+  return verb == "locks" || verb == "no-mouse";
+}
+
+// "locks" and "no-mouse" say how the PC starts, so nothing may come before
+// them that lets the program run.
+std::optional<std::string> ApplyPowerOnSetting(std::string_view text, Script& script) {
+  std::string_view rest = text;
+  const std::string_view verb = TakeWord(rest);
+  const auto args = Words(rest);
+  if (!script.commands.empty()) return std::string(verb) + " must come before every other command";
+  if (verb == "no-mouse") {
+    if (!args.empty()) return std::string("no-mouse takes nothing after it");
+    script.noMouse = true;
+    return std::nullopt;
+  }
+  const auto states = args.size() == 1 ? LockStatesForLetters(args[0]) : std::nullopt;
+  if (!states) return std::string("locks needs three letters N/n, C/c, S/s, such as nCs");
+  script.lockStates = *states;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -153,13 +230,14 @@ Script ParseScript(std::string_view text) {
     // Leading blanks go; everything after "type " is the text, trailing blanks
     // included.
     while (IsBlank(content.front())) content.remove_prefix(1);
-    auto parsed = ParseCommand(content, line);
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-      script.commands.clear();
+    const auto error = IsPowerOnSetting(content)
+                           ? ApplyPowerOnSetting(content, script)
+                           : std::visit(AddCommand{script}, ParseCommand(content, line));
+    if (error) {
+      script = Script{};
       script.error = "line " + std::to_string(line) + ": " + *error;
       return script;
     }
-    script.commands.push_back(std::move(std::get<Command>(parsed)));
   }
   return script;
 }

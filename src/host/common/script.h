@@ -14,19 +14,34 @@
 //   shot NAME          capture the screen as NAME.png
 //   printer online | offline | fail-after N
 //
+// What a record of a person's reading adds (host/common/recorder.h):
+//
+//   locks NCS          the lock states at power-on (N/n, C/c, S/s: on/off)
+//   no-mouse           no mouse driver; both only before every other command
+//   at SECONDS         hold until the emulated clock reaches this moment (up to
+//                      six decimals, so exact to the microsecond)
+//   down KEY, up KEY   one key goes down or up: a plain key name or 0xNN
+//   pointer X Y        the mouse driver's position, in its units
+//   close              the window was closed while the program was busy: it
+//                      ends at once, as after Ctrl-Break
+//
 // Blank lines and lines whose first non-blank character is "#" are skipped.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/headless/key_names.h"
+#include "host/common/key_names.h"
 
 namespace host {
 
-enum class CommandKind { Wait, Sync, Pause, Keys, Mouse, Click, Press, Release, Shot, Printer };
+enum class CommandKind {
+  Wait, Sync, Pause, Keys, Mouse, Click, Press, Release, Shot, Printer,
+  At, Down, Up, Pointer, Close,
+};
 
 enum class PrinterState { Online, Offline, FailAfter };
 
@@ -35,7 +50,9 @@ struct Command {
   int line;                        // in the script file, from 1
   std::vector<KeyStroke> strokes;  // Keys: one for "key", one a character for "type"
   std::uint32_t milliseconds = 0;  // Wait
-  std::uint32_t x = 0, y = 0;      // Mouse: screen pixel
+  std::uint64_t moment = 0;        // At: microseconds since power-on
+  std::uint16_t scanCode = 0;      // Down, Up
+  std::uint32_t x = 0, y = 0;      // Mouse: screen pixel; Pointer: driver units
   std::uint8_t button = 0;         // Click, Press, Release: platform button mask
   std::string name;                // Shot
   PrinterState printer = PrinterState::Online;
@@ -44,6 +61,10 @@ struct Command {
 
 struct Script {
   std::vector<Command> commands;
+  // How the emulated PC starts: the BIOS lock bits (Scroll 10h, Num 20h,
+  // Caps 40h), and whether it has a mouse driver.
+  std::optional<std::uint8_t> lockStates;
+  bool noMouse = false;
   std::string error;  // "line N: ..." for the first bad line; empty when all parsed
 };
 
