@@ -21,7 +21,8 @@ constexpr std::size_t kTextSize = 4 * 1024 * 1024;
 void WriteArchive(const std::string& name, const tools::ZipEntry& entry) {
   const std::vector<std::uint8_t> archive = tools::WriteZip({entry});
   std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  file.write(reinterpret_cast<const char*>(archive.data()),
+             static_cast<std::streamsize>(archive.size()));
 }
 
 // Times ExtractMembers on an archive holding `entry` alone, into a destination
@@ -36,7 +37,8 @@ void Extract(benchmark::State& state, const tools::ZipEntry& entry) {
     archive::ExtractMembers(name, entry.name, destination);
     benchmark::DoNotOptimize(destination.data());
   }
-  if (!std::equal(entry.data.begin(), entry.data.end(), destination.begin())) state.SkipWithError("the member did not come back unchanged");
+  if (!std::equal(entry.data.begin(), entry.data.end(), destination.begin()))
+    state.SkipWithError("the member did not come back unchanged");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * entry.data.size()));
 }
 
@@ -45,7 +47,9 @@ void ExtractText(benchmark::State& state, std::uint16_t method) {
 }
 
 void Unshrink(benchmark::State& state) { ExtractText(state, 1); }
-void Unreduce(benchmark::State& state) { ExtractText(state, static_cast<std::uint16_t>(state.range(0) + 1)); }
+void Unreduce(benchmark::State& state) {
+  ExtractText(state, static_cast<std::uint16_t>(state.range(0) + 1));
+}
 void Stored(benchmark::State& state) { ExtractText(state, 0); }
 // 1 MiB of shrunk data that is only partial clears, with or without a literal
 // before each; the bytes per second count the few output bytes.

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     entry.data = kind == "text" ? bench::VariedText(size) : bench::ProgramBytes(size);
     char* flags = nullptr;
     entry.method = static_cast<std::uint16_t>(std::strtoul(argv[4], &flags, 10));
-    if (*flags == '/') entry.flags = static_cast<std::uint16_t>(std::strtoul(flags + 1, nullptr, 10));
+    if (*flags == '/')
+      entry.flags = static_cast<std::uint16_t>(std::strtoul(flags + 1, nullptr, 10));
     if (argc == 6 && !WriteFile(argv[5], entry.data)) return 1;
   } else if ((kind == "flood" || kind == "flood-literals") && argc == 4) {
     entry = bench::ClearFloodMember("FLOOD.TXT", count * 1024, kind == "flood-literals");

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 tools::IndexedImage Glyph(std::uint16_t width, std::uint16_t height, std::uint8_t seed) {
-  tools::IndexedImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height), {}};
+  tools::IndexedImage image{
+      width, height, std::vector<std::uint8_t>(std::size_t{width} * height), {}};
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     image.pixels[i] = static_cast<std::uint8_t>((i + seed) % 3 == 0 ? 0 : seed);
   }
@@ -48,7 +49,8 @@ void WritePackSeeds(const fs::path& folder) {
                                "FONTS.SPR\r\n-1\r\n65535\r\n\x1a"};
   int n = 0;
   for (const char* directory : directories) {
-    tools::WriteFileBytes(folder / ("hand" + std::to_string(n++)), gfx_fuzz::JoinInput(Bytes(directory), data));
+    tools::WriteFileBytes(folder / ("hand" + std::to_string(n++)),
+                          gfx_fuzz::JoinInput(Bytes(directory), data));
   }
 }
 
@@ -57,10 +59,12 @@ void WriteSpriteSeeds(const fs::path& folder) {
   gfx_fuzz::AppendOperation(ops, gfx_fuzz::kDrawSprite, 100, 50, 204, 0);
   gfx_fuzz::AppendOperation(ops, gfx_fuzz::kCopySpriteArea, 100, 50, 204, 0);
   const std::string_view more = "- MORE -";
-  gfx_fuzz::AppendOperation(ops, gfx_fuzz::kDrawText, 96, 183, 2 | 16 << 8, static_cast<std::uint8_t>(more.size()));
+  gfx_fuzz::AppendOperation(ops, gfx_fuzz::kDrawText, 96, 183, 2 | 16 << 8,
+                            static_cast<std::uint8_t>(more.size()));
   ops.insert(ops.end(), more.begin(), more.end());
   const std::string_view line = "Any line of an article, \x01\xff bytes too";
-  gfx_fuzz::AppendOperation(ops, gfx_fuzz::kDrawText, 0, 37, 1 | 8 << 8, static_cast<std::uint8_t>(line.size()));
+  gfx_fuzz::AppendOperation(ops, gfx_fuzz::kDrawText, 0, 37, 1 | 8 << 8,
+                            static_cast<std::uint8_t>(line.size()));
   ops.insert(ops.end(), line.begin(), line.end());
   gfx_fuzz::AppendOperation(ops, gfx_fuzz::kScrollWindowUp, 47, 37, 110, 0);
   gfx_fuzz::AppendOperation(ops, gfx_fuzz::kScrollWindowDown, 37, 47, 110, 0);

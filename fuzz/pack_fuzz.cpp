@@ -45,7 +45,8 @@ std::vector<std::string> Requests(std::span<const std::uint8_t> directory) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "quintaro-pack-fuzz-XXXXXX").string();
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "quintaro-pack-fuzz-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) std::abort();
   Folder = folder;
   Home = std::filesystem::current_path();
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t destination = 0;
   const std::vector<std::string> requests = Requests(input.head);
   for (const std::string& name : requests) {
-    std::vector<std::uint8_t> memory(kDestinationSizes[destination++ % std::size(kDestinationSizes)]);
+    std::vector<std::uint8_t> memory(
+        kDestinationSizes[destination++ % std::size(kDestinationSizes)]);
     try {
       pack::LoadResource("GFX", name, memory);
     } catch (const platform::ProgramHalt&) {

@@ -30,8 +30,9 @@ struct Run {
 
 std::uint32_t SpriteCost(std::uint16_t k) {
   const auto entry = static_cast<std::uint16_t>(graphics::kSpriteEntryBytes * (k + 1));
-  const std::uint32_t pixels = std::uint32_t{platform::Word(graphics::BlitBank, entry)} *
-                               platform::Word(graphics::BlitBank, static_cast<std::uint16_t>(entry + 2));
+  const std::uint32_t pixels =
+      std::uint32_t{platform::Word(graphics::BlitBank, entry)} *
+      platform::Word(graphics::BlitBank, static_cast<std::uint16_t>(entry + 2));
   return pixels > kMaxSpritePixels ? kPixelBudget + 1 : pixels;
 }
 
@@ -62,8 +63,8 @@ std::span<const std::uint8_t> DrawText(Run& run, std::uint16_t x, std::uint16_t 
   if (font >= 1 && font < graphics::FontFirstSprite.size()) {
     for (std::uint8_t code : text) {
       if (code >= graphics::kFirstFontCode && code <= graphics::FontLastCode[font]) {
-        pixels += SpriteCost(
-            static_cast<std::uint16_t>(code - graphics::kFirstFontCode + graphics::FontFirstSprite[font]));
+        pixels += SpriteCost(static_cast<std::uint16_t>(code - graphics::kFirstFontCode +
+                                                        graphics::FontFirstSprite[font]));
       }
     }
   }
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const gfx_fuzz::Split input = gfx_fuzz::SplitInput({data, size});
   fake_host::Reset();
   graphics::AllocateBuffers();
-  const auto font = input.head.first(std::min<std::size_t>(input.head.size(), graphics::kFontBankBytes));
+  const auto font =
+      input.head.first(std::min<std::size_t>(input.head.size(), graphics::kFontBankBytes));
   std::ranges::copy(font, platform::SegmentBytes(graphics::FontBank, 0, font.size()).begin());
   const auto big = input.head.subspan(font.size());
   std::ranges::copy(big, platform::SegmentBytes(graphics::BigSpriteBank, 0, big.size()).begin());

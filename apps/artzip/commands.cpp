@@ -44,7 +44,10 @@ std::string MethodName(std::uint16_t method) {
   switch (method) {
     case 0: return "Stored";
     case 1: return "Shrunk";
-    case 2: case 3: case 4: case 5: return "Reduced:" + std::to_string(method - 1);
+    case 2:
+    case 3:
+    case 4:
+    case 5: return "Reduced:" + std::to_string(method - 1);
     case 6: return "Imploded";
     case 8: return "Deflated";
     default: return "Method " + std::to_string(method);
@@ -60,7 +63,8 @@ std::uint64_t StatedOutput(const archive::MemberHeader& header) {
 // Why the member is not decoded, or nothing when it can be.
 std::string Obstacle() {
   if (Header().flags & kEncryptedFlag) return "encrypted";
-  if (Header().method > kImploded && Header().method != kDeflated) return MethodName(Header().method) + " is not supported";
+  if (Header().method > kImploded && Header().method != kDeflated)
+    return MethodName(Header().method) + " is not supported";
   return {};
 }
 
@@ -94,14 +98,17 @@ Decoded Decode(MemberOutput& output) {
     archive::ExtractMember();
     return {.unusedBytes = archive::SkipUnusedMemberBytes()};
   }
-  const methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) { output.Take(bytes); };
+  const methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) {
+    output.Take(bytes);
+  };
   archive::StartMemberInput(header.compressedSize);
   const methods::DecodeResult result =
       header.method == kImploded
-          ? methods::Explode(methods::ImplodeSettingsFromFlags(header.flags), header.uncompressedSize, ReadCompressed,
-                             write)
+          ? methods::Explode(methods::ImplodeSettingsFromFlags(header.flags),
+                             header.uncompressedSize, ReadCompressed, write)
           : methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, ReadCompressed, write);
-  return {.unusedBytes = result.unusedBytes + archive::SkipUnusedMemberBytes(), .damage = result.damage};
+  return {.unusedBytes = result.unusedBytes + archive::SkipUnusedMemberBytes(),
+          .damage = result.damage};
 }
 
 // Unpacks the current member, whose obstacle must have been checked, into
@@ -115,12 +122,14 @@ std::string Unpack(std::FILE* file, std::string_view fileName) {
   if (!decoded.damage.empty()) return decoded.damage;
   if (output.WriteFailed()) return "cannot write " + std::string(fileName);
   if (output.Size() > Header().uncompressedSize) {
-    std::snprintf(text, sizeof text, "unpacks to more than the stated %" PRIu32 " bytes", Header().uncompressedSize);
+    std::snprintf(text, sizeof text, "unpacks to more than the stated %" PRIu32 " bytes",
+                  Header().uncompressedSize);
   } else if (output.Size() < Header().uncompressedSize) {
     std::snprintf(text, sizeof text, "unpacks to %" PRIu64 " bytes, stated %" PRIu32, output.Size(),
                   Header().uncompressedSize);
   } else if (output.Crc() != Header().crc32) {
-    std::snprintf(text, sizeof text, "CRC-32 %08" PRIx32 ", stated %08" PRIx32, output.Crc(), Header().crc32);
+    std::snprintf(text, sizeof text, "CRC-32 %08" PRIx32 ", stated %08" PRIx32, output.Crc(),
+                  Header().crc32);
   } else if (decoded.unusedBytes > 0) {
     std::snprintf(text, sizeof text, "%" PRIu64 " compressed bytes not used", decoded.unusedBytes);
   } else {
@@ -146,8 +155,8 @@ bool Wanted(const Options& options) {
 // "1994-03-01 12:00" from the DOS date and time fields.
 std::string DosDateTime(std::uint16_t date, std::uint16_t time) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", 1980u + (date >> 9), (date >> 5) & 0x0Fu, date & 0x1Fu,
-                time >> 11, (time >> 5) & 0x3Fu);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", 1980u + (date >> 9),
+                (date >> 5) & 0x0Fu, date & 0x1Fu, time >> 11, (time >> 5) & 0x3Fu);
   return text;
 }
 
@@ -159,18 +168,21 @@ void List() {
   int members = 0;
   while (NextMember()) {
     const archive::MemberHeader& h = Header();
-    const double ratio = h.uncompressedSize == 0 ? 0.0 : 100.0 * (1.0 - double(h.compressedSize) / h.uncompressedSize);
-    std::printf("%8" PRIu32 "  %-10s  %8" PRIu32 "  %4.0f%%  %s  %08" PRIx32 "  %s\n", h.uncompressedSize,
-                MethodName(h.method).c_str(), h.compressedSize, ratio, DosDateTime(h.date, h.time).c_str(), h.crc32,
-                PrintableName(Name()).c_str());
+    const double ratio = h.uncompressedSize == 0
+                             ? 0.0
+                             : 100.0 * (1.0 - double(h.compressedSize) / h.uncompressedSize);
+    std::printf("%8" PRIu32 "  %-10s  %8" PRIu32 "  %4.0f%%  %s  %08" PRIx32 "  %s\n",
+                h.uncompressedSize, MethodName(h.method).c_str(), h.compressedSize, ratio,
+                DosDateTime(h.date, h.time).c_str(), h.crc32, PrintableName(Name()).c_str());
     totalLength += h.uncompressedSize;
     totalPacked += h.compressedSize;
     ++members;
     archive::SkipMember();
   }
   std::printf("--------              --------                                     ----\n");
-  std::printf("%8" PRIu64 "              %8" PRIu64 "                                     %d member%s\n", totalLength,
-              totalPacked, members, members == 1 ? "" : "s");
+  std::printf("%8" PRIu64 "              %8" PRIu64
+              "                                     %d member%s\n",
+              totalLength, totalPacked, members, members == 1 ? "" : "s");
 }
 
 void Test(const Options& options) {
@@ -191,14 +203,16 @@ void Test(const Options& options) {
 void ExtractFile(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                             std::fclose);
   if (file == nullptr) {
     archive::SkipMember();
     ReportDamage("cannot write " + PrintableName(path.string()) + ", skipped");
     return;
   }
   if (!Artzip.quiet) std::printf("%s\n", PrintableName(path.string()).c_str());
-  if (const std::string damage = Unpack(file.get(), PrintableName(path.string())); !damage.empty()) {
+  if (const std::string damage = Unpack(file.get(), PrintableName(path.string()));
+      !damage.empty()) {
     ReportDamage(damage);
   }
 }
@@ -233,7 +247,8 @@ void Print(const Options& options) {
       continue;
     }
     if (SkippedForObstacle(", skipped")) continue;
-    if (const std::string damage = Unpack(stdout, "standard output"); !damage.empty()) ReportDamage(damage);
+    if (const std::string damage = Unpack(stdout, "standard output"); !damage.empty())
+      ReportDamage(damage);
   }
   std::fflush(stdout);
 }

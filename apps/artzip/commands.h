@@ -21,11 +21,11 @@ enum ExitCode : int {
 
 struct Options {
   Command command = Command::List;
-  std::string archiveName;               // as the emulated PC opens it
-  std::string displayName;               // as the user gave it, for messages
-  std::string pattern;                   // empty: every member
+  std::string archiveName;                // as the emulated PC opens it
+  std::string displayName;                // as the user gave it, for messages
+  std::string pattern;                    // empty: every member
   std::filesystem::path directory = ".";  // absolute, for Extract
-  bool quiet = false;                    // only damage and the summary are reported
+  bool quiet = false;                     // only damage and the summary are reported
 };
 
 // The exit code. A damaged archive ends the emulated program instead

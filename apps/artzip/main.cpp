@@ -20,8 +20,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: artzip [-q] l ARCHIVE                       list the members\n"
-    "       artzip [-q] t ARCHIVE                       unpack every member, check size and CRC-32\n"
-    "       artzip [-q] x ARCHIVE [PATTERN] [-d DIR]    extract members (all, or those matching) into DIR\n"
+    "       artzip [-q] t ARCHIVE                       unpack every member, check size and "
+    "CRC-32\n"
+    "       artzip [-q] x ARCHIVE [PATTERN] [-d DIR]    extract members (all, or those matching) "
+    "into DIR\n"
     "       artzip [-q] p ARCHIVE PATTERN               write matching members to standard output\n"
     "       artzip --help | --version\n"
     "PATTERN is a DOS file name, * and ? allowed, case ignored (\"*.TXT\", \"NEWS.*\").\n"
@@ -56,7 +58,8 @@ std::optional<artzip::Options> ParseArguments(int argc, char** argv) {
       options.directory = argv[++i];
     } else if (word == "-q") {
       options.quiet = true;
-    } else if (!patternGiven && (options.command == artzip::Command::Extract || options.command == artzip::Command::Print)) {
+    } else if (!patternGiven && (options.command == artzip::Command::Extract ||
+                                 options.command == artzip::Command::Print)) {
       options.pattern = word;
       patternGiven = true;
     } else {
@@ -79,7 +82,8 @@ int RunOnArchive(artzip::Options& options) {
   options.directory = std::filesystem::absolute(options.directory);
   options.archiveName = archive.filename().string();
   if (chdir(archive.parent_path().c_str()) != 0) {
-    std::fprintf(stderr, "artzip: cannot enter %s: %s\n", archive.parent_path().c_str(), std::strerror(errno));
+    std::fprintf(stderr, "artzip: cannot enter %s: %s\n", archive.parent_path().c_str(),
+                 std::strerror(errno));
     return artzip::kExitArchiveUnusable;
   }
 
@@ -91,8 +95,8 @@ int RunOnArchive(artzip::Options& options) {
     if (halt.exitCode == 0) {
       std::fprintf(stderr, "artzip: %s: damaged archive, stopped\n", options.displayName.c_str());
     } else {
-      std::fprintf(stderr, "artzip: %s: cannot be read (run-time error %d)\n", options.displayName.c_str(),
-                   halt.exitCode);
+      std::fprintf(stderr, "artzip: %s: cannot be read (run-time error %d)\n",
+                   options.displayName.c_str(), halt.exitCode);
     }
     return artzip::kExitArchiveUnusable;
   }

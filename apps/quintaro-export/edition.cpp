@@ -12,9 +12,7 @@ std::string Utf8FromCodePage437(std::string_view text) {
   return utf8;
 }
 
-int MenuPage(int row) {
-  return (row - 1) / shell::kTitlesPerPage + 1;
-}
+int MenuPage(int row) { return (row - 1) / shell::kTitlesPerPage + 1; }
 
 namespace {
 

@@ -46,9 +46,7 @@ std::string Image(std::string_view file, std::string_view alt) {
          "\" width=\"320\" height=\"200\">";
 }
 
-std::string PageFile(const EditionRow& row) {
-  return row.stem + ".html";
-}
+std::string PageFile(const EditionRow& row) { return row.stem + ".html"; }
 
 // The nearest row before or after `index` that has a page.
 std::optional<std::size_t> Neighbour(const Edition& edition, std::size_t index, int step) {
@@ -80,20 +78,11 @@ std::string HtmlEscape(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
     }
   }
   return escaped;
@@ -156,8 +145,6 @@ std::string IndexPage(const Edition& edition, bool withText) {
   return page + std::string(kPageEnd);
 }
 
-std::string_view Stylesheet() {
-  return kStylesheet;
-}
+std::string_view Stylesheet() { return kStylesheet; }
 
 }  // namespace edition

@@ -7,13 +7,9 @@
 
 namespace edition {
 
-void PowerOnForExport() {
-  platform::PowerOn({.mousePresent = false});
-}
+void PowerOnForExport() { platform::PowerOn({.mousePresent = false}); }
 
-std::size_t ConsoleTranscriptSize() {
-  return platform::ConsoleTranscript().size();
-}
+std::size_t ConsoleTranscriptSize() { return platform::ConsoleTranscript().size(); }
 
 std::string ConsoleSince(std::size_t offset) {
   const std::string_view transcript = platform::ConsoleTranscript();

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
                                         .pointerSpanX = input::kPointerMaxX,
                                         .pointerSpanY = input::kPointerMaxY};
   if (!options.record.empty()) {
-    if (const auto failure = host::StartRecording(options.record, host::PcSettingsFor(settings, script))) {
+    if (const auto failure =
+            host::StartRecording(options.record, host::PcSettingsFor(settings, script))) {
       std::fprintf(stderr, "quintaro-headless: %s\n", failure->c_str());
       return kExitCapturesFailed;
     }

@@ -37,14 +37,15 @@ Colour ColourAt(float x, float y) {
 
 host::RgbImage DrawIcon(int size) {
   constexpr int kSamples = 4;  // per axis, for smooth edges
-  host::RgbImage image{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 3)};
+  host::RgbImage image{size, size,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 3)};
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
       Colour sum{0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Colour c = ColourAt((px + (sx + 0.5f) / kSamples) / size,
-                                    (py + (sy + 0.5f) / kSamples) / size);
+          const Colour c =
+              ColourAt((px + (sx + 0.5f) / kSamples) / size, (py + (sy + 0.5f) / kSamples) / size);
           sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
         }
       }

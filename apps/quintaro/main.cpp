@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
 
   platform::PcSettings pc;
   pc.mousePresent = options.mousePresent && !(playback && playback->noMouse);
-  pc.lockStates = playback && playback->lockStates ? *playback->lockStates : host::sdl::HostLockStates();
+  pc.lockStates =
+      playback && playback->lockStates ? *playback->lockStates : host::sdl::HostLockStates();
   if (options.record) {
     // Named on the command line, as the record to replay is: said on stderr.
     if (const auto failure = host::StartRecording(*options.record, pc)) {
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
     return 0;
   });
   host::sdl::CloseWindow();
-  if (const auto failure = host::StopRecording()) std::fprintf(stderr, "quintaro: %s\n", failure->c_str());
+  if (const auto failure = host::StopRecording())
+    std::fprintf(stderr, "quintaro: %s\n", failure->c_str());
   if (exitCode != platform::kCtrlBreakExitCode) EchoTextScreen();
   return exitCode;
 }

@@ -60,7 +60,8 @@ void SkipArchiveBytes(std::uint32_t count) {
   std::int64_t next = std::int64_t{position} - unread + count;
   // A target past what a DOS file pointer can name lies past the end of any
   // archive the layer can open: the refill then finds nothing, as it should.
-  if (next > std::numeric_limits<std::int32_t>::max()) next = std::numeric_limits<std::int32_t>::max();
+  if (next > std::numeric_limits<std::int32_t>::max())
+    next = std::numeric_limits<std::int32_t>::max();
   platform::Seek(s.archiveFile, static_cast<std::int32_t>(next));
   platform::IoResult();
   RefillArchiveBuffer();

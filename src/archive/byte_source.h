@@ -144,13 +144,15 @@ class BitCursor {
     current_ = s.archiveBytes + s.archivePos - 2;
     // The current byte and those behind it that are in the buffer and the member.
     const std::uint32_t inBuffer = s.archiveFill - (s.archivePos - 2u);
-    const std::uint32_t available = s.memberBytesLeft < inBuffer - 1 ? s.memberBytesLeft + 1 : inBuffer;
+    const std::uint32_t available =
+        s.memberBytesLeft < inBuffer - 1 ? s.memberBytesLeft + 1 : inBuffer;
     if (available >= 4) fastEnd_ = 8 * (available - 3);
   }
 
   const std::uint8_t* current_ = nullptr;  // the byte the position counts from
   std::uint32_t bitPos_ = 0;
-  std::uint32_t fastEnd_ = 0;  // a field starting below this bit lies in the four bytes that may be loaded
+  std::uint32_t fastEnd_ =
+      0;  // a field starting below this bit lies in the four bytes that may be loaded
 };
 
 // ReadField with the end shown as kEndOfData, for fields narrower than 16 bits,

@@ -10,7 +10,8 @@
 
 namespace archive {
 
-static_assert(std::endian::native == std::endian::little, "the tables are stored as the PC stored them");
+static_assert(std::endian::native == std::endian::little,
+              "the tables are stored as the PC stored them");
 
 template <typename Entry>
 Entry LoadEntry(const std::uint8_t* table, std::uint32_t index) {

@@ -143,7 +143,9 @@ constexpr std::array<std::uint8_t, 64> kIndexWidths = [] {
 // An index at or past the set's count only comes with damaged data. Below 32
 // it takes whatever the set's room holds; past the room (a count above 32 gives
 // 6-bit indexes) it wraps round inside it, so the set is never left.
-std::uint8_t Follower(const std::uint8_t* set, std::uint32_t index) { return set[2 + index % kSetRoom]; }
+std::uint8_t Follower(const std::uint8_t* set, std::uint32_t index) {
+  return set[2 + index % kSetRoom];
+}
 
 // The next symbol after `last`, or kNoField when the data has ended.
 std::uint32_t ReadSymbol(BitCursor& bits, const std::uint8_t* sets, std::uint8_t last) {
@@ -192,7 +194,9 @@ void DecodeSymbols(std::uint32_t size) {
   };
   // Whether more output is wanted changes only where output is written: the
   // answer found there holds for the symbols up to the next write.
-  const auto roomLeft = [size] { return OutputSink.outputCount < size && !OutputSink.destinationFull; };
+  const auto roomLeft = [size] {
+    return OutputSink.outputCount < size && !OutputSink.destinationFull;
+  };
   bool room = roomLeft();
   do {
     const std::uint32_t symbol = next();

@@ -54,7 +54,8 @@ struct Tables {
 
 Tables CurrentTables() {
   const UnshrinkState& u = Unshrinker;
-  return {u.parents, u.childCounts, u.suffixes, u.lengths, u.unclaimed, u.childless, u.inUse, u.freedByLastClear, u.stack};
+  return {u.parents,   u.childCounts, u.suffixes,         u.lengths, u.unclaimed,
+          u.childless, u.inUse,       u.freedByLastClear, u.stack};
 }
 
 std::uint16_t Parent(const Tables& t, std::uint16_t code) { return LoadWord(t.parents, code); }
@@ -132,7 +133,8 @@ void PartialClear(const Tables& t) {
   // codes in use are those the last clear left in use and those handed out
   // since.
   for (std::uint32_t word = 0; word < kBitmapWords; ++word) {
-    const std::uint64_t handedOut = LoadBitmapWord(t.freedByLastClear, word) & ~LoadBitmapWord(t.unclaimed, word);
+    const std::uint64_t handedOut =
+        LoadBitmapWord(t.freedByLastClear, word) & ~LoadBitmapWord(t.unclaimed, word);
     StoreBitmapWord(t.inUse, word, LoadBitmapWord(t.inUse, word) | handedOut);
     const std::uint64_t collected = LoadBitmapWord(t.childless, word);
     StoreBitmapWord(t.freedByLastClear, word, collected);
@@ -196,7 +198,8 @@ std::uint8_t WriteStringThroughStack(const Tables& t, std::uint16_t code, std::u
 
 // The string of `code`, `length` bytes long, into to[0] to to[length - 1],
 // walking its chain from the last byte back to the first; returns the first.
-std::uint8_t WriteChain(const Tables& t, std::uint8_t* to, std::uint16_t code, std::uint16_t length) {
+std::uint8_t WriteChain(const Tables& t, std::uint8_t* to, std::uint16_t code,
+                        std::uint16_t length) {
   for (std::uint8_t* at = to + length - 1; at != to; --at) {
     *at = t.suffixes[code];
     code = Parent(t, code);
@@ -264,8 +267,8 @@ void GiveBackUnshrinkTables() {
   platform::FreeMem(u.codeTable, kCodeTableSize);
   platform::FreeMem(u.freeCodes, kFreeCodesSize);
   platform::FreeMem(u.decodeStack, kDecodeStackSize);
-  u.parents = u.childCounts = u.suffixes = u.lengths = u.unclaimed = u.childless = u.inUse = u.freedByLastClear = u.stack =
-      nullptr;
+  u.parents = u.childCounts = u.suffixes = u.lengths = u.unclaimed = u.childless = u.inUse =
+      u.freedByLastClear = u.stack = nullptr;
 }
 
 void Unshrink() {

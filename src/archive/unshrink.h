@@ -39,14 +39,16 @@ struct UnshrinkState {
   std::uint8_t* childCounts = nullptr;
   std::uint8_t* suffixes = nullptr;
   std::uint8_t* lengths = nullptr;
-  std::uint8_t* unclaimed = nullptr;  // freed by the last clear (all at the start), not yet handed out
+  std::uint8_t* unclaimed =
+      nullptr;  // freed by the last clear (all at the start), not yet handed out
   std::uint8_t* childless = nullptr;  // codes 257 to 8191 whose ChildCount is 0
   // Codes 257 to 8191 whose Parent is not FFFFh, as of the last clear: since
   // then the codes that left `unclaimed` have joined them.
   std::uint8_t* inUse = nullptr;
   std::uint8_t* freedByLastClear = nullptr;  // `unclaimed` as the last clear left it
   std::uint8_t* stack = nullptr;
-  std::uint16_t nextFree = kFirstFreeCode;  // no unclaimed code lies below it; 8192: the table is full
+  std::uint16_t nextFree =
+      kFirstFreeCode;  // no unclaimed code lies below it; 8192: the table is full
   std::uint16_t stackDepth = 0;
   std::uint8_t codeSize = 9;
 };

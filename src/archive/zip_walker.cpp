@@ -63,8 +63,9 @@ platform::String255 Joined(std::string_view a, std::string_view b, std::string_v
 }
 
 bool MatchesPatternList() {
-  return std::any_of(Walker.patternList.begin(), Walker.patternList.begin() + Walker.patternCount,
-                     [](const platform::String255& pattern) { return MatchName(pattern, Walker.memberName); });
+  return std::any_of(
+      Walker.patternList.begin(), Walker.patternList.begin() + Walker.patternCount,
+      [](const platform::String255& pattern) { return MatchName(pattern, Walker.memberName); });
 }
 
 // Copies the member's compressed bytes. Where the file ends first, the member

@@ -57,8 +57,7 @@ void CopyRows(std::uint16_t firstRow, std::uint16_t endRow, Segment source, Segm
   CopySegmentBytes(source, offset, target, offset, count);
 }
 
-void DrawVerticalLine(std::uint16_t x, std::uint16_t y, std::uint8_t colour,
-                      std::uint16_t length) {
+void DrawVerticalLine(std::uint16_t x, std::uint16_t y, std::uint8_t colour, std::uint16_t length) {
   const auto lastRow = static_cast<std::uint16_t>(y + length);
   if (lastRow < y) return;
   for (std::uint32_t row = y; row <= lastRow; ++row) {

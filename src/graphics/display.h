@@ -54,7 +54,6 @@ void CopyRows(std::uint16_t firstRow, std::uint16_t endRow, Segment source, Segm
 
 // Sets column x of VideoScreen to `colour` in rows y to y + length inclusive;
 // nothing when y + length overflows 16 bits.
-void DrawVerticalLine(std::uint16_t x, std::uint16_t y, std::uint8_t colour,
-                      std::uint16_t length);
+void DrawVerticalLine(std::uint16_t x, std::uint16_t y, std::uint8_t colour, std::uint16_t length);
 
 }  // namespace graphics

@@ -24,7 +24,8 @@ void DrawText(std::uint16_t x, std::uint16_t y, std::string_view text, std::uint
 
 void DrawCentredText(std::uint16_t y, std::string_view text) {
   const std::size_t width = kLargeAdvance * text.size();
-  DrawText(static_cast<std::uint16_t>((kScreenWidth - width) / 2), y, text, kLargeFont, kLargeAdvance);
+  DrawText(static_cast<std::uint16_t>((kScreenWidth - width) / 2), y, text, kLargeFont,
+           kLargeAdvance);
 }
 
 }  // namespace graphics

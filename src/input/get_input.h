@@ -22,7 +22,7 @@ inline constexpr InputKey kKeyUp = platform::kScanUp;      // also "H"
 inline constexpr InputKey kKeyPgUp = platform::kScanPgUp;  // also "I"
 inline constexpr InputKey kKeyDown = platform::kScanDown;  // also "P"
 inline constexpr InputKey kKeyPgDn = platform::kScanPgDn;  // also "Q"
-inline constexpr std::uint16_t kPointerSprite = 204;  // in FontBank
+inline constexpr std::uint16_t kPointerSprite = 204;       // in FontBank
 
 // True after GetInput exactly when the input was a print request ("P", "p" or
 // a click on the print button); the reader clears it once it has printed.

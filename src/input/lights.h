@@ -20,8 +20,20 @@ extern std::uint16_t LastTick;
 
 // Num Lock, Caps Lock, Scroll Lock; "1" on, anything else off.
 inline constexpr auto LightPatterns = std::to_array<const char*>({
-    "001", "011", "111", "110", "100", "100", "110",
-    "111", "011", "001", "010", "100", "010", "001",
+    "001",
+    "011",
+    "111",
+    "110",
+    "100",
+    "100",
+    "110",
+    "111",
+    "011",
+    "001",
+    "010",
+    "100",
+    "010",
+    "001",
 });
 static_assert(LightPatterns.size() == 14);
 

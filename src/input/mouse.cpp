@@ -33,8 +33,8 @@ void PollMouse() {
   const platform::MouseState state = platform::MouseGetState();
   MouseX = PointerFromDriver(state.x, kPointerMaxX);
   MouseY = PointerFromDriver(state.y, kPointerMaxY);
-  MouseClicked = (state.buttons & (platform::kLeftButton | platform::kRightButton |
-                                   platform::kMiddleButton)) != 0;
+  MouseClicked = (state.buttons &
+                  (platform::kLeftButton | platform::kRightButton | platform::kMiddleButton)) != 0;
 }
 
 }  // namespace input

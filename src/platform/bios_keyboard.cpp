@@ -39,7 +39,7 @@ constexpr auto kFlagKeys = std::to_array<FlagKey>({
     {0x1D, kCtrlBit},
     {kExtendedPrefix | 0x1D, kCtrlBit},  // right Ctrl
     {0x38, kAltBit},
-    {kExtendedPrefix | 0x38, kAltBit},   // right Alt
+    {kExtendedPrefix | 0x38, kAltBit},  // right Alt
 });
 static_assert(kFlagKeys.size() == 6);
 
@@ -89,8 +89,8 @@ void CheckBreak() {
 }
 
 bool IsBreak(std::uint16_t scanCode) {
-  return (scanCode & 0xFF) == kBreakKey && (scanCode == (kExtendedPrefix | kBreakKey) ||
-                                            (KeyboardFlags() & kCtrlBit) != 0);
+  return (scanCode & 0xFF) == kBreakKey &&
+         (scanCode == (kExtendedPrefix | kBreakKey) || (KeyboardFlags() & kCtrlBit) != 0);
 }
 
 void Break() {

@@ -18,8 +18,10 @@ class BoundedString {
   static constexpr std::size_t kCapacity = N;
 
   constexpr BoundedString() = default;
-  constexpr BoundedString(std::string_view text) { Assign(text); }  // NOLINT: strings convert freely
-  constexpr BoundedString(const char* text) { Assign(text); }       // NOLINT
+  constexpr BoundedString(std::string_view text) {
+    Assign(text);
+  }                                                            // NOLINT: strings convert freely
+  constexpr BoundedString(const char* text) { Assign(text); }  // NOLINT
 
   constexpr void Assign(std::string_view text) {
     length_ = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);

@@ -60,19 +60,13 @@ void LineFeed() {
 
 void PutCharacter(std::uint8_t character) {
   switch (character) {
-    case kCarriageReturn:
-      State.cursor.column = 0;
-      return;
-    case kLineFeed:
-      LineFeed();
-      return;
+    case kCarriageReturn: State.cursor.column = 0; return;
+    case kLineFeed: LineFeed(); return;
     case kBackspace:
       if (State.cursor.column > 0) --State.cursor.column;
       return;
-    case kBell:
-      return;
-    default:
-      break;
+    case kBell: return;
+    default: break;
   }
   const std::uint16_t offset = CellOffset(State.cursor.column, State.cursor.row);
   Byte(kTextSegment, offset) = character;

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -88,7 +88,7 @@ void OpenHost(FileHandle& handle, std::string_view name) {
   const HostFile found = FindHostFile(name);
   if (found.error != 0) return SetIoError(found.error);
   const auto freeSlot = std::find_if(Files.handles.begin(), Files.handles.end(),
-                                 [](const HandleSlot& slot) { return slot.host == nullptr; });
+                                     [](const HandleSlot& slot) { return slot.host == nullptr; });
   if (freeSlot == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
   std::FILE* host = std::fopen(found.path.c_str(), "rb");
   if (host == nullptr) return SetIoError(DosErrorFromErrno(errno, found.path));
@@ -141,7 +141,8 @@ std::optional<std::int32_t> ParseNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
 
   const std::uint64_t limit =
-      hex ? 0xFFFFFFFFu : std::uint64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+      hex ? 0xFFFFFFFFu
+          : std::uint64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
   std::uint64_t value = 0;
   for (char c : text) {
     int digit;

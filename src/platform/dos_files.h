@@ -34,7 +34,8 @@ inline constexpr int kErrorFileNotOpen = 103;
 inline constexpr int kErrorInvalidNumber = 106;
 inline constexpr int kErrorDeviceWriteFault = 160;
 inline constexpr std::size_t kSignificantNameLength = 79;
-inline constexpr int kMaxOpenFiles = 15;  // FILES= of the emulated CONFIG.SYS, less the five standard handles
+inline constexpr int kMaxOpenFiles =
+    15;  // FILES= of the emulated CONFIG.SYS, less the five standard handles
 inline constexpr std::uint16_t kFirstFileHandle = 5;  // 0 to 4 are the standard devices
 
 // The program-wide open mode for byte files: 2 (read and write) at start-up.

@@ -68,7 +68,8 @@ PathParts SplitPath(std::string_view path) {
   const std::size_t dot = path.find('.', nameStart);
   PathParts parts;
   parts.directory.Assign(path.substr(0, nameStart));
-  parts.name.Assign(path.substr(nameStart, dot == std::string_view::npos ? path.npos : dot - nameStart));
+  parts.name.Assign(
+      path.substr(nameStart, dot == std::string_view::npos ? path.npos : dot - nameStart));
   if (dot != std::string_view::npos) parts.extension.Assign(path.substr(dot));
   return parts;
 }

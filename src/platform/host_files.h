@@ -10,8 +10,8 @@
 namespace platform {
 
 struct HostFile {
-  std::string path;        // the host file, empty when the name finds none
-  std::uint16_t error = 0; // the DOS error number when it finds none
+  std::string path;         // the host file, empty when the name finds none
+  std::uint16_t error = 0;  // the DOS error number when it finds none
 };
 
 // The emulated C:\QUINTARO is the host's current directory; nothing else of the

@@ -7,9 +7,7 @@ InputTap Tap = nullptr;
 
 }  // namespace
 
-void SetInputTap(InputTap tap) {
-  Tap = tap;
-}
+void SetInputTap(InputTap tap) { Tap = tap; }
 
 void TapInput(const ReceivedInput& input) {
   if (Tap != nullptr) Tap(input);

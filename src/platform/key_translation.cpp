@@ -23,64 +23,64 @@ struct MainKey {
 // from Shift and Caps Lock and are marked by a lower-case `plain`.
 constexpr auto kMainKeys = std::to_array<MainKey>({
     //  plain   shifted  ctrl   altScan      make code
-    {kNone, kNone, kNone, 0},      // 00
-    {27, 27, 27, 0},               // 01 Esc
-    {'1', '!', kNone, 0x78},       // 02
-    {'2', '@', 0, 0x79},           // 03
-    {'3', '#', kNone, 0x7A},       // 04
-    {'4', '$', kNone, 0x7B},       // 05
-    {'5', '%', kNone, 0x7C},       // 06
-    {'6', '^', 30, 0x7D},          // 07
-    {'7', '&', kNone, 0x7E},       // 08
-    {'8', '*', kNone, 0x7F},       // 09
-    {'9', '(', kNone, 0x80},       // 0A
-    {'0', ')', kNone, 0x81},       // 0B
-    {'-', '_', 31, 0x82},          // 0C
-    {'=', '+', kNone, 0x83},       // 0D
-    {8, 8, 127, 0},                // 0E Backspace
-    {9, 0, kNone, 0},              // 0F Tab
-    {'q', 'Q', 17, 0x10},          // 10
-    {'w', 'W', 23, 0x11},          // 11
-    {'e', 'E', 5, 0x12},           // 12
-    {'r', 'R', 18, 0x13},          // 13
-    {'t', 'T', 20, 0x14},          // 14
-    {'y', 'Y', 25, 0x15},          // 15
-    {'u', 'U', 21, 0x16},          // 16
-    {'i', 'I', 9, 0x17},           // 17
-    {'o', 'O', 15, 0x18},          // 18
-    {'p', 'P', 16, 0x19},          // 19
-    {'[', '{', 27, 0},             // 1A
-    {']', '}', 29, 0},             // 1B
-    {13, 13, 10, 0},               // 1C Enter
-    {kNone, kNone, kNone, 0},      // 1D Ctrl
-    {'a', 'A', 1, 0x1E},           // 1E
-    {'s', 'S', 19, 0x1F},          // 1F
-    {'d', 'D', 4, 0x20},           // 20
-    {'f', 'F', 6, 0x21},           // 21
-    {'g', 'G', 7, 0x22},           // 22
-    {'h', 'H', 8, 0x23},           // 23
-    {'j', 'J', 10, 0x24},          // 24
-    {'k', 'K', 11, 0x25},          // 25
-    {'l', 'L', 12, 0x26},          // 26
-    {';', ':', kNone, 0},          // 27
-    {'\'', '"', kNone, 0},         // 28
-    {'`', '~', kNone, 0},          // 29
-    {kNone, kNone, kNone, 0},      // 2A left Shift
-    {'\\', '|', 28, 0},            // 2B
-    {'z', 'Z', 26, 0x2C},          // 2C
-    {'x', 'X', 24, 0x2D},          // 2D
-    {'c', 'C', 3, 0x2E},           // 2E
-    {'v', 'V', 22, 0x2F},          // 2F
-    {'b', 'B', 2, 0x30},           // 30
-    {'n', 'N', 14, 0x31},          // 31
-    {'m', 'M', 13, 0x32},          // 32
-    {',', '<', kNone, 0},          // 33
-    {'.', '>', kNone, 0},          // 34
-    {'/', '?', kNone, 0},          // 35
-    {kNone, kNone, kNone, 0},      // 36 right Shift
-    {'*', '*', kNone, 0},          // 37 keypad *
-    {kNone, kNone, kNone, 0},      // 38 Alt
-    {' ', ' ', ' ', 0},            // 39 Space
+    {kNone, kNone, kNone, 0},  // 00
+    {27, 27, 27, 0},           // 01 Esc
+    {'1', '!', kNone, 0x78},   // 02
+    {'2', '@', 0, 0x79},       // 03
+    {'3', '#', kNone, 0x7A},   // 04
+    {'4', '$', kNone, 0x7B},   // 05
+    {'5', '%', kNone, 0x7C},   // 06
+    {'6', '^', 30, 0x7D},      // 07
+    {'7', '&', kNone, 0x7E},   // 08
+    {'8', '*', kNone, 0x7F},   // 09
+    {'9', '(', kNone, 0x80},   // 0A
+    {'0', ')', kNone, 0x81},   // 0B
+    {'-', '_', 31, 0x82},      // 0C
+    {'=', '+', kNone, 0x83},   // 0D
+    {8, 8, 127, 0},            // 0E Backspace
+    {9, 0, kNone, 0},          // 0F Tab
+    {'q', 'Q', 17, 0x10},      // 10
+    {'w', 'W', 23, 0x11},      // 11
+    {'e', 'E', 5, 0x12},       // 12
+    {'r', 'R', 18, 0x13},      // 13
+    {'t', 'T', 20, 0x14},      // 14
+    {'y', 'Y', 25, 0x15},      // 15
+    {'u', 'U', 21, 0x16},      // 16
+    {'i', 'I', 9, 0x17},       // 17
+    {'o', 'O', 15, 0x18},      // 18
+    {'p', 'P', 16, 0x19},      // 19
+    {'[', '{', 27, 0},         // 1A
+    {']', '}', 29, 0},         // 1B
+    {13, 13, 10, 0},           // 1C Enter
+    {kNone, kNone, kNone, 0},  // 1D Ctrl
+    {'a', 'A', 1, 0x1E},       // 1E
+    {'s', 'S', 19, 0x1F},      // 1F
+    {'d', 'D', 4, 0x20},       // 20
+    {'f', 'F', 6, 0x21},       // 21
+    {'g', 'G', 7, 0x22},       // 22
+    {'h', 'H', 8, 0x23},       // 23
+    {'j', 'J', 10, 0x24},      // 24
+    {'k', 'K', 11, 0x25},      // 25
+    {'l', 'L', 12, 0x26},      // 26
+    {';', ':', kNone, 0},      // 27
+    {'\'', '"', kNone, 0},     // 28
+    {'`', '~', kNone, 0},      // 29
+    {kNone, kNone, kNone, 0},  // 2A left Shift
+    {'\\', '|', 28, 0},        // 2B
+    {'z', 'Z', 26, 0x2C},      // 2C
+    {'x', 'X', 24, 0x2D},      // 2D
+    {'c', 'C', 3, 0x2E},       // 2E
+    {'v', 'V', 22, 0x2F},      // 2F
+    {'b', 'B', 2, 0x30},       // 30
+    {'n', 'N', 14, 0x31},      // 31
+    {'m', 'M', 13, 0x32},      // 32
+    {',', '<', kNone, 0},      // 33
+    {'.', '>', kNone, 0},      // 34
+    {'/', '?', kNone, 0},      // 35
+    {kNone, kNone, kNone, 0},  // 36 right Shift
+    {'*', '*', kNone, 0},      // 37 keypad *
+    {kNone, kNone, kNone, 0},  // 38 Alt
+    {' ', ' ', ' ', 0},        // 39 Space
 });
 static_assert(kMainKeys.size() == 0x3A);
 
@@ -118,19 +118,19 @@ struct KeypadKey {
 constexpr std::uint8_t kFirstKeypadKey = 0x47;
 constexpr auto kKeypadKeys = std::to_array<KeypadKey>({
     // character  numLocked  cursor  ctrlScan     make code
-    {'7', true, true, 0x77},    // 47 Home
-    {'8', true, true, 0},       // 48 Up
-    {'9', true, true, 0x84},    // 49 PgUp
-    {'-', false, false, 0},     // 4A grey -
-    {'4', true, true, 0x73},    // 4B Left
-    {'5', true, false, 0},      // 4C
-    {'6', true, true, 0x74},    // 4D Right
-    {'+', false, false, 0},     // 4E grey +
-    {'1', true, true, 0x75},    // 4F End
-    {'2', true, true, 0},       // 50 Down
-    {'3', true, true, 0x76},    // 51 PgDn
-    {'0', true, true, 0},       // 52 Ins
-    {'.', true, true, 0},       // 53 Del
+    {'7', true, true, 0x77},  // 47 Home
+    {'8', true, true, 0},     // 48 Up
+    {'9', true, true, 0x84},  // 49 PgUp
+    {'-', false, false, 0},   // 4A grey -
+    {'4', true, true, 0x73},  // 4B Left
+    {'5', true, false, 0},    // 4C
+    {'6', true, true, 0x74},  // 4D Right
+    {'+', false, false, 0},   // 4E grey +
+    {'1', true, true, 0x75},  // 4F End
+    {'2', true, true, 0},     // 50 Down
+    {'3', true, true, 0x76},  // 51 PgDn
+    {'0', true, true, 0},     // 52 Ins
+    {'.', true, true, 0},     // 53 Del
 });
 static_assert(kKeypadKeys.size() == 13);
 
@@ -186,7 +186,8 @@ std::optional<Keystroke> TranslateKeypad(std::uint8_t make, std::uint8_t flags) 
 
 std::optional<Keystroke> TranslateGrey(std::uint8_t make, std::uint8_t flags) {
   if (flags & kAltBit) return std::nullopt;
-  if (make == kEnterMake) return Keystroke{static_cast<std::uint8_t>(flags & kCtrlBit ? 10 : 13), make};
+  if (make == kEnterMake)
+    return Keystroke{static_cast<std::uint8_t>(flags & kCtrlBit ? 10 : 13), make};
   if (make == kSlashMake) return Keystroke{'/', make};
   if (make >= kFirstKeypadKey && make < kFirstKeypadKey + kKeypadKeys.size()) {
     return TranslateCursor(kKeypadKeys[make - kFirstKeypadKey], make, flags);

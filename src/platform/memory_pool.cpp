@@ -73,11 +73,12 @@ void FreeMem(Segment block, std::uint32_t size) {
   }
   const FreeBlock freed{static_cast<std::uint32_t>(block - kPoolSegment),
                         static_cast<std::uint32_t>(count)};
-  auto next = std::lower_bound(Pool.free.begin(), Pool.free.end(), freed.start,
-                               [](const FreeBlock& b, std::uint32_t start) { return b.start < start; });
+  auto next =
+      std::lower_bound(Pool.free.begin(), Pool.free.end(), freed.start,
+                       [](const FreeBlock& b, std::uint32_t start) { return b.start < start; });
   const bool overlapsNext = next != Pool.free.end() && freed.start + freed.paragraphs > next->start;
-  const bool overlapsPrevious =
-      next != Pool.free.begin() && std::prev(next)->start + std::prev(next)->paragraphs > freed.start;
+  const bool overlapsPrevious = next != Pool.free.begin() &&
+                                std::prev(next)->start + std::prev(next)->paragraphs > freed.start;
   if (overlapsNext || overlapsPrevious) RunError(kErrorInvalidPointer, "FreeMem");
 
   auto merged = Pool.free.insert(next, freed);

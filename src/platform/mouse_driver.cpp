@@ -144,7 +144,8 @@ void NotifyMouseButtons(std::uint8_t mask) {
   const std::uint16_t before = State.buttons;
   State.buttons = mask & (kLeftButton | kRightButton | kMiddleButton);
   if (State.buttons != before) {
-    TapInput({.kind = ReceivedInput::Kind::Buttons, .buttons = static_cast<std::uint8_t>(State.buttons)});
+    TapInput({.kind = ReceivedInput::Kind::Buttons,
+              .buttons = static_cast<std::uint8_t>(State.buttons)});
   }
 }
 

@@ -35,8 +35,8 @@ static_assert(kUnitsPerMicro == 1007 && kUnitsPerFrame == 14368000 && kUnitsPerW
 constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
 
 struct RetraceState {
-  std::uint64_t seenFrame = kNone;    // the last frame whose retrace a poll reported
-  std::uint64_t lastPhase = kNone;    // frame × 2, +1 past the window, of the last poll
+  std::uint64_t seenFrame = kNone;  // the last frame whose retrace a poll reported
+  std::uint64_t lastPhase = kNone;  // frame × 2, +1 past the window, of the last poll
   bool lastSet = false;
 };
 RetraceState State;

@@ -58,7 +58,7 @@ constexpr auto kHueBlockLevels = std::to_array<std::array<std::uint8_t, 5>>({
     {0, 7, 14, 21, 28},    // medium intensity
     {14, 17, 21, 24, 28},
     {20, 22, 24, 26, 28},
-    {0, 4, 8, 12, 16},     // low intensity
+    {0, 4, 8, 12, 16},  // low intensity
     {8, 10, 12, 14, 16},
     {11, 12, 13, 15, 16},
 });
@@ -86,7 +86,8 @@ constexpr std::array<std::uint8_t, 768> MakeGraphicsPalette() {
   for (std::uint8_t colour = 0; colour < 16; ++colour) {
     put(colour, EgaColour(TextColourRegister(colour)));
   }
-  for (int step = 0; step < 16; ++step) put(16 + step, {kGreyRamp[step], kGreyRamp[step], kGreyRamp[step]});
+  for (int step = 0; step < 16; ++step)
+    put(16 + step, {kGreyRamp[step], kGreyRamp[step], kGreyRamp[step]});
   int index = 32;
   for (const auto& levels : kHueBlockLevels) {
     for (int hue = 0; hue < kHuesPerBlock; ++hue) {
@@ -117,9 +118,8 @@ void SetColourRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green,
 // INT 10h AX=1012h: set a block of colour registers
 void SetColourBlock(std::uint16_t first, std::uint16_t count, std::span<const std::uint8_t> table) {
   const std::size_t inTable = table.size() / 3;
-  const std::size_t last = std::min<std::size_t>({std::size_t{first} + count,
-                                                    std::size_t{kColourRegisters},
-                                                    std::size_t{first} + inTable});
+  const std::size_t last = std::min<std::size_t>(
+      {std::size_t{first} + count, std::size_t{kColourRegisters}, std::size_t{first} + inTable});
   for (std::size_t index = first; index < last; ++index) {
     const std::size_t at = (index - first) * 3;
     StoreRegister(static_cast<std::uint8_t>(index), table[at], table[at + 1], table[at + 2]);

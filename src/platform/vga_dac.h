@@ -17,8 +17,7 @@ inline constexpr int kColourRegisters = 256;
 // Red, green, blue of register 0, then of register 1, ...; each 0-63.
 extern std::array<std::uint8_t, 768> ColourRegisters;
 
-void SetColourRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green,
-                       std::uint8_t blue);
+void SetColourRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // `table` holds count × 3 bytes; registers past 255 are not written.
 void SetColourBlock(std::uint16_t first, std::uint16_t count, std::span<const std::uint8_t> table);
 

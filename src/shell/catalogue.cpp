@@ -5,6 +5,7 @@ namespace shell {
 // The rows of this issue. The articles themselves are in issue/articles (text)
 // and in the pack (pictures). The rows set the table's size, so a row missing
 // or one too many does not compile.
+// clang-format off
 const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue = std::to_array<ArticleEntry>({
     //  Title                  FileName
     {"", ""},  // rows count from 1
@@ -46,6 +47,7 @@ const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue = std::to_arr
     {"BYTE BARN ADVERT",    "ADV-BARN.VGA"},  // 36
     {"PARSNIP'S ADVERT",    "ADV-PARS.VGA"},  // 37
 });
+// clang-format on
 
 std::int16_t CurrentArticle = 1;
 

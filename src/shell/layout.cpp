@@ -30,7 +30,8 @@ ArticleLine DisplayLine(const ArticleLine& stored) {
     }
   }
   expanded.Truncate(kLineWidth);
-  if (expanded.size() < 3) return ArticleLine(std::string_view("                                        "));
+  if (expanded.size() < 3)
+    return ArticleLine(std::string_view("                                        "));
   return ArticleLine(expanded.view());
 }
 

@@ -35,7 +35,8 @@ void BlackOutKeepingTarget() {
 }
 
 void WipeTitleArea() {
-  for (std::uint16_t x = 0; x < graphics::kScreenWidth; ++x) graphics::DrawVerticalLine(x, 58, 0, 120);
+  for (std::uint16_t x = 0; x < graphics::kScreenWidth; ++x)
+    graphics::DrawVerticalLine(x, 58, 0, 120);
 }
 
 void OpenArticle() {
@@ -77,8 +78,7 @@ void DrawMenu(bool full) {
   }
   graphics::DrawText(96, 183, "- MORE -", graphics::kLargeFont, graphics::kLargeAdvance);
   if (full) {
-    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer,
-                             graphics::BigSpriteBank);
+    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::BigSpriteBank);
     graphics::DrawSprite(61, 0, kHeadingSprite);
     graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
     FillWorkPalette(kBlack);

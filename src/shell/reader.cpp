@@ -34,8 +34,8 @@ std::uint16_t TextRowY(int k) {
 }
 
 void DrawLine(int line, std::uint16_t y) {
-  graphics::DrawText(0, y, ArticleLines[static_cast<std::size_t>(line)].view(), graphics::kSmallFont,
-                     graphics::kSmallAdvance);
+  graphics::DrawText(0, y, ArticleLines[static_cast<std::size_t>(line)].view(),
+                     graphics::kSmallFont, graphics::kSmallAdvance);
 }
 
 void ClearRows(platform::Segment buffer, std::uint16_t firstRow, std::uint16_t rows) {
@@ -62,7 +62,8 @@ void OpenReader() {
   FillWorkPalette(kBlack);
   graphics::FadePalette(WorkPalette, graphics::TargetPalette);
   TopLine = 1;
-  LastTopLine = LineCount <= kWindowLines ? 2 : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
+  LastTopLine =
+      LineCount <= kWindowLines ? 2 : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
 }
 
 // One line up: the other eleven move down on the screen with one block move and
@@ -118,8 +119,7 @@ void ReadArticle() {
         TopLine = std::max<std::int16_t>(static_cast<std::int16_t>(TopLine - 10), 1);
         RedrawPage();
         break;
-      default:
-        break;
+      default: break;
     }
   } while (MenuKey != input::kKeyEsc);
 

@@ -27,7 +27,8 @@ void ArchiveTest::SetUp() {
 
 void WriteFile(std::string_view name, const Bytes& bytes) {
   std::ofstream file{std::string(name), std::ios::binary | std::ios::trunc};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 tools::ZipEntry RawMember(std::string name, std::uint16_t method, Bytes data, Bytes content) {
@@ -51,7 +52,8 @@ Extraction Extract(const Bytes& archive, std::string_view pattern, std::size_t d
     result.exitCode = halt.exitCode;
   }
   const std::size_t written = archive::OutputSink.writePosition;
-  result.output.assign(destination.begin(), destination.begin() + static_cast<std::ptrdiff_t>(written));
+  result.output.assign(destination.begin(),
+                       destination.begin() + static_cast<std::ptrdiff_t>(written));
   for (std::size_t i = written; i < destination.size(); ++i) {
     if (destination[i] != kUntouched) result.tailUntouched = false;
   }

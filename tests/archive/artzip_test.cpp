@@ -1,7 +1,6 @@
 // artzip as a person runs it: the built program on archives from the writer,
 // in a directory other than the current one.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -37,15 +36,18 @@ class ArtzipTest : public ArchiveTest {
     fs::create_directory("shelf");
     const Bytes text = zip_test::Text(20000, 9);
     text_ = text;
-    WriteFile("shelf/OLD.ZIP", tools::WriteZip({{.name = "NEWS.TXT", .data = text, .method = 1},
-                                                {.name = "DOCS/READ.ME", .data = text, .method = 4},
-                                                {.name = "../ESCAPE.TXT", .data = {'x'}},
-                                                {.name = "GONE.TXT", .data = {'?'}, .method = 9, .rawData = Bytes{1}}}));
+    WriteFile(
+        "shelf/OLD.ZIP",
+        tools::WriteZip({{.name = "NEWS.TXT", .data = text, .method = 1},
+                         {.name = "DOCS/READ.ME", .data = text, .method = 4},
+                         {.name = "../ESCAPE.TXT", .data = {'x'}},
+                         {.name = "GONE.TXT", .data = {'?'}, .method = 9, .rawData = Bytes{1}}}));
   }
 
   // `limits`: shell commands run before artzip, such as a ulimit.
   static ArtzipRun Artzip(const std::string& arguments, const std::string& limits = {}) {
-    const std::string command = limits + std::string(ARTZIP_PATH) + " " + arguments + " >out.txt 2>err.txt";
+    const std::string command =
+        limits + std::string(ARTZIP_PATH) + " " + arguments + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     return {WEXITSTATUS(status), Read("out.txt"), Read("err.txt")};
   }
@@ -63,7 +65,8 @@ class ArtzipTest : public ArchiveTest {
 TEST_F(ArtzipTest, ListsTheMembers) {
   const ArtzipRun run = Artzip("l shelf/OLD.ZIP");
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* expected : {"Shrunk", "Reduced:3", "Method 9", "1994-03-01 12:00", "NEWS.TXT", "DOCS/READ.ME", "4 members"}) {
+  for (const char* expected : {"Shrunk", "Reduced:3", "Method 9", "1994-03-01 12:00", "NEWS.TXT",
+                               "DOCS/READ.ME", "4 members"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << " in\n" << run.out;
   }
 }
@@ -100,7 +103,8 @@ TEST_F(ArtzipTest, DamageGivesAMessageAndAnExitCode) {
   WriteFile("shelf/BAD.ZIP", archive);
   const ArtzipRun damaged = Artzip("t shelf/BAD.ZIP");
   EXPECT_EQ(damaged.exitCode, 2);
-  EXPECT_NE(damaged.err.find("Extra field of compressed file exceeds 255 characters!"), std::string::npos);
+  EXPECT_NE(damaged.err.find("Extra field of compressed file exceeds 255 characters!"),
+            std::string::npos);
   EXPECT_NE(damaged.err.find("damaged archive"), std::string::npos);
 
   WriteFile("shelf/CUT.ZIP", Bytes(good.begin(), good.begin() + 200));
@@ -116,7 +120,8 @@ TEST_F(ArtzipTest, UsageHelpAndVersion) {
   const ArtzipRun version = Artzip("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("artzip ", 0), 0u) << version.out;
-  for (const char* wrong : {"", "t", "q shelf/OLD.ZIP", "p shelf/OLD.ZIP", "l shelf/OLD.ZIP extra", "-q"}) {
+  for (const char* wrong :
+       {"", "t", "q shelf/OLD.ZIP", "p shelf/OLD.ZIP", "l shelf/OLD.ZIP extra", "-q"}) {
     const ArtzipRun run = Artzip(wrong);
     EXPECT_EQ(run.exitCode, 3) << "artzip " << wrong;
     EXPECT_NE(run.err.find("usage: artzip"), std::string::npos) << "artzip " << wrong;
@@ -159,13 +164,18 @@ TEST_F(ArtzipTest, EmptyInputs) {
 
 TEST_F(ArtzipTest, NamesReachTheTerminalWithControlBytesEscaped) {
   WriteFile("shelf/NAMES.ZIP", tools::WriteZip({{.name = "A.TXT\r\nOK  FORGED.TXT", .data = {'a'}},
-                                                {.name = "\x1b]2;title\x07" "B.TXT\x7f", .data = {'b'}}}));
-  for (const char* command : {"l shelf/NAMES.ZIP", "t shelf/NAMES.ZIP", "x shelf/NAMES.ZIP -d names"}) {
+                                                {.name = "\x1b]2;title\x07"
+                                                         "B.TXT\x7f",
+                                                 .data = {'b'}}}));
+  for (const char* command :
+       {"l shelf/NAMES.ZIP", "t shelf/NAMES.ZIP", "x shelf/NAMES.ZIP -d names"}) {
     const ArtzipRun run = Artzip(command);
     EXPECT_EQ(run.exitCode, 0) << command << run.err;
-    EXPECT_EQ(run.out.find_first_of("\r\x1b\x07\x7f"), std::string::npos) << command << ": " << run.out;
+    EXPECT_EQ(run.out.find_first_of("\r\x1b\x07\x7f"), std::string::npos)
+        << command << ": " << run.out;
     EXPECT_EQ(run.out.find("\nOK  FORGED.TXT"), std::string::npos) << command << ": " << run.out;
-    EXPECT_NE(run.out.find("A.TXT^M^JOK  FORGED.TXT"), std::string::npos) << command << ": " << run.out;
+    EXPECT_NE(run.out.find("A.TXT^M^JOK  FORGED.TXT"), std::string::npos)
+        << command << ": " << run.out;
     EXPECT_NE(run.out.find("^[]2;title^GB.TXT^?"), std::string::npos) << command << ": " << run.out;
   }
 }
@@ -182,8 +192,10 @@ TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
   EXPECT_NE(list.out.find("2 members"), std::string::npos) << list.out;
   const ArtzipRun test = Artzip("t shelf/HIDES.ZIP");
   EXPECT_EQ(test.exitCode, 1);
-  EXPECT_NE(test.err.find("OUTER.TXT: " + std::to_string(hidden.size()) + " compressed bytes not used"),
-            std::string::npos) << test.err;
+  EXPECT_NE(
+      test.err.find("OUTER.TXT: " + std::to_string(hidden.size()) + " compressed bytes not used"),
+      std::string::npos)
+      << test.err;
   EXPECT_NE(test.out.find("OK  AFTER.TXT"), std::string::npos) << test.out;
   EXPECT_NE(test.out.find("2 members, 1 damaged"), std::string::npos) << test.out;
   EXPECT_EQ(Artzip("x shelf/HIDES.ZIP -d hides").exitCode, 1);
@@ -201,8 +213,8 @@ TEST_F(ArtzipTest, AStatedSizeReservesNoMemory) {
   WriteFile("shelf/HUGE.ZIP", archive);
   const ArtzipRun test = Artzip("t shelf/HUGE.ZIP", kSmallAddressSpace);
   EXPECT_EQ(test.exitCode, 1) << test.err;
-  EXPECT_EQ(test.err, "artzip: HUGE.TXT: unpacks to " + std::to_string(text_.size()) + " bytes, stated " +
-                          std::to_string(kStated) + "\n");
+  EXPECT_EQ(test.err, "artzip: HUGE.TXT: unpacks to " + std::to_string(text_.size()) +
+                          " bytes, stated " + std::to_string(kStated) + "\n");
   const ArtzipRun print = Artzip("-q p shelf/HUGE.ZIP '*.*'", kSmallAddressSpace);
   EXPECT_EQ(print.exitCode, 1) << print.err;
   EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end()));
@@ -212,10 +224,11 @@ TEST_F(ArtzipTest, ImplodedMembersInEveryModeAndDamagedOnes) {
   std::vector<tools::ZipEntry> entries;
   for (const bool bigWindow : {false, true}) {
     for (const bool literalTree : {false, true}) {
-      entries.push_back({.name = "IMP" + std::to_string(bigWindow) + std::to_string(literalTree) + ".TXT",
-                         .data = text_,
-                         .method = tools::kMethodImploded,
-                         .flags = tools::ImplodeFlags({.bigWindow = bigWindow, .literalTree = literalTree})});
+      entries.push_back(
+          {.name = "IMP" + std::to_string(bigWindow) + std::to_string(literalTree) + ".TXT",
+           .data = text_,
+           .method = tools::kMethodImploded,
+           .flags = tools::ImplodeFlags({.bigWindow = bigWindow, .literalTree = literalTree})});
     }
   }
   tools::ZipEntry damaged = entries.front();
@@ -252,7 +265,9 @@ TEST_F(ArtzipTest, DeflatedMembersFromPythonAndInfoZipComeOutByteForByte) {
   if (std::system("python3 -c '' 2>/dev/null") == 0) {
     ASSERT_EQ(std::system(("cd src && python3 -c 'import sys, zipfile\n"
                            "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
-                           "    [z.write(f) for f in sys.argv[2:]]' ../shelf/PYTHON.ZIP " + files).c_str()),
+                           "    [z.write(f) for f in sys.argv[2:]]' ../shelf/PYTHON.ZIP " +
+                           files)
+                              .c_str()),
               0);
     archives.push_back("shelf/PYTHON.ZIP");
   }
@@ -297,8 +312,10 @@ TEST_F(ArtzipTest, DamagedDeflatedMembersAreReported) {
   WriteFile("shelf/SHORT.ZIP", patched(22, stated - 100));  // the uncompressed size
   const ArtzipRun shorter = Artzip("t shelf/SHORT.ZIP");
   EXPECT_EQ(shorter.exitCode, 1);
-  EXPECT_NE(shorter.err.find("unpacks to more than the stated " + std::to_string(stated - 100) + " bytes"),
-            std::string::npos) << shorter.err;
+  EXPECT_NE(shorter.err.find("unpacks to more than the stated " + std::to_string(stated - 100) +
+                             " bytes"),
+            std::string::npos)
+      << shorter.err;
   Bytes flipped = archive;
   for (std::size_t i = 60; i < 90; ++i) flipped[i] ^= 0xFF;
   WriteFile("shelf/FLIPPED.ZIP", flipped);

@@ -21,7 +21,9 @@ using archive::ReadBits;
 constexpr std::string_view kFileName = "BYTES.BIN";
 
 // A file whose byte at offset i is Pattern(i), open through the byte source.
-std::uint8_t Pattern(std::size_t offset) { return static_cast<std::uint8_t>(offset * 7 + offset / 251); }
+std::uint8_t Pattern(std::size_t offset) {
+  return static_cast<std::uint8_t>(offset * 7 + offset / 251);
+}
 
 class ByteSourceTest : public ArchiveTest {
  protected:
@@ -103,7 +105,9 @@ TEST_F(ByteSourceTest, FieldsOfEveryWidthAcrossTheBufferUpToTheEnd) {
     if (releaseEvery != 0) archive::CloseWalk();  // the run before's; TearDown closes the last
     OpenMember(data);
     std::optional<archive::BitCursor> cursor;
-    const auto read = [&](unsigned width) { return cursor ? cursor->Read(width) : archive::ReadField(width); };
+    const auto read = [&](unsigned width) {
+      return cursor ? cursor->Read(width) : archive::ReadField(width);
+    };
     if (releaseEvery != 0) cursor.emplace();
     std::size_t taken = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -146,7 +150,8 @@ TEST_F(ByteSourceTest, SkipsLandOnTheRightByte) {
     std::size_t next;  // the file offset of the byte read after the skip
   };
   // The buffer holds 0..16383: inside, to its last byte, to its end exactly, past it.
-  const Step steps[] = {{10, 10}, {16372, 16383}, {0, 16384}, {100, 16485}, {16281, 32767}, {20000, 52768}};
+  const Step steps[] = {{10, 10},     {16372, 16383}, {0, 16384},
+                        {100, 16485}, {16281, 32767}, {20000, 52768}};
   for (const Step& step : steps) {
     archive::SkipArchiveBytes(step.skip);
     const std::uint16_t byte = archive::ReadArchiveByte();

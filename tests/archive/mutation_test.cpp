@@ -42,9 +42,10 @@ class MutationTest : public ArchiveTest, public testing::WithParamInterface<std:
 TEST_P(MutationTest, DamagedArchivesEndCleanly) {
   const std::uint16_t method = GetParam();
   const Bytes text = zip_test::Text(6000, method + 1);
-  const Bytes seed = tools::WriteZip({{.name = "A.TXT", .data = text, .method = method},
-                                      {.name = "B.TXT", .data = Bytes(text.begin(), text.begin() + 500), .method = method},
-                                      {.name = "A.TXT", .data = Bytes(300, 'z'), .method = method}});
+  const Bytes seed = tools::WriteZip(
+      {{.name = "A.TXT", .data = text, .method = method},
+       {.name = "B.TXT", .data = Bytes(text.begin(), text.begin() + 500), .method = method},
+       {.name = "A.TXT", .data = Bytes(300, 'z'), .method = method}});
   const std::uint32_t freeMemory = platform::MemAvail();
   zip_test::Random random(kSeed + method);
   for (int n = 0; n < kMutantsPerSeed; ++n) {

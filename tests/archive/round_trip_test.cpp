@@ -19,7 +19,8 @@ TEST_P(RoundTripTest, EveryInputComesBackUnchanged) {
     SCOPED_TRACE(input.name);
     const tools::ZipEntry member{.name = "M.DAT", .data = input.data, .method = method};
     const tools::ZipEntry other{.name = "OTHER.DAT", .data = {'x'}, .method = method};
-    const Extraction result = Extract(tools::WriteZip({member, other, member}), "M.DAT", 2 * input.data.size());
+    const Extraction result =
+        Extract(tools::WriteZip({member, other, member}), "M.DAT", 2 * input.data.size());
     EXPECT_FALSE(result.exitCode);
     ASSERT_EQ(result.output.size(), 2 * input.data.size());
     const auto half = result.output.begin() + static_cast<std::ptrdiff_t>(input.data.size());

@@ -35,6 +35,7 @@ struct CodeCase {
 };
 
 TEST_F(UnshrinkTest, DecodesCodeSequences) {
+  // clang-format off
   const std::vector<CodeCase> cases = {
       {"the first code is a plain byte, even above 255", {0x141, 'b'}, "Ab"},
       {"a code used before it is defined", {'a', 257, 258}, "aaaaaa"},
@@ -59,6 +60,7 @@ TEST_F(UnshrinkTest, DecodesCodeSequences) {
        {'x', 256, 1, 256, 1, 256, 1, 256, 1, 'y', 257, 258},
        "xyxyyx"},
   };
+  // clang-format on
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.what);
     const Extraction result = Unshrink(ShrunkCodes(c.codes));
@@ -72,9 +74,10 @@ TEST_F(UnshrinkTest, AFullTableAddsNothingUntilAPartialClear) {
   codes.insert(codes.begin(), 'a');
   codes.insert(codes.end(), 8191 - 257 + 1, 'b');  // fills 257 (ab) to 8191 (bb)
   codes.insert(codes.end(), {'c', 257, 8191, 'x', 256, 2, 'd', 257});
-  std::string expected = "a" + std::string(8191 - 257 + 1, 'b') + "c" + "ab" + "bb" + "x" + "d" + "xd";
-  const Extraction result = Extract(tools::WriteZip({RawMember("S.TXT", kShrunk, ShrunkCodes(codes))}),
-                                    "S.TXT", 20000);
+  std::string expected =
+      "a" + std::string(8191 - 257 + 1, 'b') + "c" + "ab" + "bb" + "x" + "d" + "xd";
+  const Extraction result =
+      Extract(tools::WriteZip({RawMember("S.TXT", kShrunk, ShrunkCodes(codes))}), "S.TXT", 20000);
   EXPECT_FALSE(result.exitCode);
   EXPECT_EQ(std::string(result.output.begin(), result.output.end()), expected);
 }
@@ -116,7 +119,8 @@ TEST_F(UnshrinkTest, BadCodesEndTheProgram) {
       // FFFFh is also the value the bit reader gives at the end of the data,
       // but as a field it is just a code past the table.
       {"code FFFFh at width 16, the last", wideCodes(7, {0xFFFF}), "Invalid code encountered!"},
-      {"code FFFFh at width 16, more behind", wideCodes(7, {0xFFFF, 'b'}), "Invalid code encountered!"},
+      {"code FFFFh at width 16, more behind", wideCodes(7, {0xFFFF, 'b'}),
+       "Invalid code encountered!"},
       {"256 followed by FFFFh at width 16", wideCodes(7, {256, 0xFFFF, 'b'}),
        "Encountered code 256 not followed by 1 or 2!"},
   };

@@ -1,8 +1,9 @@
+#include "archive/zip_walker.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "archive/zip_walker.h"
 #include "platform/memory_pool.h"
 #include "platform/program.h"
 #include "platform/video_bios.h"
@@ -41,13 +42,15 @@ TEST_F(ZipWalkerTest, NoMatchLeavesTheDestinationAlone) {
 }
 
 TEST_F(ZipWalkerTest, StoredMemberOfSizeZeroWritesNothingAndTheWalkGoesOn) {
-  const Extraction result = Extract(WriteZip({Stored("A.TXT", ""), Stored("A.TXT", "after")}), "A.TXT");
+  const Extraction result =
+      Extract(WriteZip({Stored("A.TXT", ""), Stored("A.TXT", "after")}), "A.TXT");
   EXPECT_EQ(result.output, Text("after"));
 }
 
 TEST_F(ZipWalkerTest, UnknownMethodIsSkippedWithTwoLinesOnlyWhenItMatches) {
-  const std::vector<ZipEntry> entries = {Stored("A.TXT", "one"), RawMember("X.TXT", 8, Text("deflated?")),
-                                         RawMember("Y.TXT", 6, Text("imploded?")), Stored("A.TXT", "two")};
+  const std::vector<ZipEntry> entries = {
+      Stored("A.TXT", "one"), RawMember("X.TXT", 8, Text("deflated?")),
+      RawMember("Y.TXT", 6, Text("imploded?")), Stored("A.TXT", "two")};
   const Extraction skipped = Extract(WriteZip(entries), "A.TXT");
   EXPECT_EQ(skipped.output, Text("onetwo"));
   EXPECT_EQ(skipped.console, "");
@@ -70,9 +73,9 @@ TEST_F(ZipWalkerTest, NothingBehindTheFirstCentralHeaderIsRead) {
 }
 
 TEST_F(ZipWalkerTest, NamesCompareAsDosNames) {
-  const Bytes archive = WriteZip({Stored("TEXT/CREDITS.TXT", "slash"), Stored("TEXT\\CREDITS.TXT", "backslash"),
-                                  Stored("credits.txt", "lower"), Stored("CREDITS", "bare"),
-                                  Stored("credits.txtx", "long")});
+  const Bytes archive = WriteZip(
+      {Stored("TEXT/CREDITS.TXT", "slash"), Stored("TEXT\\CREDITS.TXT", "backslash"),
+       Stored("credits.txt", "lower"), Stored("CREDITS", "bare"), Stored("credits.txtx", "long")});
   EXPECT_EQ(Extract(archive, "CREDITS.TXT").output, Text("lowerlong"));
   EXPECT_EQ(Extract(archive, "*.*").output, Text("slashlowerbarelong"));
 }
@@ -149,7 +152,8 @@ TEST_F(ZipWalkerTest, AStoredMemberCutShortKeepsWhatTheFileHolds) {
 }
 
 TEST_F(ZipWalkerTest, OutputStopsAtTheDestinationsEndAndTheWalkGoesOn) {
-  const Bytes archive = WriteZip({Stored("A.TXT", "0123456789"), Stored("B.TXT", "b"), Stored("A.TXT", "more")});
+  const Bytes archive =
+      WriteZip({Stored("A.TXT", "0123456789"), Stored("B.TXT", "b"), Stored("A.TXT", "more")});
   const Extraction result = Extract(archive, "A.TXT", 4);
   EXPECT_FALSE(result.exitCode);
   EXPECT_EQ(result.output, Text("0123"));
@@ -174,7 +178,8 @@ TEST_F(ZipWalkerTest, BuffersAndTablesGoBackToThePool) {
   const std::uint32_t before = platform::MemAvail();
   const Bytes text = Text("pool pool pool pool pool pool pool");
   std::vector<ZipEntry> entries;
-  for (std::uint16_t method = 0; method <= 5; ++method) entries.push_back({.name = "A.TXT", .data = text, .method = method});
+  for (std::uint16_t method = 0; method <= 5; ++method)
+    entries.push_back({.name = "A.TXT", .data = text, .method = method});
   const Extraction result = Extract(WriteZip(entries), "A.TXT");
   EXPECT_EQ(result.output.size(), 6 * text.size());
   EXPECT_EQ(platform::MemAvail(), before);

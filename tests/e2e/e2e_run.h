@@ -12,14 +12,14 @@
 namespace e2e {
 
 struct RunResult {
-  std::string exit;                          // exit.txt without its line end
-  std::string console;                       // console.txt
-  std::string printer;                       // printer.bin
-  std::string runs;                          // runs.txt
-  std::vector<std::string> locks;            // locks.txt lines
+  std::string exit;                           // exit.txt without its line end
+  std::string console;                        // console.txt
+  std::string printer;                        // printer.bin
+  std::string runs;                           // runs.txt
+  std::vector<std::string> locks;             // locks.txt lines
   std::map<std::string, std::string> frames;  // shot name -> hash
-  std::string framesText;                    // frames.txt as written
-  std::filesystem::path out;                 // where the PNGs are
+  std::string framesText;                     // frames.txt as written
+  std::filesystem::path out;                  // where the PNGs are
   // The run's folder: the issue, the script and the captures, removed when the
   // last copy of the result goes.
   std::shared_ptr<const test_support::TempFolder> folder;

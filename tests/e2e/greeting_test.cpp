@@ -22,7 +22,8 @@ const std::vector<std::string> kLoadingLines = {
 std::vector<std::string> Greeting(const std::vector<std::string>& middle) {
   std::vector<std::string> lines = {"You've got 390 KB Free !!!", ""};
   lines.insert(lines.end(), middle.begin(), middle.end());
-  for (const char* line : {"", "Have a nice time with this proggy !!!", "", ""}) lines.push_back(line);
+  for (const char* line : {"", "Have a nice time with this proggy !!!", "", ""})
+    lines.push_back(line);
   lines.insert(lines.end(), kLoadingLines.begin(), kLoadingLines.end());
   return lines;
 }
@@ -94,7 +95,8 @@ TEST(Shutdown, CtrlBreakWhileWaitingEndsAtOnceWithoutTheClosingSequence) {
 }
 
 TEST(Determinism, TheSameScriptGivesTheSameCaptures) {
-  const std::string script = "sync\nshot a\nkey B\nsync\nkey P\nkey PgDn\nshot b\nwait 3000\nkey Esc\nsync\nkey Esc\n";
+  const std::string script =
+      "sync\nshot a\nkey B\nsync\nkey P\nkey PgDn\nshot b\nwait 3000\nkey Esc\nsync\nkey Esc\n";
   const RunResult first = RunScript(script);
   const RunResult second = RunScript(script);
   EXPECT_EQ(first.framesText, second.framesText);

@@ -11,10 +11,12 @@ namespace {
 
 TEST(Menu, MRunsThroughEightPagesAndBackToTheFirst) {
   std::string script = "sync\nshot page1\n";
-  for (int page = 2; page <= 9; ++page) script += "key M\nsync\nshot page" + std::to_string(page) + "\n";
+  for (int page = 2; page <= 9; ++page)
+    script += "key M\nsync\nshot page" + std::to_string(page) + "\n";
   const RunResult run = RunScript(script + "key Esc\n", {.mouse = false});
   std::set<std::string> distinct;
-  for (int page = 1; page <= 8; ++page) distinct.insert(run.frames.at("page" + std::to_string(page)));
+  for (int page = 1; page <= 8; ++page)
+    distinct.insert(run.frames.at("page" + std::to_string(page)));
   EXPECT_EQ(distinct.size(), 8u);
   EXPECT_EQ(run.frames.at("page9"), run.frames.at("page1"));
   EXPECT_EQ(run.exit, "0");
@@ -33,10 +35,11 @@ TEST(Menu, LowerCaseLettersAndTheExtendedKeysWithTheSameCodesActAlike) {
 }
 
 TEST(Menu, CToEOnTheLastPageChangeNothing) {
-  const RunResult run = RunScript("sync\n" + Repeat("key M\nsync\n", 7) +
-                                "shot last\nkey C\nsync\nshot c\ntype d\nsync\nshot d\nkey E\nsync\nshot e\n"
-                                "key Esc\n",
-                            {.mouse = false});
+  const RunResult run =
+      RunScript("sync\n" + Repeat("key M\nsync\n", 7) +
+                    "shot last\nkey C\nsync\nshot c\ntype d\nsync\nshot d\nkey E\nsync\nshot e\n"
+                    "key Esc\n",
+                {.mouse = false});
   EXPECT_EQ(run.frames.at("c"), run.frames.at("last"));
   EXPECT_EQ(run.frames.at("d"), run.frames.at("last"));
   EXPECT_EQ(run.frames.at("e"), run.frames.at("last"));
@@ -72,7 +75,8 @@ TEST(Menu, TheClickBandsFollowTheTitleRows) {
   for (const BandCase& c : cases) {
     const std::string at = "mouse 10 " + std::to_string(c.row) + "\n";
     std::string script = "sync\n" + at + "sync\nshot menu\nclick\nsync\nshot clicked\n";
-    if (*c.opens) script += "key Esc\nsync\n" + std::string("key ") + c.opens + "\nsync\nshot keyed\n";
+    if (*c.opens)
+      script += "key Esc\nsync\n" + std::string("key ") + c.opens + "\nsync\nshot keyed\n";
     const RunResult run = RunScript(script);
     if (*c.opens) {
       EXPECT_EQ(run.frames.at("clicked"), run.frames.at("keyed")) << "row " << c.row;
@@ -83,23 +87,26 @@ TEST(Menu, TheClickBandsFollowTheTitleRows) {
 }
 
 TEST(Menu, AClickBelowRow180TurnsThePage) {
-  const RunResult run = RunScript("sync\nmouse 10 184\nshot page1\nclick\nsync\nshot clicked\n"
-                            "key M\nsync\nkey M\nsync\nkey M\nsync\nkey M\nsync\nkey M\nsync\n"
-                            "key M\nsync\nkey M\nsync\nshot back\n");
+  const RunResult run = RunScript(
+      "sync\nmouse 10 184\nshot page1\nclick\nsync\nshot clicked\n"
+      "key M\nsync\nkey M\nsync\nkey M\nsync\nkey M\nsync\nkey M\nsync\n"
+      "key M\nsync\nkey M\nsync\nshot back\n");
   EXPECT_NE(run.frames.at("clicked"), run.frames.at("page1"));
   EXPECT_EQ(run.frames.at("back"), run.frames.at("page1"));
 }
 
 TEST(Menu, EscFromTheReaderReturnsToTheSamePageDrawnInFull) {
-  const RunResult run = RunScript("sync\nkey M\nsync\nkey M\nsync\nshot page3\nkey A\nsync\nkey Esc\nsync\n"
-                            "shot again\nkey Esc\n",
-                            {.mouse = false});
+  const RunResult run = RunScript(
+      "sync\nkey M\nsync\nkey M\nsync\nshot page3\nkey A\nsync\nkey Esc\nsync\n"
+      "shot again\nkey Esc\n",
+      {.mouse = false});
   EXPECT_EQ(run.frames.at("again"), run.frames.at("page3"));
   EXPECT_EQ(run.exit, "0");
 }
 
 TEST(Menu, AClickOnTheEscZoneDoesNotLeaveTheMenu) {
-  const RunResult run = RunScript("sync\nmouse 120 170\nshot menu\nclick\nsync\nshot after\nkey Esc\n");
+  const RunResult run =
+      RunScript("sync\nmouse 120 170\nshot menu\nclick\nsync\nshot after\nkey Esc\n");
   EXPECT_EQ(run.frames.at("after"), run.frames.at("menu"));
   EXPECT_EQ(run.exit, "0");
 }

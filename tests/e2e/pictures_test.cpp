@@ -14,10 +14,12 @@ namespace {
 const std::string kToPage5 = "key M\nsync\nkey M\nsync\nkey M\nsync\nkey M\nsync\n";
 
 TEST(Pictures, AnyKeyEndsThePictureTheKeyDoesNotReachTheMenuAndTheMenuComesBackInFull) {
-  const RunResult run = RunScript("sync\n" + kToPage5 + "shot page5\nkey C\nsync\nshot fractal\n"
-                                "key M\nsync\nshot back\nkey D\nsync\nshot threeD\nkey Down\nsync\n"
-                                "shot back2\nkey Esc\n",
-                            {.mouse = false});
+  const RunResult run =
+      RunScript("sync\n" + kToPage5 +
+                    "shot page5\nkey C\nsync\nshot fractal\n"
+                    "key M\nsync\nshot back\nkey D\nsync\nshot threeD\nkey Down\nsync\n"
+                    "shot back2\nkey Esc\n",
+                {.mouse = false});
   EXPECT_NE(run.frames.at("fractal"), run.frames.at("page5"));
   EXPECT_NE(run.frames.at("threeD"), run.frames.at("fractal"));
   // The same page, drawn in full with the menu's palette again: "M" was not taken
@@ -28,7 +30,8 @@ TEST(Pictures, AnyKeyEndsThePictureTheKeyDoesNotReachTheMenuAndTheMenuComesBackI
 }
 
 TEST(Pictures, AMouseButtonEndsThePicture) {
-  const RunResult run = RunScript("sync\nmouse 300 20\n" + kToPage5 + "shot page5\nkey C\nsync\nclick\nsync\nshot back\nkey Esc\n");
+  const RunResult run = RunScript("sync\nmouse 300 20\n" + kToPage5 +
+                                  "shot page5\nkey C\nsync\nclick\nsync\nshot back\nkey Esc\n");
   EXPECT_EQ(run.frames.at("back"), run.frames.at("page5"));
 }
 
@@ -36,11 +39,12 @@ TEST(Pictures, AMouseButtonEndsThePicture) {
 // drawing shows here first; the PNGs of the run are left in the output folder
 // for a person to compare.
 TEST(Golden, TheTourMatchesItsRecordedFrames) {
-  const RunResult run = RunScript("sync\nshot menu1\nkey B\nsync\nshot reader\nkey Down\nsync\nshot down\n"
-                                  "key PgDn\nsync\nshot pgdn\nkey Esc\nsync\nkey M\nsync\nshot menu2\n"
-                                  "key M\nsync\nkey M\nsync\nkey M\nsync\nkey C\nsync\nshot picture\n"
-                                  "key Space\nsync\nkey Esc\n",
-                                  {.mouse = false});
+  const RunResult run = RunScript(
+      "sync\nshot menu1\nkey B\nsync\nshot reader\nkey Down\nsync\nshot down\n"
+      "key PgDn\nsync\nshot pgdn\nkey Esc\nsync\nkey M\nsync\nshot menu2\n"
+      "key M\nsync\nkey M\nsync\nkey M\nsync\nkey C\nsync\nshot picture\n"
+      "key Space\nsync\nkey Esc\n",
+      {.mouse = false});
   const std::filesystem::path golden = std::filesystem::path(QUINTARO_GOLDEN_DIR) / "tour.txt";
   if (std::getenv("QUINTARO_UPDATE_GOLDENS") != nullptr) {
     std::ofstream(golden, std::ios::binary) << run.framesText;

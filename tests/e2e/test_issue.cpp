@@ -67,7 +67,8 @@ tools::ColourTable Ramp(int red, int green, int blue) {
 std::vector<std::uint8_t> Pixels(int seed) {
   std::vector<std::uint8_t> pixels(64000);
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = static_cast<std::uint8_t>((x * seed + y) & 255);
+    for (int x = 0; x < 320; ++x)
+      pixels[y * 320 + x] = static_cast<std::uint8_t>((x * seed + y) & 255);
   }
   return pixels;
 }

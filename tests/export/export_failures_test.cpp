@@ -31,9 +31,7 @@ Exported ExportTestIssue(const TestIssue& issue, const std::string& args = {}) {
   return {folder, RunExport(*folder / "issue", *folder / "edition", args), *folder / "edition"};
 }
 
-std::string Read(const std::filesystem::path& path) {
-  return test_support::ReadFileText(path);
-}
+std::string Read(const std::filesystem::path& path) { return test_support::ReadFileText(path); }
 
 TEST(ExportFailures, AWholeIssueExportsWithEveryLinkResolving) {
   const Exported run = ExportTestIssue(FullTestIssue());
@@ -104,9 +102,7 @@ const UnavailableCase kUnavailableCases[] = {
      "ADV-ZYM.VGA is damaged in the pack GFX: 1000 of 64768 bytes"},
 };
 
-void PrintTo(const UnavailableCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const UnavailableCase& c, std::ostream* out) { *out << c.name; }
 
 class Unavailable : public ::testing::TestWithParam<UnavailableCase> {};
 
@@ -178,9 +174,7 @@ const StopCase kStopCases[] = {
      "ART.ZIP: Missing or invalid local file header in ART.ZIP"},
 };
 
-void PrintTo(const StopCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 class Stops : public ::testing::TestWithParam<StopCase> {};
 

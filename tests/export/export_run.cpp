@@ -14,9 +14,7 @@ namespace export_test {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
-}
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // Runs a command with its standard error going to `errors`; the exit code.
 int Run(const std::string& command, const std::filesystem::path& errors) {

@@ -8,8 +8,8 @@
 #include "platform/console.h"
 #include "platform/memory_pool.h"
 #include "tests/graphics/graphics_fixture.h"
-#include "tools/gfx/pack_writer.h"
 #include "tests/support/cases.h"
+#include "tools/gfx/pack_writer.h"
 
 namespace graphics_test {
 namespace {
@@ -28,8 +28,8 @@ struct Block {
 TEST(AllocateBuffersTest, TakesFourClearedNonOverlappingBlocksAndGivesThemBack) {
   fake_host::Reset();
   // Dirty memory shows that the buffers are cleared, not merely fresh.
-  std::fill_n(platform::Ram.begin() + platform::Linear(platform::kPoolSegment, 0), platform::kPoolSize,
-              std::uint8_t{0xAA});
+  std::fill_n(platform::Ram.begin() + platform::Linear(platform::kPoolSegment, 0),
+              platform::kPoolSize, std::uint8_t{0xAA});
   const std::uint32_t freeBefore = platform::MemAvail();
 
   graphics::AllocateBuffers();
@@ -126,11 +126,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, VerticalLineTest,
                          ::testing::Values(LineCase{5, 58, 120, 58, 178},  // the menu's list area
                                            LineCase{319, 10, 0, 10, 10},   // one pixel
                                            LineCase{0, 0, 199, 0, 199},
-                                           LineCase{7, 65000, 1000, 1, 0}));  // y + length overflows
+                                           LineCase{7, 65000, 1000, 1,
+                                                    0}));  // y + length overflows
 
 TEST_F(DisplayTest, PictureLoadedToTheScreenStopsBehindItsPalette) {
   std::vector<std::uint8_t> picture(64768);
-  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i % 63 + 1);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<std::uint8_t>(i % 63 + 1);
   WriteGfxPack(std::vector<tools::PackResource>{{"MAIN.VGA", picture}});
   FillPattern(VideoScreen, 4);
   const auto before = SegmentCopy(VideoScreen);

@@ -111,7 +111,8 @@ TEST_F(FadeTest, BlackToWhiteTakes63StepsAnd126RetracesAboutOnePointEightSeconds
   for (std::size_t k = 0; k < steps.size(); ++k) {
     EXPECT_EQ(ValuesOf(steps[k]), std::vector<std::uint8_t>(768, static_cast<std::uint8_t>(k + 1)));
   }
-  EXPECT_EQ(RetraceFrameOf(steps.back().secondBurst) - RetraceFrameOf(steps.front().firstBurst), 125u);
+  EXPECT_EQ(RetraceFrameOf(steps.back().secondBurst) - RetraceFrameOf(steps.front().firstBurst),
+            125u);
   EXPECT_GT(elapsed, 125 * platform::kFrameMicros);
   EXPECT_LT(elapsed, 127 * platform::kFrameMicros);  // 1.81 s
   EXPECT_EQ(platform::ColourRegisters, Uniform(63));
@@ -139,8 +140,8 @@ TEST_F(FadeTest, ApplyTargetPaletteLeavesRegister255) {
   graphics::SetColour(255, 10, 20, 30);
   graphics::TargetPalette = Uniform(0);
   graphics::ApplyTargetPalette();
-  EXPECT_TRUE(std::all_of(platform::ColourRegisters.begin(), platform::ColourRegisters.begin() + 765,
-                          [](auto c) { return c == 0; }));
+  EXPECT_TRUE(std::all_of(platform::ColourRegisters.begin(),
+                          platform::ColourRegisters.begin() + 765, [](auto c) { return c == 0; }));
   EXPECT_EQ(platform::ColourRegisters[765], 10);
   EXPECT_EQ(platform::ColourRegisters[766], 20);
   EXPECT_EQ(platform::ColourRegisters[767], 30);
@@ -150,7 +151,8 @@ class PaletteLoadTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    for (std::size_t i = 0; i < pixels_.size(); ++i)
+      pixels_[i] = static_cast<std::uint8_t>(i % 251 + 1);
     WriteGfxPack(std::vector<tools::PackResource>{
         {"MAIN.VGA", tools::BuildPicture(pixels_, PicturePalette())},
         {"MAG.PAL", tools::BuildPalette(Uniform(42))}});
@@ -162,8 +164,8 @@ TEST_F(PaletteLoadTest, LoadScreenPicturePlacesThePictureWhileTheColoursAreBlack
   graphics::LoadScreenPicture("MAIN.VGA");
   EXPECT_EQ(platform::CurrentVideoMode(), platform::VideoMode::Graphics320x200);
   EXPECT_EQ(graphics::TargetPalette, PicturePalette());
-  EXPECT_TRUE(std::all_of(platform::ColourRegisters.begin(), platform::ColourRegisters.begin() + 765,
-                          [](auto c) { return c == 0; }));
+  EXPECT_TRUE(std::all_of(platform::ColourRegisters.begin(),
+                          platform::ColourRegisters.begin() + 765, [](auto c) { return c == 0; }));
   const auto screen = platform::SegmentBytes(graphics::VideoScreen, 0, 64000);
   EXPECT_TRUE(std::ranges::equal(screen, pixels_));
 }

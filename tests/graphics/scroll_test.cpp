@@ -27,7 +27,8 @@ TEST_P(ScrollTest, MovesTheBandAndNothingElse) {
   FillPattern(graphics::VideoScreen, 5);
   const auto before = SegmentCopy(graphics::VideoScreen);
   auto expected = before;
-  std::copy_n(before.begin() + c.sourceRow * 320, c.rowCount * 320, expected.begin() + c.targetRow * 320);
+  std::copy_n(before.begin() + c.sourceRow * 320, c.rowCount * 320,
+              expected.begin() + c.targetRow * 320);
 
   if (c.direction == Direction::Up) {
     graphics::ScrollWindowUp(c.sourceRow, c.targetRow, c.rowCount);

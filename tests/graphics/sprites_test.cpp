@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tests/graphics/graphics_fixture.h"
+#include "tests/support/cases.h"
 #include "tools/gfx/pack_writer.h"
 #include "tools/gfx/sprite_bank_writer.h"
-#include "tests/support/cases.h"
 
 namespace graphics_test {
 namespace {
@@ -18,7 +18,8 @@ using graphics::PageBuffer;
 using graphics::SpareBuffer;
 using graphics::VideoScreen;
 
-tools::IndexedImage Image(std::uint16_t width, std::uint16_t height, std::vector<std::uint8_t> pixels) {
+tools::IndexedImage Image(std::uint16_t width, std::uint16_t height,
+                          std::vector<std::uint8_t> pixels) {
   return {width, height, std::move(pixels), {}};
 }
 
@@ -90,7 +91,8 @@ TEST_F(BlitTest, EveryBlitCopiesItsEntryIntoTheEntrySlotAndNothingElseOfTheBank)
 }
 
 TEST_F(BlitTest, CopySpriteAreaCopiesTheRectangleIncludingZeros) {
-  for (std::size_t y = 30; y < 34; ++y) platform::Byte(PageBuffer, static_cast<std::uint16_t>(At(41, y))) = 0;
+  for (std::size_t y = 30; y < 34; ++y)
+    platform::Byte(PageBuffer, static_cast<std::uint16_t>(At(41, y))) = 0;
   const auto source = SegmentCopy(PageBuffer);
   auto expected = SegmentCopy(VideoScreen);
   for (std::size_t y = 30; y < 34; ++y) {
@@ -187,14 +189,15 @@ TEST_P(WildEntryTest, BlitsStayInsideTheirSegments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, WildEntryTest,
-    ::testing::Values(WildEntry{0, 0, 0, 320, 200, 0, 65535},         // pixels past the segment's end
+    ::testing::Values(WildEntry{0, 0, 0, 320, 200, 0, 65535},  // pixels past the segment's end
                       WildEntry{319, 199, 0, 321, 300, 65535, 40000},  // runs off the image
                       WildEntry{65535, 65535, 0, 1000, 70, 65000, 8},  // wild coordinates
-                      WildEntry{0, 0, 8191, 64, 64, 256, 0},           // entry offset wraps to the slot
-                      WildEntry{0, 0, 65535, 255, 255, 1, 1}));        // last entry number
+                      WildEntry{0, 0, 8191, 64, 64, 256, 0},     // entry offset wraps to the slot
+                      WildEntry{0, 0, 65535, 255, 255, 1, 1}));  // last entry number
 
 TEST_F(GraphicsTest, LoadSpriteBanksFillsEachBankNoFurtherThanItsSize) {
-  WriteGfxPack(std::vector<tools::PackResource>{{"FONTS.SPR", std::vector<std::uint8_t>(40000, 0xFF)}});
+  WriteGfxPack(
+      std::vector<tools::PackResource>{{"FONTS.SPR", std::vector<std::uint8_t>(40000, 0xFF)}});
   graphics::LoadSpriteBanks("FONTS.SPR", "BIGSPR.SPR");
   const auto font = platform::SegmentBytes(FontBank, 0, 32000);
   EXPECT_TRUE(std::all_of(font.begin(), font.begin() + 31999, [](auto b) { return b == 0xFF; }));

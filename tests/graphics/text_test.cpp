@@ -43,7 +43,8 @@ TEST_P(DrawTextTest, DrawsOneSpritePerCharacterAtTheAdvance) {
   graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
   std::vector<std::uint8_t> expected = SegmentCopy(graphics::VideoScreen);
   for (std::size_t i = 0; i < c.sprites.size(); ++i) {
-    if (c.sprites[i]) expected[c.y * 320 + c.x + i * c.advance] = static_cast<std::uint8_t>(*c.sprites[i] + 1);
+    if (c.sprites[i])
+      expected[c.y * 320 + c.x + i * c.advance] = static_cast<std::uint8_t>(*c.sprites[i] + 1);
   }
 
   graphics::DrawText(c.x, c.y, c.text, c.font, c.advance);
@@ -71,11 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"small", 0, 37, "A z~", 1, 8, {93, 60, 150, 154}},
         TextCase{"small_ends", 8, 47, "\xaf\x20", 1, 8, {203, 60}},
         TextCase{"forty", 0, 37, FortyCharacters(), 1, 8, SmallFontSprites(FortyCharacters())},
-        TextCase{"outside_small", 0, 57, "\x1f" "A\xb0\xff" "B", 1, 8, {std::nullopt, 93, std::nullopt, std::nullopt, 94}},
+        TextCase{"outside_small",
+                 0,
+                 57,
+                 "\x1f"
+                 "A\xb0\xff"
+                 "B",
+                 1,
+                 8,
+                 {std::nullopt, 93, std::nullopt, std::nullopt, 94}},
         TextCase{"outside_large", 16, 8, "[\\a ", 2, 16, {59, std::nullopt, std::nullopt, 0}},
         TextCase{"no_font_0", 0, 8, "ABC", 0, 16, {}},
-        TextCase{"no_font_3", 0, 8, "ABC", 3, 16, {}},
-        TextCase{"empty", 0, 8, "", 2, 16, {}}),
+        TextCase{"no_font_3", 0, 8, "ABC", 3, 16, {}}, TextCase{"empty", 0, 8, "", 2, 16, {}}),
     [](const auto& test) { return std::string(test.param.what); });
 
 }  // namespace

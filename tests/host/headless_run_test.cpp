@@ -191,17 +191,23 @@ TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
   HeadlessSettings settings;
   settings.timeoutMicros = 60ull * 1000000;
   // Never polls for input.
-  const Captured spinning = RunScript("", [] {
-    for (;;) platform::Delay(1000);
-  }, settings);
+  const Captured spinning = RunScript(
+      "",
+      [] {
+        for (;;) platform::Delay(1000);
+      },
+      settings);
   EXPECT_EQ(spinning.File("exit.txt"), "timeout\n");
   // Polls for input, but never settles into waiting for it.
-  const Captured restless = RunScript("sync\n", [] {
-    for (;;) {
-      platform::KeyPressed();
-      platform::Delay(10);
-    }
-  }, settings);
+  const Captured restless = RunScript(
+      "sync\n",
+      [] {
+        for (;;) {
+          platform::KeyPressed();
+          platform::Delay(10);
+        }
+      },
+      settings);
   EXPECT_EQ(restless.File("exit.txt"), "timeout\n");
 }
 
@@ -312,10 +318,13 @@ TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
 TEST(HeadlessRunTest, WithoutAMouseDriverTheProgramSeesNone) {
   HeadlessSettings settings;
   settings.mousePresent = false;
-  const Captured run = RunScript("sync\nclick\nkey Esc\n", [] {
-    Say(std::to_string(platform::MouseReset()));
-    EchoInput();
-  }, settings);
+  const Captured run = RunScript(
+      "sync\nclick\nkey Esc\n",
+      [] {
+        Say(std::to_string(platform::MouseReset()));
+        EchoInput();
+      },
+      settings);
   EXPECT_EQ(run.File("console.txt").substr(0, 2), "0\n");
   EXPECT_EQ(run.File("console.txt").find("click"), std::string::npos);
   EXPECT_EQ(run.File("exit.txt"), "3\n");

@@ -18,6 +18,7 @@ TEST(KeyNamesTest, NamesGiveTheirSetOneCodes) {
     std::string_view name;
     KeyStroke stroke;
   };
+  // clang-format off
   const Case cases[] = {
       {"Esc", Tap(0x01)},      {"enter", Tap(0x1C)},     {"SPACE", Tap(0x39)},
       {"Tab", Tap(0x0F)},      {"Up", Tap(0xE048)},      {"Down", Tap(0xE050)},
@@ -30,6 +31,7 @@ TEST(KeyNamesTest, NamesGiveTheirSetOneCodes) {
       {"Shift-F1", Shifted(0x3B)},
       {"Ctrl-Break", {{kCtrl, true}, {0xE046, true}, {0xE046, false}, {kCtrl, false}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const auto stroke = KeyStrokeForName(c.name);
     ASSERT_TRUE(stroke.has_value()) << c.name;
@@ -49,6 +51,7 @@ TEST(KeyNamesTest, CharactersTypeOnAUsLayout) {
     char character;
     KeyStroke stroke;
   };
+  // clang-format off
   const Case cases[] = {
       {'a', Tap(0x1E)},     {'A', Shifted(0x1E)}, {'z', Tap(0x2C)},  {'0', Tap(0x0B)},
       {')', Shifted(0x0B)}, {'!', Shifted(0x02)}, {'@', Shifted(0x03)}, {' ', Tap(0x39)},
@@ -56,6 +59,7 @@ TEST(KeyNamesTest, CharactersTypeOnAUsLayout) {
       {'~', Shifted(0x29)}, {'\\', Tap(0x2B)},    {'|', Shifted(0x2B)}, {'"', Shifted(0x28)},
       {'/', Tap(0x35)},     {'?', Shifted(0x35)}, {'<', Shifted(0x33)}, {'.', Tap(0x34)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const auto stroke = KeyStrokeForCharacter(c.character);
     ASSERT_TRUE(stroke.has_value()) << c.character;

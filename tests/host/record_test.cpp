@@ -24,9 +24,7 @@ struct Outcome {
   std::string record;  // when recorded
 };
 
-void Say(const std::string& text) {
-  platform::ConsoleWriteLine(text);
-}
+void Say(const std::string& text) { platform::ConsoleWriteLine(text); }
 
 // Reports the lock states it starts with, then every key, click and pointer
 // move with its moment; "p" prints three lines at once and reports the printer's

@@ -13,6 +13,7 @@ struct Case {
   std::uint16_t set1;
 };
 
+// clang-format off
 constexpr Case kCases[] = {
     {"A", 0x04, 0x1E},          {"Z", 0x1D, 0x2C},        {"M", 0x10, 0x32},
     {"P", 0x13, 0x19},          {"1", 0x1E, 0x02},        {"0", 0x27, 0x0B},
@@ -33,6 +34,7 @@ constexpr Case kCases[] = {
     // Keys a PC keyboard has not.
     {"F13", 0x68, 0},           {"none", 0x00, 0},        {"past the table", 0xFF, 0},
 };
+// clang-format on
 
 TEST(ScanCodes, HostKeysGiveThePcKeyboardsMakeCodes) {
   for (const Case& c : kCases) {

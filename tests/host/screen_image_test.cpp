@@ -87,7 +87,7 @@ TEST(VgaFontTest, KnownGlyphs) {
   for (std::uint8_t row : Glyph(0xDB)) EXPECT_EQ(row, 0xFF);  // full block
   for (int y = 0; y < 16; ++y) {
     EXPECT_EQ(Glyph(0xDC)[y], y < 8 ? 0x00 : 0xFF);  // lower half block
-    EXPECT_EQ(Glyph(0xDD)[y], 0xF0);                  // left half block
+    EXPECT_EQ(Glyph(0xDD)[y], 0xF0);                 // left half block
   }
   // Every code but the blanks draws something.
   for (int code = 1; code < 255; ++code) {

@@ -39,9 +39,9 @@ TEST(ScriptTest, ParsesEachCommand) {
   EXPECT_EQ(c[3].kind, CommandKind::Keys);
   EXPECT_EQ(c[3].strokes, std::vector<KeyStroke>{*KeyStrokeForName("Esc")});
   EXPECT_EQ(c[4].kind, CommandKind::Keys);
-  EXPECT_EQ(c[4].strokes, (std::vector<KeyStroke>{*KeyStrokeForCharacter('a'),
-                                                  *KeyStrokeForCharacter(' '),
-                                                  *KeyStrokeForCharacter('B')}));
+  EXPECT_EQ(c[4].strokes,
+            (std::vector<KeyStroke>{*KeyStrokeForCharacter('a'), *KeyStrokeForCharacter(' '),
+                                    *KeyStrokeForCharacter('B')}));
   EXPECT_EQ(c[5].kind, CommandKind::Mouse);
   EXPECT_EQ(c[5].x, 303u);
   EXPECT_EQ(c[5].y, 184u);
@@ -97,8 +97,8 @@ TEST(ScriptTest, ParsesARecord) {
 }
 
 TEST(ScriptTest, KeysOfARecordReadBackAsTheyWereWritten) {
-  for (const std::uint16_t code : {0x01, 0x1D, 0x1E, 0x0B, 0x2A, 0x29, 0x3B, 0x58, 0x7F, 0xE01D,
-                                   0xE046, 0xE048, 0xE051}) {
+  for (const std::uint16_t code :
+       {0x01, 0x1D, 0x1E, 0x0B, 0x2A, 0x29, 0x3B, 0x58, 0x7F, 0xE01D, 0xE046, 0xE048, 0xE051}) {
     const std::string name = KeyName(code);
     EXPECT_EQ(ScanCodeForKey(name), code) << name;
   }
@@ -199,7 +199,8 @@ TEST(ScriptTest, OnlyARecordPlaysBackAsItGoes) {
       "shot a\nprinter offline\nclose\n");
   ASSERT_EQ(record.error, "");
   EXPECT_EQ(PlaybackProblem(record), std::nullopt);
-  for (const std::string_view line : {"sync", "wait 5", "key Esc", "type x", "mouse 1 1", "click", "pause"}) {
+  for (const std::string_view line :
+       {"sync", "wait 5", "key Esc", "type x", "mouse 1 1", "click", "pause"}) {
     const Script script = ParseScript("at 1\ndown Esc\n" + std::string(line) + "\n");
     ASSERT_EQ(script.error, "");
     const auto problem = PlaybackProblem(script);

@@ -1,6 +1,7 @@
+#include "input/get_input.h"
+
 #include <gtest/gtest.h>
 
-#include "input/get_input.h"
 #include "input/mouse.h"
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
@@ -159,9 +160,9 @@ TEST_F(InputTest, ThePointerAppearsAtTheLastPolledPositionWithItsTransparentCorn
   const std::vector<std::uint8_t> painted = ScreenBytes();
   EXPECT_THROW(GetInput(), platform::ProgramHalt);
   const std::vector<std::uint8_t> shown = ScreenBytes();
-  EXPECT_EQ(shown[20 * 320 + 40], 200);                  // the pointer's first pixel
+  EXPECT_EQ(shown[20 * 320 + 40], 200);                     // the pointer's first pixel
   EXPECT_EQ(shown[20 * 320 + 41], painted[20 * 320 + 41]);  // transparent: the screen shows
-  EXPECT_EQ(shown[35 * 320 + 55], 207);                  // its last pixel
+  EXPECT_EQ(shown[35 * 320 + 55], 207);                     // its last pixel
 }
 
 TEST_F(InputTest, WithoutAMouseOnlyAKeyEndsTheWaitAndTheDriverIsNeverAsked) {

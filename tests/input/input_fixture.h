@@ -29,7 +29,8 @@ inline constexpr std::uint16_t kGreyDown = 0xE050;
 inline tools::IndexedImage PointerImage() {
   tools::IndexedImage image{16, 16, std::vector<std::uint8_t>(256, 0), {}};
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x <= y && x < 16; ++x) image.pixels[y * 16 + x] = static_cast<std::uint8_t>(200 + x % 8);
+    for (int x = 0; x <= y && x < 16; ++x)
+      image.pixels[y * 16 + x] = static_cast<std::uint8_t>(200 + x % 8);
   }
   return image;
 }
@@ -45,7 +46,8 @@ inline void LoadTestFontBank() {
 // Fills the visible screen with a pattern, so a stray pixel shows.
 inline std::vector<std::uint8_t> PaintScreen() {
   auto screen = platform::SegmentBytes(graphics::VideoScreen, 0, graphics::kFrameBytes);
-  for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
+  for (std::size_t i = 0; i < screen.size(); ++i)
+    screen[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
   return {screen.begin(), screen.end()};
 }
 

@@ -1,9 +1,10 @@
+#include "input/lights.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "input/get_input.h"
-#include "input/lights.h"
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
 #include "tests/input/input_fixture.h"
@@ -28,7 +29,7 @@ TEST_F(InputTest, TheChaserRunsItsFourteenPatternsInVirtualTime) {
   // Each poll of the wait is a millisecond: 7.6 s cross 15 half-second boundaries.
   input::GetInput();
   const std::uint64_t statusCalls = platform::KeyboardStatusCalls() - statusBefore;
-  EXPECT_EQ(input::LightStep, 0);  // 15 steps: 0..13, then round to 0
+  EXPECT_EQ(input::LightStep, 0);    // 15 steps: 0..13, then round to 0
   EXPECT_EQ(statusCalls, 15u * 3u);  // three lock writes a step, each refreshing the lights
 }
 
@@ -41,9 +42,8 @@ TEST_F(InputTest, TheLightsShowTheSequenceSCsNcsNcNNNcNcsCsSCNCS) {
     input::GetInput();
     shown.push_back(Pattern(platform::KeyboardLights()));
   }
-  const std::vector<std::string> expected = {"001", "011", "111", "110", "100",
-                                             "100", "110", "111", "011", "001",
-                                             "010", "100", "010", "001", "001"};
+  const std::vector<std::string> expected = {"001", "011", "111", "110", "100", "100", "110", "111",
+                                             "011", "001", "010", "100", "010", "001", "001"};
   EXPECT_EQ(shown, expected);
 }
 
@@ -73,8 +73,8 @@ TEST_P(Ticks, AStepNeedsAHalfSecondBoundary) {
   const TickCase& c = GetParam();
   fake_host::Host.micros = c.firstHundredths * 10'000ull;
   input::TickChanged();
-  fake_host::Host.micros = (c.secondHundredths < c.firstHundredths ? 1'000'000ull : 0) +
-                           c.secondHundredths * 10'000ull;
+  fake_host::Host.micros =
+      (c.secondHundredths < c.firstHundredths ? 1'000'000ull : 0) + c.secondHundredths * 10'000ull;
   EXPECT_EQ(input::TickChanged(), c.steps);
 }
 

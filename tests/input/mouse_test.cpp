@@ -1,6 +1,7 @@
+#include "input/mouse.h"
+
 #include <gtest/gtest.h>
 
-#include "input/mouse.h"
 #include "platform/mouse_driver.h"
 #include "tests/input/input_fixture.h"
 #include "tests/support/cases.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <sstream>
 
+#include "tests/support/test_files.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/issue_builder.h"
-#include "tests/support/test_files.h"
 
 namespace issue_test {
 
@@ -58,7 +58,9 @@ std::vector<std::uint8_t> Resource(const std::vector<PackEntry>& pack, const std
 
 namespace {
 
-int WordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
+int WordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8;
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ Sprite ReadSprite(const std::vector<std::uint8_t>& bank, int k) {
     return {};
   }
   Sprite sprite{WordAt(bank, entry), WordAt(bank, entry + 2), WordAt(bank, entry + 4), {}};
-  const std::size_t data = WordAt(bank, entry + 6), count = std::size_t(sprite.width) * sprite.height;
+  const std::size_t data = WordAt(bank, entry + 6),
+                    count = std::size_t(sprite.width) * sprite.height;
   if (data + count > bank.size()) {
     ADD_FAILURE() << "sprite " << k << " has pixels outside the bank";
     return {};
@@ -81,11 +84,14 @@ Sprite ReadSprite(const std::vector<std::uint8_t>& bank, int k) {
 std::vector<Member> ReadMembers(const std::vector<std::uint8_t>& archive) {
   std::vector<Member> members;
   std::size_t at = 0;
-  while (at + 30 <= archive.size() && WordAt(archive, at) == 0x4B50 && WordAt(archive, at + 2) == 0x0403) {
-    const std::size_t packed = WordAt(archive, at + 18) | std::size_t(WordAt(archive, at + 20)) << 16;
+  while (at + 30 <= archive.size() && WordAt(archive, at) == 0x4B50 &&
+         WordAt(archive, at + 2) == 0x0403) {
+    const std::size_t packed = WordAt(archive, at + 18) | std::size_t(WordAt(archive, at + 20))
+                                                              << 16;
     const std::size_t nameLength = WordAt(archive, at + 26), extraLength = WordAt(archive, at + 28);
-    members.push_back({std::string(archive.begin() + at + 30, archive.begin() + at + 30 + nameLength),
-                       static_cast<std::uint16_t>(WordAt(archive, at + 8))});
+    members.push_back(
+        {std::string(archive.begin() + at + 30, archive.begin() + at + 30 + nameLength),
+         static_cast<std::uint16_t>(WordAt(archive, at + 8))});
     at += 30 + nameLength + extraLength + packed;
   }
   return members;

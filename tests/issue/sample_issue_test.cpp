@@ -1,18 +1,17 @@
 // The sample issue as mkissue builds it: everything the reader asks for is
 // there, fits where the reader puts it, and comes out the same every time.
 #include <gtest/gtest.h>
-
-#include <array>
-#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <set>
 
 #include "tests/issue/built_issue.h"
+#include "tests/support/test_files.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/issue/issue_builder.h"
-#include "tests/support/test_files.h"
 
 namespace issue_test {
 namespace {
@@ -27,7 +26,8 @@ TEST(SampleIssueTest, ComesOutTheSameOnEveryBuild) {
   const test_support::TempFolder again("quintaro-issue-again");
   tools::issue::BuildIssue({.folder = SourceFolder()}, again.path());
   for (const char* file : kIssueFiles) {
-    EXPECT_EQ(tools::ReadFileBytes(BuiltIssue() / file), tools::ReadFileBytes(again / file)) << file;
+    EXPECT_EQ(tools::ReadFileBytes(BuiltIssue() / file), tools::ReadFileBytes(again / file))
+        << file;
   }
 }
 
@@ -42,7 +42,8 @@ TEST(SampleIssueTest, PackHoldsEveryResourceTheReaderAsksFor) {
   EXPECT_LE(Resource(pack, "FONTS.SPR").size(), 31999u);
   EXPECT_LE(Resource(pack, "BIGSPR.SPR").size(), 47999u);
   std::set<std::string> names;
-  for (const PackEntry& entry : pack) EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " twice";
+  for (const PackEntry& entry : pack)
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " twice";
   EXPECT_EQ(pack.size(), wanted.size() + 2);
 }
 
@@ -72,19 +73,22 @@ TEST(SampleIssueTest, FontBankHoldsBothFontsAndThePointer) {
   std::set<std::string> largeLetters, smallLetters;  // the glyphs' pixels
   for (int code = 32; code <= 91; ++code) {
     const Sprite glyph = ReadSprite(bank, code - 32);
-    EXPECT_TRUE(glyph.width == 16 && glyph.height == 16 && glyph.rowSkip == 304) << "large " << code;
+    EXPECT_TRUE(glyph.width == 16 && glyph.height == 16 && glyph.rowSkip == 304)
+        << "large " << code;
     if (code >= 'A' && code <= 'Z') largeLetters.emplace(glyph.pixels.begin(), glyph.pixels.end());
   }
   for (int code = 32; code <= 175; ++code) {
     const Sprite glyph = ReadSprite(bank, code - 32 + 60);
     EXPECT_TRUE(glyph.width == 8 && glyph.height <= 10 && glyph.rowSkip == 312) << "small " << code;
-    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) smallLetters.emplace(glyph.pixels.begin(), glyph.pixels.end());
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
+      smallLetters.emplace(glyph.pixels.begin(), glyph.pixels.end());
   }
   EXPECT_EQ(largeLetters.size(), 26u);
   EXPECT_EQ(smallLetters.size(), 52u);
   for (const int space : {0, 60}) {
     const Sprite blank = ReadSprite(bank, space);
-    EXPECT_EQ(blank.pixels, std::vector<std::uint8_t>(blank.pixels.size(), 0)) << "a space draws nothing";
+    EXPECT_EQ(blank.pixels, std::vector<std::uint8_t>(blank.pixels.size(), 0))
+        << "a space draws nothing";
   }
 }
 
@@ -96,7 +100,8 @@ TEST(SampleIssueTest, PointerShowsOnDarkAndLightScreens) {
   const std::vector<PackEntry> pack = ReadPack(BuiltIssue());
   const Sprite pointer = ReadSprite(Resource(pack, "FONTS.SPR"), 204);
   const std::vector<std::uint8_t> mag = Resource(pack, "MAG.PAL");
-  ASSERT_TRUE(pointer.width >= 1 && pointer.width <= 16 && pointer.height >= 1 && pointer.height <= 16);
+  ASSERT_TRUE(pointer.width >= 1 && pointer.width <= 16 && pointer.height >= 1 &&
+              pointer.height <= 16);
   EXPECT_NE(pointer.At(0, 0), 0) << "the tip is where the mouse points";
   int bright = 0, dark = 0;
   for (const std::uint8_t colour : pointer.pixels) {
@@ -118,7 +123,8 @@ std::vector<std::vector<std::uint8_t>> ReaderFrame(const std::vector<std::uint8_
     EXPECT_EQ(quarter.height, k < 2 ? 37 : 42) << k;
     for (int y = 0; y < quarter.height; ++y) {
       for (int x = 0; x < quarter.width; ++x) {
-        if (quarter.At(x, y) != 0) screen[corners[k].second + y][corners[k].first + x] = quarter.At(x, y);
+        if (quarter.At(x, y) != 0)
+          screen[corners[k].second + y][corners[k].first + x] = quarter.At(x, y);
       }
     }
   }
@@ -143,8 +149,8 @@ struct ButtonZone {
   const char* name;
   int left, right;
 };
-constexpr std::array<ButtonZone, 4> kButtons = {{
-    {"Up", 6, 24}, {"Down", 27, 46}, {"print", 54, 107}, {"Esc", 109, 161}}};
+constexpr std::array<ButtonZone, 4> kButtons = {
+    {{"Up", 6, 24}, {"Down", 27, 46}, {"print", 54, 107}, {"Esc", 109, 161}}};
 constexpr int kButtonTop = 168, kButtonBottom = 197;
 
 // Each button covers its zone exactly: the colours on the zone's outermost
@@ -156,7 +162,8 @@ TEST(SampleIssueTest, ButtonsCoverTheirHotZonesExactly) {
     std::set<std::uint8_t> edge, ring;
     for (int y = kButtonTop - 1; y <= kButtonBottom + 1; ++y) {
       for (int x = button.left - 1; x <= button.right + 1; ++x) {
-        const bool outside = x < button.left || x > button.right || y < kButtonTop || y > kButtonBottom;
+        const bool outside =
+            x < button.left || x > button.right || y < kButtonTop || y > kButtonBottom;
         const bool onEdge = !outside && (x == button.left || x == button.right || y == kButtonTop ||
                                          y == kButtonBottom);
         if (outside) ring.insert(frame[y][x]);
@@ -166,7 +173,8 @@ TEST(SampleIssueTest, ButtonsCoverTheirHotZonesExactly) {
         }
       }
     }
-    for (const std::uint8_t colour : edge) EXPECT_FALSE(ring.contains(colour)) << button.name << " " << int(colour);
+    for (const std::uint8_t colour : edge)
+      EXPECT_FALSE(ring.contains(colour)) << button.name << " " << int(colour);
   }
 }
 

@@ -40,7 +40,8 @@ Bytes Psf2Font() {
   const std::uint32_t header[8] = {0x864AB572, 0, 32, 1, 3, 2, 1, 10};
   Bytes font;
   for (const std::uint32_t word : header) {
-    for (int shift = 0; shift < 32; shift += 8) font.push_back(static_cast<std::uint8_t>(word >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      font.push_back(static_cast<std::uint8_t>(word >> shift));
   }
   const Bytes glyphsAndTable = {0, 0, 0, 0, 0xFF, 0xC0, 0xFF, 0xFF, 0xC3, 0xA9, 0xFF};
   font.insert(font.end(), glyphsAndTable.begin(), glyphsAndTable.end());
@@ -70,9 +71,11 @@ TEST(PsfFontTest, RefusesWhatIsNoUsableFont) {
   cut.resize(cut.size() - 3);
   Bytes psf2Cut = Psf2Font();
   psf2Cut.resize(36);
-  const std::vector<std::pair<const char*, Bytes>> cases = {
-      {"empty", {}}, {"not a font", Bytes(100, 'x')}, {"no table", noTable}, {"table cut short", cut},
-      {"glyphs cut short", psf2Cut}};
+  const std::vector<std::pair<const char*, Bytes>> cases = {{"empty", {}},
+                                                            {"not a font", Bytes(100, 'x')},
+                                                            {"no table", noTable},
+                                                            {"table cut short", cut},
+                                                            {"glyphs cut short", psf2Cut}};
   for (const auto& [what, bytes] : cases) {
     EXPECT_THROW(tools::issue::ParsePsfFont(bytes, what), std::runtime_error) << what;
   }
@@ -88,7 +91,8 @@ struct SourceFolder {
 
 std::string ErrorOf(const std::filesystem::path& folder) {
   try {
-    tools::issue::ArticleMembers(folder / "articles", tools::issue::ReadCatalogue(folder / "catalogue.txt"));
+    tools::issue::ArticleMembers(folder / "articles",
+                                 tools::issue::ReadCatalogue(folder / "catalogue.txt"));
   } catch (const std::runtime_error& error) {
     return error.what();
   }
@@ -116,7 +120,8 @@ TEST(ArticleSourcesTest, RefuseCataloguesAndArticlesTheReaderCannotUse) {
     const SourceFolder folder;
     folder.Write("catalogue.txt", c.catalogue);
     folder.Write("articles/a.txt", c.article ? std::string(c.article) : big + "|");
-    EXPECT_NE(ErrorOf(folder.path).find(c.message), std::string::npos) << c.name << ": " << ErrorOf(folder.path);
+    EXPECT_NE(ErrorOf(folder.path).find(c.message), std::string::npos)
+        << c.name << ": " << ErrorOf(folder.path);
   }
 }
 
@@ -129,8 +134,8 @@ TEST(ArticleSourcesTest, MembersFollowTheCatalogueAndTakeTurnsAtTheMethods) {
     if (row != 3) folder.Write("articles/" + name, "text of " + name + "\n|\n");
   }
   folder.Write("catalogue.txt", catalogue);
-  const auto members =
-      tools::issue::ArticleMembers(folder.path / "articles", tools::issue::ReadCatalogue(folder.path / "catalogue.txt"));
+  const auto members = tools::issue::ArticleMembers(
+      folder.path / "articles", tools::issue::ReadCatalogue(folder.path / "catalogue.txt"));
   ASSERT_EQ(members.size(), 7u);
   std::set<std::uint16_t> methods;
   for (std::size_t i = 0; i < members.size(); ++i) {

@@ -26,7 +26,9 @@ using PackLoadTest = PackFolderTest;
 
 TEST_F(PackLoadTest, ReadsEachResourceOfAWrittenPack) {
   const std::vector<tools::PackResource> resources = {
-      {"MAIN.VGA", Counting(64768)}, {"MAG.PAL", std::vector<std::uint8_t>(768, 63)}, {"EMPTY", {}}};
+      {"MAIN.VGA", Counting(64768)},
+      {"MAG.PAL", std::vector<std::uint8_t>(768, 63)},
+      {"EMPTY", {}}};
   WriteGfxPack(resources);
   for (const auto& resource : resources) {
     std::vector<std::uint8_t> destination(resource.bytes.size() + 4, kUntouched);
@@ -69,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DirectoryCase{"lower-case request", "MAIN.VGA\r\n10\r\n4\r\n", "main.vga", 10, 4},
         DirectoryCase{"lower-case name line", "main.vga\r\n10\r\n4\r\n", "main.vga", 0, 0},
-        DirectoryCase{"trailing blank on the name line", "MAIN.VGA \r\n10\r\n4\r\n", "MAIN.VGA", 0, 0},
-        DirectoryCase{"leading blank on the name line", " MAIN.VGA\r\n10\r\n4\r\n", "MAIN.VGA", 0, 0},
+        DirectoryCase{"trailing blank on the name line", "MAIN.VGA \r\n10\r\n4\r\n", "MAIN.VGA", 0,
+                      0},
+        DirectoryCase{"leading blank on the name line", " MAIN.VGA\r\n10\r\n4\r\n", "MAIN.VGA", 0,
+                      0},
         DirectoryCase{"first of two equal names", "A\r\n5\r\n3\r\nA\r\n50\r\n3\r\n", "A", 5, 3},
         DirectoryCase{"last record without a line end", "X\r\n0\r\n1\r\nB\r\n20\r\n6", "B", 20, 6},
         DirectoryCase{"CR without LF ends lines", "X\r0\r1\rB\r20\r6\r", "B", 20, 6},
@@ -81,13 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         DirectoryCase{"negative offset", "T\r\n-5\r\n100\r\n", "T", 0, 0},
         DirectoryCase{"empty directory", "", "A", 0, 0},
         DirectoryCase{"name not listed", "A\r\n0\r\n4\r\n", "B", 0, 0},
-        DirectoryCase{"Ctrl-Z ends the directory", "A\r\n0\r\n1\r\n\x1a" "B\r\n1\r\n1\r\n", "B", 0, 0},
+        DirectoryCase{"Ctrl-Z ends the directory",
+                      "A\r\n0\r\n1\r\n\x1a"
+                      "B\r\n1\r\n1\r\n",
+                      "B", 0, 0},
         DirectoryCase{"blank lines after the last record", "A\r\n0\r\n1\r\n\r\n\r\n", "B", 0, 0},
         DirectoryCase{"blank lines after the record found", "A\r\n3\r\n2\r\n\r\n\r\n", "A", 3, 2},
-        DirectoryCase{"lone LF belongs to the name", "A\nB\r\n0\r\n1\r\nB\r\n9\r\n1\r\n", "B", 9, 1}),
+        DirectoryCase{"lone LF belongs to the name", "A\nB\r\n0\r\n1\r\nB\r\n9\r\n1\r\n", "B", 9,
+                      1}),
     [](const auto& test) {
       std::string name = test.param.what;
-      std::ranges::replace_if(name, [](unsigned char ch) { return !std::isalnum(ch); }, '_');
+      std::ranges::replace_if(
+          name, [](unsigned char ch) { return !std::isalnum(ch); }, '_');
       return name;
     });
 
@@ -96,7 +105,8 @@ TEST_F(PackLoadTest, StopsAtTheEndOfTheDestination) {
   std::vector<std::uint8_t> memory(40000, kUntouched);
   pack::LoadResource("GFX", "FONTS.SPR", std::span(memory).first(31999));
   EXPECT_EQ(std::vector<std::uint8_t>(memory.begin(), memory.begin() + 31999), Counting(31999));
-  EXPECT_TRUE(std::all_of(memory.begin() + 31999, memory.end(), [](auto b) { return b == kUntouched; }));
+  EXPECT_TRUE(
+      std::all_of(memory.begin() + 31999, memory.end(), [](auto b) { return b == kUntouched; }));
 }
 
 struct FailureCase {
@@ -125,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The directory would end with 106, so 2 shows the data file is opened first.
         FailureCase{"missing data file", false, "A\r\nnot a number\r\n1\r\n", "A", 2},
         FailureCase{"missing directory", true, "", "A", 2},
-        FailureCase{"blank line between records", true, "A\r\n0\r\n1\r\n\r\nB\r\n1\r\n1\r\n", "B", 106},
+        FailureCase{"blank line between records", true, "A\r\n0\r\n1\r\n\r\nB\r\n1\r\n1\r\n", "B",
+                    106},
         FailureCase{"offset that is not a number", true, "A\r\nx1\r\n1\r\n", "A", 106},
         FailureCase{"size that is not a number", true, "A\r\n1\r\n1x\r\n", "A", 106}));
 

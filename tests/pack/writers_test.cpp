@@ -28,36 +28,44 @@ TEST(PackWriterTest, ListsEachResourceInThreeCrLfLines) {
 }
 
 TEST(PackWriterTest, RefusesResourcesTheLoaderCouldNeverRead) {
-  const std::vector<tools::PackResource> bad = {
-      {"", {}}, {"main.vga", {}}, {"A\rB", {}}, {"A\x1a", {}}, {std::string(256, 'A'), {}},
-      {"HUGE", std::vector<std::uint8_t>(65536)}};
+  const std::vector<tools::PackResource> bad = {{"", {}},
+                                                {"main.vga", {}},
+                                                {"A\rB", {}},
+                                                {"A\x1a", {}},
+                                                {std::string(256, 'A'), {}},
+                                                {"HUGE", std::vector<std::uint8_t>(65536)}};
   for (const auto& resource : bad) {
     EXPECT_THROW(tools::BuildPack(std::span(&resource, 1)), std::invalid_argument) << resource.name;
   }
 }
 
 TEST(SpriteBankWriterTest, WritesTheSlotTheDirectoryAndThePixels) {
-  const std::vector<tools::IndexedImage> sprites = {{2, 3, {1, 2, 3, 4, 5, 6}, {}},
-                                                    {320, 1, std::vector<std::uint8_t>(320, 9), {}}};
+  const std::vector<tools::IndexedImage> sprites = {
+      {2, 3, {1, 2, 3, 4, 5, 6}, {}}, {320, 1, std::vector<std::uint8_t>(320, 9), {}}};
   const std::vector<std::uint8_t> bank = tools::BuildSpriteBank(sprites);
   ASSERT_EQ(bank.size(), 8u + 16u + 6u + 320u);
-  EXPECT_EQ(std::vector<std::uint8_t>(bank.begin(), bank.begin() + 8), std::vector<std::uint8_t>(8, 0));
+  EXPECT_EQ(std::vector<std::uint8_t>(bank.begin(), bank.begin() + 8),
+            std::vector<std::uint8_t>(8, 0));
   const std::uint16_t firstData = 24;
   const std::vector<std::uint16_t> entries = {2, 3, 318, firstData, 320, 1, 0, firstData + 6};
-  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(WordAt(bank, 8 + 2 * i), entries[i]) << i;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(WordAt(bank, 8 + 2 * i), entries[i]) << i;
   EXPECT_EQ(std::vector<std::uint8_t>(bank.begin() + firstData, bank.begin() + firstData + 6),
             sprites[0].pixels);
 }
 
 TEST(SpriteBankWriterTest, RefusesSpritesNoFrameBufferHolds) {
-  const std::vector<tools::IndexedImage> bad = {
-      {0, 1, {}, {}}, {1, 0, {}, {}}, {321, 1, std::vector<std::uint8_t>(321), {}},
-      {1, 201, std::vector<std::uint8_t>(201), {}}, {2, 2, {1, 2, 3}, {}}};
+  const std::vector<tools::IndexedImage> bad = {{0, 1, {}, {}},
+                                                {1, 0, {}, {}},
+                                                {321, 1, std::vector<std::uint8_t>(321), {}},
+                                                {1, 201, std::vector<std::uint8_t>(201), {}},
+                                                {2, 2, {1, 2, 3}, {}}};
   for (const auto& sprite : bad) {
     EXPECT_THROW(tools::BuildSpriteBank(std::span(&sprite, 1)), std::invalid_argument)
         << sprite.width << "x" << sprite.height;
   }
-  const std::vector<tools::IndexedImage> tooMany(2, {320, 200, std::vector<std::uint8_t>(64000), {}});
+  const std::vector<tools::IndexedImage> tooMany(2,
+                                                 {320, 200, std::vector<std::uint8_t>(64000), {}});
   EXPECT_THROW(tools::BuildSpriteBank(tooMany), std::invalid_argument);
 }
 
@@ -84,21 +92,26 @@ using PngTest = PackFolderTest;
 
 TEST_F(PngTest, PictureFromAPngEqualsThePictureFromItsPixelsAndColours) {
   tools::ColourTable palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>((i * 7) % 64);
-  tools::IndexedImage image{320, 200, std::vector<std::uint8_t>(64000), tools::EightBitPalette(palette)};
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 3 + i / 320);
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = static_cast<std::uint8_t>((i * 7) % 64);
+  tools::IndexedImage image{320, 200, std::vector<std::uint8_t>(64000),
+                            tools::EightBitPalette(palette)};
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = static_cast<std::uint8_t>(i * 3 + i / 320);
   tools::WriteIndexedPng(folder_ / "pic.png", image);
 
   const tools::IndexedImage read = tools::ReadIndexedPng(folder_ / "pic.png");
   EXPECT_EQ(read.pixels, image.pixels);
   EXPECT_EQ(read.palette, image.palette);
-  EXPECT_EQ(tools::BuildPictureFromPng(folder_ / "pic.png"), tools::BuildPicture(image.pixels, palette));
+  EXPECT_EQ(tools::BuildPictureFromPng(folder_ / "pic.png"),
+            tools::BuildPicture(image.pixels, palette));
   EXPECT_EQ(tools::BuildPaletteFromPng(folder_ / "pic.png"), tools::BuildPalette(palette));
 }
 
 TEST_F(PngTest, SpriteBankFromPngsKeepsTheirIndices) {
-  const std::vector<tools::IndexedImage> sprites = {{3, 2, {0, 1, 2, 3, 4, 5}, std::vector<std::uint8_t>(18, 7)},
-                                                    {1, 1, {200}, std::vector<std::uint8_t>(768, 1)}};
+  const std::vector<tools::IndexedImage> sprites = {
+      {3, 2, {0, 1, 2, 3, 4, 5}, std::vector<std::uint8_t>(18, 7)},
+      {1, 1, {200}, std::vector<std::uint8_t>(768, 1)}};
   const std::vector<std::filesystem::path> files = {folder_ / "a.png", folder_ / "b.png"};
   for (std::size_t i = 0; i < files.size(); ++i) tools::WriteIndexedPng(files[i], sprites[i]);
   EXPECT_EQ(tools::BuildSpriteBankFromPngs(files), tools::BuildSpriteBank(sprites));
@@ -115,7 +128,8 @@ TEST_F(PngTest, RefusesWhatIsNotAPalettePng) {
   tools::WriteFileBytes(folder_ / "cut.png", bytes);
   EXPECT_THROW(tools::ReadIndexedPng(folder_ / "cut.png"), std::runtime_error);
   // An index past the palette is not written.
-  EXPECT_THROW(tools::WriteIndexedPng(folder_ / "bad.png", {2, 1, {0, 5}, {0, 0, 0}}), std::runtime_error);
+  EXPECT_THROW(tools::WriteIndexedPng(folder_ / "bad.png", {2, 1, {0, 5}, {0, 0, 0}}),
+               std::runtime_error);
 }
 
 }  // namespace

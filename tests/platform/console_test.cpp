@@ -13,7 +13,8 @@ namespace {
 std::string Row(int row) {
   std::string text;
   for (int column = 0; column < kTextColumns; ++column) {
-    text.push_back(static_cast<char>(Byte(kTextSegment, static_cast<std::uint16_t>((row * kTextColumns + column) * 2))));
+    text.push_back(static_cast<char>(
+        Byte(kTextSegment, static_cast<std::uint16_t>((row * kTextColumns + column) * 2))));
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
@@ -34,11 +35,11 @@ struct ControlCase {
 
 TEST_F(ConsoleTest, ControlCharactersMoveTheCursorAsTheBiosTeletypeDoes) {
   const std::vector<ControlCase> cases = {
-      {"abc\rX", "Xbc", "", {1, 0}},      // CR: back to column 0, nothing erased
-      {"abc\b\bY", "aYc", "", {2, 0}},    // BS: one column left, nothing erased
-      {"\b\bZ", "Z", "", {1, 0}},         // BS stops at column 0
-      {"a\ab", "ab", "", {2, 0}},         // BEL: no cell, no move
-      {"ab\ncd", "ab", "  cd", {4, 1}},   // LF alone keeps the column
+      {"abc\rX", "Xbc", "", {1, 0}},     // CR: back to column 0, nothing erased
+      {"abc\b\bY", "aYc", "", {2, 0}},   // BS: one column left, nothing erased
+      {"\b\bZ", "Z", "", {1, 0}},        // BS stops at column 0
+      {"a\ab", "ab", "", {2, 0}},        // BEL: no cell, no move
+      {"ab\ncd", "ab", "  cd", {4, 1}},  // LF alone keeps the column
       {"ab\r\ncd", "ab", "cd", {2, 1}},
   };
   for (const ControlCase& c : cases) {

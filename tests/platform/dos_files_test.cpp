@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/dos_files.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +14,10 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
-#include "tests/support/test_files.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/test_files.h"
 
 namespace platform {
 namespace {
@@ -314,12 +315,16 @@ TEST_F(TextFileTest, LinesEndAtCrAndTheTextAtCtrlZOrTheEnd) {
   const Case cases[] = {
       {"MAIN.VGA\r\n0\r\n", {"MAIN.VGA", "0"}},
       {"A\rB\r", {"A", "B"}},
-      {"A\r\nB", {"A", "B"}},                  // the last line needs no line end
-      {"A\nB\r\nC\r\n", {"A\nB", "C"}},        // a lone LF is part of the line
-      {"A\r\n\nB\r\n", {"A", "\nB"}},          // only one LF after a CR is skipped
+      {"A\r\nB", {"A", "B"}},            // the last line needs no line end
+      {"A\nB\r\nC\r\n", {"A\nB", "C"}},  // a lone LF is part of the line
+      {"A\r\n\nB\r\n", {"A", "\nB"}},    // only one LF after a CR is skipped
       {"A\r\r\nB\r\n", {"A", "", "B"}},
-      {"A\r\nB\x1a" "C\r\nD\r\n", {"A", "B"}},  // Ctrl-Z ends the text
-      {"\x1a" "A\r\n", {}},
+      {"A\r\nB\x1a"
+       "C\r\nD\r\n",
+       {"A", "B"}},  // Ctrl-Z ends the text
+      {"\x1a"
+       "A\r\n",
+       {}},
       {"", {}},
       {"A\r\n \r\n", {"A", " "}},  // no trimming
   };
@@ -368,7 +373,9 @@ TEST_F(TextFileTest, Numbers) {
       {std::string(32, '0') + "99", 0, 0},  // the first 32 characters count
       {"", 0, 0},
       {"\r\n  \r\n", 0, 0},
-      {"\r\n\x1a" "5", 0, 0},
+      {"\r\n\x1a"
+       "5",
+       0, 0},
       {"2147483648", 0, kErrorInvalidNumber},
       {"$100000000", 0, kErrorInvalidNumber},
       {"12AB", 0, kErrorInvalidNumber},

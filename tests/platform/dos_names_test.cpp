@@ -1,8 +1,8 @@
+#include "platform/dos_names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/dos_names.h"
 
 namespace platform {
 namespace {
@@ -38,8 +38,8 @@ TEST(ExpandPath, Cases) {
       {"C:\\..", "C:\\"},
       {"...\\X", "C:\\QUINTARO\\...\\X"},
       {"text/credits.txt", "C:\\QUINTARO\\TEXT/CREDITS.TXT"},  // "/" is an ordinary character
-      {"caf\x82.txt", "C:\\QUINTARO\\CAF\x82.TXT"},             // only a to z change case
-      {"1:", "C:\\QUINTARO\\1:\\"},                              // not a drive, but it ends in ":"
+      {"caf\x82.txt", "C:\\QUINTARO\\CAF\x82.TXT"},            // only a to z change case
+      {"1:", "C:\\QUINTARO\\1:\\"},                            // not a drive, but it ends in ":"
   };
   for (const ExpandCase& c : cases) {
     EXPECT_EQ(ExpandPath(c.name).view(), c.full) << '"' << c.name << '"';

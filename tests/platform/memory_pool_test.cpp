@@ -1,9 +1,10 @@
+#include "platform/memory_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/console.h"
-#include "platform/memory_pool.h"
 #include "platform/program.h"
 #include "tests/support/fake_host.h"
 
@@ -37,7 +38,8 @@ TEST_F(MemoryPoolTest, BlocksTakeWholeParagraphs) {
     std::uint32_t size;
     std::uint16_t paragraphs;
   };
-  for (const Case c : {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{64000, 4000}, Case{16385, 1025}}) {
+  for (const Case c :
+       {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{64000, 4000}, Case{16385, 1025}}) {
     InitMemoryPool(100000);
     const Segment block = GetMem(c.size, "test");
     EXPECT_EQ(GetMem(1, "test") - block, c.paragraphs) << c.size;
@@ -123,8 +125,8 @@ TEST_F(MemoryPoolTest, ReleasingFreeOrForeignMemoryIsRunError204) {
   const Segment a = GetMem(32, "test");
   GetMem(32, "test");
   FreeMem(a, 32);
-  EXPECT_EQ(ExitCodeOf([a] { FreeMem(a, 32); }), 204);            // twice
-  EXPECT_EQ(ExitCodeOf([a] { FreeMem(a + 1, 32); }), 204);        // over the free a
+  EXPECT_EQ(ExitCodeOf([a] { FreeMem(a, 32); }), 204);             // twice
+  EXPECT_EQ(ExitCodeOf([a] { FreeMem(a + 1, 32); }), 204);         // over the free a
   EXPECT_EQ(ExitCodeOf([] { FreeMem(kVideoSegment, 16); }), 204);  // outside the arena
   EXPECT_EQ(MemAvail(), 128u);
 }

@@ -41,11 +41,9 @@ struct RangeCase {
 
 TEST_F(MouseDriverTest, RangesClampThePositionAtOnce) {
   const std::vector<RangeCase> cases = {
-      {0, 319, 0, 319, 319},
-      {400, 600, 400, 600, 400},
+      {0, 319, 0, 319, 319},       {400, 600, 400, 600, 400},
       {600, 400, 400, 600, 400},  // given the wrong way round
-      {-50, 1000, -50, 1000, 320},
-      {300, 300, 300, 300, 300},
+      {-50, 1000, -50, 1000, 320}, {300, 300, 300, 300, 300},
   };
   for (const RangeCase& c : cases) {
     fake_host::Reset(true);

@@ -7,8 +7,8 @@
 #include "platform/dos_files.h"
 #include "platform/printer.h"
 #include "platform/program.h"
-#include "tests/support/test_files.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/test_files.h"
 
 namespace platform {
 namespace {
@@ -73,7 +73,8 @@ TEST(RunError, ReportsThreeDigitsAndThePlaceThenEndsWithTheNumber) {
   };
   for (const Case& c : cases) {
     fake_host::Reset();
-    const std::string place = c.line.substr(c.line.find(" at ") + 4, c.line.size() - c.line.find(" at ") - 5);
+    const std::string place =
+        c.line.substr(c.line.find(" at ") + 4, c.line.size() - c.line.find(" at ") - 5);
     try {
       RunError(c.number, place);
       FAIL() << "RunError returned";
@@ -105,7 +106,7 @@ TEST(RunProgram, HandsTheHostTheFileTheLookupFinds) {
   RunProgram("NFO.COM", "/X");
   RunProgram("..\\NFO.COM", "");
   EXPECT_EQ(Host.runs, (std::vector<std::string>{"NFO.COM||missing", "NFO.COM|/X|found",
-                                                  "..\\NFO.COM||missing"}));
+                                                 "..\\NFO.COM||missing"}));
   EXPECT_EQ(IoResult(), 0);  // a failure to start is not looked for
 }
 

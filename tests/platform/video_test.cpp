@@ -47,6 +47,7 @@ TEST_F(VideoTest, Mode13ClearsTheWholeWindowIncludingThePaletteSlot) {
 TEST_F(VideoTest, Mode13LoadsTheDefaultColours) {
   ColourRegisters.fill(9);
   SetVideoMode(VideoMode::Graphics320x200);
+  // clang-format off
   ExpectColours({
       {0, 0, 0, 0},       {1, 0, 0, 42},      {6, 42, 21, 0},    // brown, not dark yellow
       {7, 42, 42, 42},    {8, 21, 21, 21},    {15, 63, 63, 63},
@@ -57,6 +58,7 @@ TEST_F(VideoTest, Mode13LoadsTheDefaultColours) {
       {104, 0, 0, 28},    {176, 0, 0, 16},    {247, 11, 12, 16},
       {248, 0, 0, 0},     {255, 0, 0, 0},
   });
+  // clang-format on
 }
 
 TEST_F(VideoTest, Mode3ClearsTheTextScreenAndLoadsTheTextColours) {
@@ -73,8 +75,12 @@ TEST_F(VideoTest, Mode3ClearsTheTextScreenAndLoadsTheTextColours) {
   }
   EXPECT_EQ(ConsoleCursor().column, 0);
   EXPECT_EQ(ConsoleCursor().row, 0);
-  ExpectColours({{0, 0, 0, 0}, {7, 42, 42, 42}, {20, 42, 21, 0}, {56, 21, 21, 21},
-                 {57, 21, 21, 63}, {63, 63, 63, 63}});
+  ExpectColours({{0, 0, 0, 0},
+                 {7, 42, 42, 42},
+                 {20, 42, 21, 0},
+                 {56, 21, 21, 21},
+                 {57, 21, 21, 63},
+                 {63, 63, 63, 63}});
 }
 
 TEST(TextColourRegister, FollowsTheAttributeControllerDefaults) {

@@ -18,9 +18,7 @@ class Handover : public testing::Test {
   void TearDown() override { ResetHandover(); }
 };
 
-RgbImage Picture(std::uint8_t shade) {
-  return RgbImage{1, 1, {shade, shade, shade}};
-}
+RgbImage Picture(std::uint8_t shade) { return RgbImage{1, 1, {shade, shade, shade}}; }
 
 TEST_F(Handover, TheNewestFrameAndLightsReplaceOnesNotYetTaken) {
   SendFrame(Picture(1), 0x10, false);

@@ -32,7 +32,7 @@ TEST_F(Printouts, AJobEndsAfterTwoQuietSecondsAndTheNextBytesStartAnother) {
   ASSERT_TRUE(Print("\xC4\xC4\r\n", 0));
   const auto first = PrintoutInProgress();
   ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(first->parent_path(), folder_);  // the folder is made on demand
+  EXPECT_EQ(first->parent_path(), folder_);        // the folder is made on demand
   ASSERT_TRUE(Print("one\r\n", kSecond * 3 / 2));  // 1.5 s later: the same job
   EXPECT_EQ(PrintoutInProgress(), first);
   EXPECT_FALSE(EndQuietPrintout(kSecond * 3 / 2 + kPrintoutQuietMicros - 1));

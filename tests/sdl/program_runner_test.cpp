@@ -1,7 +1,6 @@
 #include "host/sdl/program_runner.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -55,12 +54,14 @@ TEST_F(ProgramRunner, DosboxGetsTheProgramAsOneArgumentAndQuitsAfterIt) {
   std::filesystem::current_path(root_);
   const auto arguments = DosboxArguments("/usr/bin/dosbox", "NFO.COM");
   std::filesystem::current_path(previous);
-  EXPECT_EQ(arguments, (std::vector<std::string>{"/usr/bin/dosbox", (root_ / "NFO.COM").string(), "-exit"}));
+  EXPECT_EQ(arguments,
+            (std::vector<std::string>{"/usr/bin/dosbox", (root_ / "NFO.COM").string(), "-exit"}));
 }
 
 TEST_F(ProgramRunner, RunAndWaitWaitsForTheEndAndGivesTheStatus) {
   const auto marker = root_ / "ran";
-  const auto program = Script(root_ / "a" / "prog", "sleep 0.2; echo \"$1\" > '" + marker.string() + "'; exit 3");
+  const auto program =
+      Script(root_ / "a" / "prog", "sleep 0.2; echo \"$1\" > '" + marker.string() + "'; exit 3");
   // An argument with shell characters arrives as it was: no shell in between.
   EXPECT_EQ(RunAndWait({program.string(), "it's $HOME; ok"}), 3);
   std::ifstream file(marker);

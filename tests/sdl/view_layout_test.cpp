@@ -13,7 +13,8 @@ struct WindowCase {
 };
 
 constexpr WindowCase kWindows[] = {
-    {640, 480}, {800, 620}, {1127, 865}, {1920, 1080}, {1080, 1920}, {3840, 2160}, {333, 217}, {200, 150},
+    {640, 480},   {800, 620},   {1127, 865}, {1920, 1080},
+    {1080, 1920}, {3840, 2160}, {333, 217},  {200, 150},
 };
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -31,7 +32,8 @@ void ExpectLightsInWindowBesidePicture(const ViewLayout& layout, const WindowCas
     EXPECT_FALSE(Overlaps(light, layout.picture));
   }
   EXPECT_LT(layout.lights[kNumLight].x, layout.lights[kCapsLight].x);
-  EXPECT_LT(layout.lights[kCapsLight].x + layout.lights[kCapsLight].w, layout.lights[kScrollLight].x);
+  EXPECT_LT(layout.lights[kCapsLight].x + layout.lights[kCapsLight].w,
+            layout.lights[kScrollLight].x);
 }
 
 TEST(ViewLayout, SharpScalingFillsAs4To3WithTheLightsOutsideThePicture) {
@@ -63,6 +65,7 @@ TEST(ViewLayout, IntegerScalingUsesWholeFactorsNearestTo4To3) {
     Rect picture;  // size only matters for the factor; position is centred
   };
   // 320x200 at factors (kx, ky) with ky = round(1.2 kx).
+  // clang-format off
   const Case cases[] = {
       {1600, 1230, {0, 0, 1600, 1200}},   // (5, 6): exactly 4:3
       {1600, 1100, {0, 0, 1280, 1000}},   // (4, 5)
@@ -71,6 +74,7 @@ TEST(ViewLayout, IntegerScalingUsesWholeFactorsNearestTo4To3) {
       {1920, 1080, {0, 0, 1280, 1000}},   // (4, 5) beside the lights
       {300, 180, {0, 0, 0, 0}},           // smaller than the source: scaled down
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     const ViewLayout layout = LayOutView(c.width, c.height, 320, 200, Scaling::Integer);
@@ -137,18 +141,23 @@ TEST(ViewLayout, WindowPixelsMapToThePicturePixelTheyShow) {
     }
     // The very first and last window pixels of the picture.
     EXPECT_EQ(PicturePixelAt(picture, 320, 200, picture.x, picture.y), (PicturePoint{0, 0, true}));
-    EXPECT_EQ(PicturePixelAt(picture, 320, 200, picture.x + picture.w - 1, picture.y + picture.h - 1),
-              (PicturePoint{319, 199, true}));
+    EXPECT_EQ(
+        PicturePixelAt(picture, 320, 200, picture.x + picture.w - 1, picture.y + picture.h - 1),
+        (PicturePoint{319, 199, true}));
   }
 }
 
 TEST(ViewLayout, EveryPicturePixelHasAWindowPixelThatShowsIt) {
   const Rect picture{7, 3, 1127, 845};
   for (int p = 0; p < 320; ++p) {
-    EXPECT_EQ(PicturePixelAt(picture, 320, 200, WindowPixelFor(picture, 320, 200, p, 0).x, picture.y).x, p);
+    EXPECT_EQ(
+        PicturePixelAt(picture, 320, 200, WindowPixelFor(picture, 320, 200, p, 0).x, picture.y).x,
+        p);
   }
   for (int p = 0; p < 200; ++p) {
-    EXPECT_EQ(PicturePixelAt(picture, 320, 200, picture.x, WindowPixelFor(picture, 320, 200, 0, p).y).y, p);
+    EXPECT_EQ(
+        PicturePixelAt(picture, 320, 200, picture.x, WindowPixelFor(picture, 320, 200, 0, p).y).y,
+        p);
   }
 }
 

@@ -1,10 +1,10 @@
+#include "shell/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "shell/catalogue.h"
 
 namespace {
 

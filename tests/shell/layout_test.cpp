@@ -1,9 +1,9 @@
+#include "shell/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "shell/layout.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ using shell::LineCount;
 
 const std::string kBlank(40, ' ');
 
-void Put(const std::string& text) {
-  std::copy(text.begin(), text.end(), ArticleBuffer.begin());
-}
+void Put(const std::string& text) { std::copy(text.begin(), text.end(), ArticleBuffer.begin()); }
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
@@ -47,16 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"the mark right after the text", "abc\r\ndef|", {"abc", "def"}},
         LayoutCase{"two LFs make a blank line", "abc\n\ndef|", {"abc", kBlank, "def"}},
         LayoutCase{"short lines become blank", "a\nab\nabc|", {kBlank, kBlank, "abc"}},
-        LayoutCase{"a long line is cut, not wrapped", std::string(50, 'x') + "\nyes|",
+        LayoutCase{"a long line is cut, not wrapped",
+                   std::string(50, 'x') + "\nyes|",
                    {std::string(40, 'x'), "yes"}},
         LayoutCase{"a tab reaches the next multiple of 8", "ab\tc|", {"ab      c"}},
         LayoutCase{"a tab at the start is 8 spaces", "\tabc|", {"        abc"}},
-        LayoutCase{"a tab after 8 characters adds 8", "12345678\tx|",
-                   {"12345678        x"}},
+        LayoutCase{"a tab after 8 characters adds 8", "12345678\tx|", {"12345678        x"}},
         LayoutCase{"an LF first makes no empty line", "\nabc\ndef|", {"abc", "def"}},
         LayoutCase{"a lone CR disappears", "ab\rcd|", {"abcd"}},
-        LayoutCase{"tabs expand before the cut", "\t\t\t\t\tabcdefgh|",
-                   {std::string(40, ' ')}},
+        LayoutCase{"tabs expand before the cut", "\t\t\t\t\tabcdefgh|", {std::string(40, ' ')}},
         LayoutCase{"bytes above 127 pass", "\x80\x81\xAF|", {"\x80\x81\xAF"}}));
 
 TEST(LayoutLimits, TheLinesBehindAShortArticleAreEmptyAfterALongOne) {

@@ -1,3 +1,5 @@
+#include "shell/printing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "platform/printer.h"
 #include "shell/catalogue.h"
 #include "shell/layout.h"
-#include "shell/printing.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -30,10 +31,9 @@ class Printing : public ::testing::Test {
 
 TEST_F(Printing, WritesTheHeaderTheLinesAndTheClosingRule) {
   shell::PrintArticle();
-  const std::string expected = kRule +
-                               "  --= QUINTARO =--   Article : MORE ON CREATIVITY\r\n" + kRule +
-                               "\r\n" + "     first line\r\n" + "     " + std::string(40, ' ') +
-                               "\r\n" + "             last\r\n" + kRule;
+  const std::string expected = kRule + "  --= QUINTARO =--   Article : MORE ON CREATIVITY\r\n" +
+                               kRule + "\r\n" + "     first line\r\n" + "     " +
+                               std::string(40, ' ') + "\r\n" + "             last\r\n" + kRule;
   EXPECT_EQ(Printed(), expected);
   // n lines give n + 5 printed lines; the header of an 18-character title is 49.
   EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), shell::LineCount + 5);
@@ -69,10 +69,9 @@ TEST_P(PrinterFailure, StopsAtTheFirstFailedWriteAndLeavesNoErrorBehind) {
   EXPECT_EQ(platform::IoResult(), platform::kErrorFileNotFound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, PrinterFailure,
-    ::testing::Values(FailureCase{"the very first write", 0, 0},
-                      FailureCase{"in the middle of the article", 5, 5},
-                      FailureCase{"at the closing rule", 7, 7}));
+INSTANTIATE_TEST_SUITE_P(Failures, PrinterFailure,
+                         ::testing::Values(FailureCase{"the very first write", 0, 0},
+                                           FailureCase{"in the middle of the article", 5, 5},
+                                           FailureCase{"at the closing rule", 7, 7}));
 
 }  // namespace

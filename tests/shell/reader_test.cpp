@@ -1,5 +1,7 @@
 // The reader's two ways of moving: a line by a block move on the screen, a page
 // composed in PageBuffer and copied in one piece.
+#include "shell/reader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "platform/memory.h"
 #include "shell/catalogue.h"
 #include "shell/layout.h"
-#include "shell/reader.h"
 #include "tests/support/fake_host.h"
 #include "tools/gfx/sprite_bank_writer.h"
 
@@ -45,7 +46,8 @@ class ReaderTest : public ::testing::Test {
     graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
 
     std::string text;
-    for (int i = 1; i <= 50; ++i) text += (i > 1 ? "\n" : "") + std::string("line ") + std::to_string(i);
+    for (int i = 1; i <= 50; ++i)
+      text += (i > 1 ? "\n" : "") + std::string("line ") + std::to_string(i);
     text += "|";
     std::copy(text.begin(), text.end(), shell::ArticleBuffer.begin());
     shell::LayOutArticle();

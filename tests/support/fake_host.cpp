@@ -75,8 +75,7 @@ bool PrinterOutput(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-void RunProgram(std::string_view dosPath, std::string_view commandLine,
-                std::string_view hostPath) {
+void RunProgram(std::string_view dosPath, std::string_view commandLine, std::string_view hostPath) {
   Host.runs.push_back(std::string(dosPath) + "|" + std::string(commandLine) + "|" +
                       (hostPath.empty() ? "missing" : "found"));
 }

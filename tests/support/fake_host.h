@@ -39,7 +39,7 @@ void Reset(bool mousePresent = true, std::uint8_t lockStates = 0);
 
 // Schedules a key press and release (set-1 code) for the given input poll.
 void KeyAt(std::uint64_t poll, std::uint16_t scanCode);
-void MouseAt(std::uint64_t poll, int x, int y);          // driver units
+void MouseAt(std::uint64_t poll, int x, int y);  // driver units
 void ButtonsAt(std::uint64_t poll, std::uint8_t mask);
 
 }  // namespace fake_host

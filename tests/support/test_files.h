@@ -45,7 +45,8 @@ class TempFolder {
   void Write(const std::filesystem::path& relativePath, std::string_view bytes) const {
     const std::filesystem::path file = path_ / relativePath;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   void MakeDirectory(const std::filesystem::path& relativePath) const {
     std::filesystem::create_directories(path_ / relativePath);

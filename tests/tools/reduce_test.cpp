@@ -1,8 +1,6 @@
 // Debian's unzip is built without the unreducing method, so the decoding side
 // of these members is checked by the round trips through the project's own
 // decoder; here the layout of the follower sets and the use of both layers.
-#include "tools/zip/reduce_encoder.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/reduce_encoder.h"
 
 namespace {
 

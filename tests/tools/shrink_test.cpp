@@ -1,5 +1,3 @@
-#include "tools/zip/shrink_encoder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "tests/tools/unzip_runner.h"
 #include "tests/tools/zip_test_inputs.h"
+#include "tools/zip/shrink_encoder.h"
 #include "tools/zip/zip_writer.h"
 
 namespace {
@@ -91,12 +90,14 @@ struct StreamCase {
 // The table is cleared exactly when it has become full: the first time after
 // the first code (which adds no entry) and one code per entry 257 to 8191.
 TEST(Shrink, WidensCodesAndClearsTheTableWhenFull) {
+  // clang-format off
   const StreamCase cases[] = {
       {"text_20k", 8192, 0, 0, -1, 13},
       {"long_run", 8192, 0, 0, -1, 10},
       {"table_fills", 8192, 3, 1000, 1 + (8192 - 257), 13},
       {"text_20k", 300, 3, 100000, 1 + (300 - 257), 9},
   };
+  // clang-format on
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " limit " + std::to_string(c.codeLimit));
     const CodeStream scan =

@@ -51,7 +51,9 @@ inline CommandResult Run(const std::string& command) {
   return result;
 }
 
-inline std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::string AsText(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 // `unzip -t`: exit code 0 when every member's data decodes to its CRC and size.
 inline CommandResult UnzipTest(const std::string& path) {

@@ -40,8 +40,8 @@ inline std::vector<uint8_t> RandomBytes(size_t size, uint32_t alphabet, uint32_t
   return bytes;
 }
 
-inline constexpr const char* kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sta", "ter", "qui",
-                                             "on", "da", "ve", "sol", "pa", "ri", "um", "zen"};
+inline constexpr const char* kSyllables[] = {"ka", "lo", "mi", "ne",  "ru", "sta", "ter", "qui",
+                                             "on", "da", "ve", "sol", "pa", "ri",  "um",  "zen"};
 
 // Magazine-like prose: words from a fixed vocabulary of made-up words, with
 // punctuation and CR LF line ends near column 70, so that strings repeat the way

@@ -38,7 +38,10 @@ TEST(Crc32, GivesTheStandardCheckValue) {
 TEST(WriteZip, LaysOutHeadersDirectoryAndEndRecord) {
   const std::vector<ZipEntry> entries = {
       {"README.TXT", Bytes("Hello, reader.\r\n"), tools::kMethodStored},
-      {"ART/FIRST.TXT", zip_test::Text(3000, 5), tools::kMethodShrunk, {0x51, 0x54, 0x01, 0x00, 0x07}},
+      {"ART/FIRST.TXT",
+       zip_test::Text(3000, 5),
+       tools::kMethodShrunk,
+       {0x51, 0x54, 0x01, 0x00, 0x07}},
       {"SECOND.TXT", zip_test::Text(2000, 6), 4},
       {"EMPTY.TXT", {}, tools::kMethodStored},
   };
@@ -61,8 +64,8 @@ TEST(WriteZip, LaysOutHeadersDirectoryAndEndRecord) {
     SCOPED_TRACE(entry.name);
     const std::vector<uint8_t> packed = tools::Compress(entry.method, entry.data);
     ASSERT_EQ(Get32(archive, local), 0x04034B50u);
-    EXPECT_EQ(Get16(archive, local + 4), 10);      // version needed
-    EXPECT_EQ(Get16(archive, local + 6), 0);       // flags
+    EXPECT_EQ(Get16(archive, local + 4), 10);  // version needed
+    EXPECT_EQ(Get16(archive, local + 6), 0);   // flags
     EXPECT_EQ(Get16(archive, local + 8), entry.method);
     EXPECT_EQ(Get16(archive, local + 10), 0x6000);  // 12:00:00
     EXPECT_EQ(Get16(archive, local + 12), 0x1C61);  // 1994-03-01
@@ -80,9 +83,9 @@ TEST(WriteZip, LaysOutHeadersDirectoryAndEndRecord) {
     EXPECT_EQ(Get16(archive, central + 4), 10);  // version made by: MS-DOS, 1.0
     // From "version needed" to "extra field length" the two headers agree.
     EXPECT_EQ(Slice(archive, central + 6, 26), Slice(archive, local + 4, 26));
-    EXPECT_EQ(Get16(archive, central + 32), 0);  // comment length
-    EXPECT_EQ(Get16(archive, central + 34), 0);  // disk number start
-    EXPECT_EQ(Get16(archive, central + 36), 0);  // internal attributes
+    EXPECT_EQ(Get16(archive, central + 32), 0);   // comment length
+    EXPECT_EQ(Get16(archive, central + 34), 0);   // disk number start
+    EXPECT_EQ(Get16(archive, central + 36), 0);   // internal attributes
     EXPECT_EQ(Get32(archive, central + 38), 0u);  // external attributes
     EXPECT_EQ(Get32(archive, central + 42), local);
     EXPECT_EQ(Slice(archive, central + 46, nameLength), Bytes(entry.name));

@@ -20,9 +20,7 @@ constexpr int kUsageA = 0x04;
 constexpr int kUsagePause = 0x48;
 constexpr int kUsageLeftCtrl = 0xE0;
 
-std::uint8_t Buttons() {
-  return static_cast<std::uint8_t>(platform::MouseGetState().buttons);
-}
+std::uint8_t Buttons() { return static_cast<std::uint8_t>(platform::MouseGetState().buttons); }
 
 TEST(InputQueue, AClickWhosePressAndReleaseComeTogetherIsSeenDownForTwoPolls) {
   fake_host::Reset();
@@ -78,9 +76,7 @@ TEST(InputQueue, LosingTheFocusReleasesHeldKeysAndButtons) {
   EXPECT_EQ(Buttons(), 0);
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-  return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(Printout, EndsAfterTwoQuietSecondsWithItsBytesAndText) {
   Printout printout;

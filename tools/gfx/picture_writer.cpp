@@ -37,7 +37,8 @@ std::vector<std::uint8_t> BuildPalette(const ColourTable& palette) {
 ColourTable SixBitPalette(const IndexedImage& image) {
   ColourTable palette{};
   const std::size_t count = std::min(image.palette.size(), palette.size());
-  for (std::size_t i = 0; i < count; ++i) palette[i] = static_cast<std::uint8_t>(image.palette[i] >> 2);
+  for (std::size_t i = 0; i < count; ++i)
+    palette[i] = static_cast<std::uint8_t>(image.palette[i] >> 2);
   return palette;
 }
 

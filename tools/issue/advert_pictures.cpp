@@ -16,7 +16,7 @@ enum class Backdrop { Plasma, RustStripes, CopperStars, Glow, Checks, Sunburst, 
 struct AdvertDesign {
   const char* pack;
   Backdrop backdrop;
-  const char* name;           // in the large font, scaled up
+  const char* name;  // in the large font, scaled up
   int nameScaleX;
   Rgb nameTop, nameBottom;
   std::array<const char*, 4> slogans;  // in the large font, unscaled; empty ones skipped
@@ -24,6 +24,7 @@ struct AdvertDesign {
   std::array<const char*, 2> contact;  // in the small font, on a plate at the bottom
 };
 
+// clang-format off
 constexpr auto kAdverts = std::to_array<AdvertDesign>({
     {"ADV-ZYM.VGA", Backdrop::Plasma, "ZYMOTIC", 5, {255, 255, 255}, {120, 255, 120},
      {"CODE - MUSIC - GRAPHICS", "", "\"LIQUID CALENDAR\"", "NUMBER ONE IN THE CHARTS"}, {255, 255, 255},
@@ -47,6 +48,7 @@ constexpr auto kAdverts = std::to_array<AdvertDesign>({
      {"FRESH FROM THE SOIL", "", "\"CARROT CAKE\" BY TURNIP", "MUSIC THAT GROWS ON YOU"}, {255, 255, 200},
      {"TURNIP PATCH", "+99-76-555 3131"}},
 });
+// clang-format on
 static_assert(kAdverts.size() == 7);
 
 constexpr int kPlateTop = 166;
@@ -56,9 +58,11 @@ void Plasma(RgbCanvas& canvas) {
     for (int x = 0; x < canvas.width; ++x) {
       const int v = Sin1024(x * 3) + Sin1024(y * 4 + x) + Sin1024((x + y) * 2) + Sin1024(y * 5);
       const int phase = (v + 4096) * 360 / 8192;  // 0-360
-      const int g = 96 + Sin1024(phase * 2) * 80 / 1024, b = 90 + Sin1024(phase * 2 + 120) * 70 / 1024;
+      const int g = 96 + Sin1024(phase * 2) * 80 / 1024,
+                b = 90 + Sin1024(phase * 2 + 120) * 70 / 1024;
       const int r = 40 + Sin1024(phase * 2 + 240) * 40 / 1024;
-      canvas.At(x, y) = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+      canvas.At(x, y) = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                         static_cast<std::uint8_t>(b)};
     }
   }
 }
@@ -95,10 +99,12 @@ void Glow(RgbCanvas& canvas) {
   const int cx = 160, cy = 70;
   for (int y = 0; y < canvas.height; ++y) {
     for (int x = 0; x < canvas.width; ++x) {
-      const int d = static_cast<int>(ISqrt(std::uint64_t((x - cx) * (x - cx) + 4 * (y - cy) * (y - cy))));
+      const int d =
+          static_cast<int>(ISqrt(std::uint64_t((x - cx) * (x - cx) + 4 * (y - cy) * (y - cy))));
       const int ring = Sin1024(d * 12) > 900 ? 50 : 0;
       const int warmth = std::max(0, 256 - d * 256 / 190);
-      canvas.At(x, y) = Mix(Mix({5, 3, 15}, {120, 60, 10}, warmth), {200, 120, 30}, ring * warmth / 256);
+      canvas.At(x, y) =
+          Mix(Mix({5, 3, 15}, {120, 60, 10}, warmth), {200, 120, 30}, ring * warmth / 256);
     }
   }
 }
@@ -185,7 +191,8 @@ RgbCanvas DrawAdvert(const AdvertDesign& design, const IssueFonts& fonts) {
 
 std::vector<NamedPicture> DrawAdverts(const IssueFonts& fonts) {
   std::vector<NamedPicture> adverts;
-  for (const AdvertDesign& design : kAdverts) adverts.push_back({design.pack, DrawAdvert(design, fonts)});
+  for (const AdvertDesign& design : kAdverts)
+    adverts.push_back({design.pack, DrawAdvert(design, fonts)});
   return adverts;
 }
 

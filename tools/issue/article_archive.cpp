@@ -11,7 +11,8 @@ namespace {
 
 // Reduced with factor f is method f + 1.
 constexpr std::array<std::uint16_t, 6> kMethodTurns = {
-    kMethodReduced4, kMethodStored, kMethodShrunk, kMethodReduced1, kMethodReduced1 + 2, kMethodReduced1 + 1,
+    kMethodReduced4, kMethodStored,       kMethodShrunk,
+    kMethodReduced1, kMethodReduced1 + 2, kMethodReduced1 + 1,
 };
 
 // The reader unpacks an article into a buffer of 16002 bytes and lays it out
@@ -20,7 +21,9 @@ constexpr std::size_t kMaxArticleBytes = 16002;
 constexpr std::uint8_t kEndMark = '|';
 
 void CheckArticle(const std::filesystem::path& path, const std::vector<std::uint8_t>& text) {
-  const auto fail = [&path](const std::string& what) { throw std::runtime_error(path.string() + ": " + what); };
+  const auto fail = [&path](const std::string& what) {
+    throw std::runtime_error(path.string() + ": " + what);
+  };
   if (text.size() > kMaxArticleBytes) fail("over 16002 bytes, more than the reader holds");
   if (std::ranges::find(text, kEndMark) == text.end()) fail("no end mark \"|\"");
   if (text.front() == kEndMark) fail("starts with the end mark \"|\"");
@@ -37,7 +40,8 @@ std::vector<ZipEntry> ArticleMembers(const std::filesystem::path& articleFolder,
     if (row.picture) continue;
     const std::filesystem::path path = articleFolder / row.fileName;
     if (!std::filesystem::is_regular_file(path)) {
-      throw std::runtime_error(path.string() + ": missing (catalogue row " + std::to_string(row.number) + ")");
+      throw std::runtime_error(path.string() + ": missing (catalogue row " +
+                               std::to_string(row.number) + ")");
     }
     std::vector<std::uint8_t> text = ReadFileBytes(path);
     CheckArticle(path, text);

@@ -26,7 +26,8 @@ Rgb Mix(Rgb from, Rgb to, int weight) {
 
 std::vector<Rgb> Gradient(Rgb from, Rgb to, int count) {
   std::vector<Rgb> colours;
-  for (int i = 0; i < count; ++i) colours.push_back(Mix(from, to, count > 1 ? i * 256 / (count - 1) : 0));
+  for (int i = 0; i < count; ++i)
+    colours.push_back(Mix(from, to, count > 1 ? i * 256 / (count - 1) : 0));
   return colours;
 }
 
@@ -44,7 +45,8 @@ Mask TrimMask(const Mask& mask, int margin) {
   if (right < 0) return Mask(2 * margin, 2 * margin);
   Mask trimmed(right - left + 1 + 2 * margin, bottom - top + 1 + 2 * margin);
   for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) trimmed.At(x - left + margin, y - top + margin) = mask.At(x, y);
+    for (int x = left; x <= right; ++x)
+      trimmed.At(x - left + margin, y - top + margin) = mask.At(x, y);
   }
   return trimmed;
 }

@@ -38,11 +38,14 @@ RgbCanvas DrawClosingPicture(const IssueFonts& fonts) {
   DrawLettering(canvas, fonts.large, "SEE YOU IN", kCentred, 22, big);
   DrawLettering(canvas, fonts.large, "ISSUE #5 !", kCentred, 50, big);
 
-  const Lettering heading{.fill = Gradient({140, 255, 140}, {40, 180, 60}, 8), .edge = Rgb{0, 30, 0}};
+  const Lettering heading{.fill = Gradient({140, 255, 140}, {40, 180, 60}, 8),
+                          .edge = Rgb{0, 30, 0}};
   DrawLettering(canvas, fonts.small, "GET IT FIRST ON THESE BOARDS:", kCentred, 84, heading);
-  const Lettering name{.fill = Gradient({255, 255, 255}, {170, 200, 255}, 8), .shadow = Rgb{0, 0, 40},
+  const Lettering name{.fill = Gradient({255, 255, 255}, {170, 200, 255}, 8),
+                       .shadow = Rgb{0, 0, 40},
                        .shadowOffset = 1};
-  const Lettering number{.fill = Gradient({255, 230, 120}, {230, 160, 60}, 8), .shadow = Rgb{0, 0, 40},
+  const Lettering number{.fill = Gradient({255, 230, 120}, {230, 160, 60}, 8),
+                         .shadow = Rgb{0, 0, 40},
                          .shadowOffset = 1};
   for (std::size_t i = 0; i < kBoards.size(); ++i) {
     const int y = 100 + static_cast<int>(i) * 13;

@@ -22,19 +22,26 @@ struct DrawnGlyph {
   std::array<const char*, 8> rows;
 };
 constexpr auto kDrawnGlyphs = std::to_array<DrawnGlyph>({
-    {158, {"###.....", "#..#....", "#..#.#..", "###.###.", "#....#..", "#....#..", "#....##.", "........"}},
-    {169, {"........", "........", "........", "#######.", "#.......", "#.......", "........", "........"}},
+    {158,
+     {"###.....", "#..#....", "#..#.#..", "###.###.", "#....#..", "#....#..", "#....##.",
+      "........"}},
+    {169,
+     {"........", "........", "........", "#######.", "#.......", "#.......", "........",
+      "........"}},
 });
 static_assert(kDrawnGlyphs.size() == 2);
 
 IndexedImage ToSprite(const IndexCanvas& canvas) {
-  return {static_cast<std::uint16_t>(canvas.width), static_cast<std::uint16_t>(canvas.height),
-          canvas.pixels, {}};
+  return {static_cast<std::uint16_t>(canvas.width),
+          static_cast<std::uint16_t>(canvas.height),
+          canvas.pixels,
+          {}};
 }
 
 void CheckFont(const BitmapFont& font, int height, const char* what) {
   if (font.width != 8 || font.height != height) {
-    throw std::runtime_error(std::string(what) + ": an 8x" + std::to_string(height) + " font is needed");
+    throw std::runtime_error(std::string(what) + ": an 8x" + std::to_string(height) +
+                             " font is needed");
   }
 }
 
@@ -98,8 +105,8 @@ std::vector<IndexedImage> SmallFontSprites(const BitmapFont& font8x8) {
   for (int code = kSmallFirstCode; code <= kSmallLastCode; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     const Mask glyph = font8x8.Has(c) ? GlyphMask(font8x8, c, 1) : DrawnGlyphMask(c);
-    sprites.push_back(ToSprite(
-        ShadowedGlyph(glyph, kSmallWidth, kSmallHeight, mag::kSmallShadow, Ramp(mag::kSmallText, 8))));
+    sprites.push_back(ToSprite(ShadowedGlyph(glyph, kSmallWidth, kSmallHeight, mag::kSmallShadow,
+                                             Ramp(mag::kSmallText, 8))));
   }
   return sprites;
 }
@@ -113,7 +120,8 @@ IndexedImage PointerSprite() {
   };
   Mask face(12, 16);
   for (std::size_t y = 0; y < kArrow.size(); ++y) {
-    for (int x = 0; kArrow[y][x] != '\0'; ++x) face.At(x + 1, static_cast<int>(y) + 1) = kArrow[y][x] == '#';
+    for (int x = 0; kArrow[y][x] != '\0'; ++x)
+      face.At(x + 1, static_cast<int>(y) + 1) = kArrow[y][x] == '#';
   }
   IndexCanvas sprite(12, 16);
   PaintMask(sprite, Dilate(face), 0, 0, mag::kPointerEdge);

@@ -47,7 +47,8 @@ void Rivet(IndexCanvas& canvas, int x, int y) {
   canvas.Set(x, y, Steel(23));
 }
 
-void Label(IndexCanvas& canvas, const BitmapFont& font8x8, std::string_view text, int centreX, int y) {
+void Label(IndexCanvas& canvas, const BitmapFont& font8x8, std::string_view text, int centreX,
+           int y) {
   const Mask mask = TextMask(font8x8, text, {});
   const int x = centreX - mask.width / 2;
   PaintMask(canvas, mask, x + 1, y + 1, mag::kButtonLabelShadow);
@@ -103,8 +104,10 @@ void DrawTopBar(IndexCanvas& canvas) {
   canvas.FillRect(kInsetLeft - 1, kInsetBottom + 1, kInsetRight - kInsetLeft + 3, 1, Steel(22));
   canvas.FillRect(kInsetRight + 1, kInsetTop - 1, 1, kInsetBottom - kInsetTop + 3, Steel(22));
   for (int y = kInsetTop; y <= kInsetBottom; ++y) {
-    const int shade = mag::kInsetShades - 1 - (y - kInsetTop) * mag::kInsetShades / (kInsetBottom - kInsetTop + 1);
-    canvas.FillRect(kInsetLeft, y, kInsetRight - kInsetLeft + 1, 1, static_cast<std::uint8_t>(mag::kInset + shade));
+    const int shade = mag::kInsetShades - 1 -
+                      (y - kInsetTop) * mag::kInsetShades / (kInsetBottom - kInsetTop + 1);
+    canvas.FillRect(kInsetLeft, y, kInsetRight - kInsetLeft + 1, 1,
+                    static_cast<std::uint8_t>(mag::kInset + shade));
   }
   Rivet(canvas, 3, 13);
   Rivet(canvas, kWidth - 6, 13);
@@ -116,7 +119,8 @@ void DrawBottomPanel(IndexCanvas& canvas, const BitmapFont& font8x8) {
   const int top = kBottomFrameTop;
   canvas.FillRect(0, top, kWidth, 1, Steel(0));
   ColourBand(canvas, top + 1, 2, 0);
-  for (int y = top + 3; y < 200; ++y) canvas.FillRect(0, y, kWidth, 1, Steel(9 + (y - top) * 6 / kBottomHeight));
+  for (int y = top + 3; y < 200; ++y)
+    canvas.FillRect(0, y, kWidth, 1, Steel(9 + (y - top) * 6 / kBottomHeight));
   canvas.FillRect(0, top + 3, kWidth, 1, Steel(21));
   canvas.FillRect(0, 199, kWidth, 1, Steel(3));
 
@@ -141,7 +145,8 @@ void DrawBottomPanel(IndexCanvas& canvas, const BitmapFont& font8x8) {
   Label(canvas, font8x8, "QUINTARO #4", (kPlateLeft + kPlateRight) / 2, kPlateTop + 5);
   Label(canvas, font8x8, "MARCH 1993", (kPlateLeft + kPlateRight) / 2 + 4, kPlateTop + 17);
   for (int lamp = 0; lamp < 3; ++lamp) {
-    canvas.FillRect(kPlateLeft + 6, kPlateTop + 6 + lamp * 7, 3, 3, lamp == 0 ? mag::kLampOn : mag::kLampOff);
+    canvas.FillRect(kPlateLeft + 6, kPlateTop + 6 + lamp * 7, 3, 3,
+                    lamp == 0 ? mag::kLampOn : mag::kLampOff);
   }
   Rivet(canvas, 166, 170);
   Rivet(canvas, 166, 192);
@@ -155,7 +160,9 @@ IndexedImage Cut(const IndexCanvas& canvas, int x, int y, int w, int h) {
   return sprite;
 }
 
-IndexedImage ToSprite(const IndexCanvas& canvas) { return Cut(canvas, 0, 0, canvas.width, canvas.height); }
+IndexedImage ToSprite(const IndexCanvas& canvas) {
+  return Cut(canvas, 0, 0, canvas.width, canvas.height);
+}
 
 }  // namespace
 
@@ -176,16 +183,19 @@ IndexCanvas DrawMenuHeading(const BitmapFont& font8x16) {
                        static_cast<std::uint8_t>(mag::kBar + bar * mag::kBarShades + row));
     }
   }
-  const int x = (kHeadingWidth - letters.width) / 2, y = (kHeadingMaxHeight - letters.height) / 2 - 1;
+  const int x = (kHeadingWidth - letters.width) / 2,
+            y = (kHeadingMaxHeight - letters.height) / 2 - 1;
   PaintMask(heading, letters, x + 3, y + 3, mag::kLogoShadow);
   PaintMask(heading, Dilate(TrimMask(letters, 1)), x - 1, y - 1, mag::kLogoEdge);
   std::vector<std::uint8_t> gold;
-  for (int i = 0; i < mag::kLogoShades; ++i) gold.push_back(static_cast<std::uint8_t>(mag::kLogo + i));
+  for (int i = 0; i < mag::kLogoShades; ++i)
+    gold.push_back(static_cast<std::uint8_t>(mag::kLogo + i));
   PaintMask(heading, letters, x, y, gold);
   return heading;
 }
 
-std::vector<std::uint8_t> BuildBigSpriteBank(const BitmapFont& font8x16, const BitmapFont& font8x8) {
+std::vector<std::uint8_t> BuildBigSpriteBank(const BitmapFont& font8x16,
+                                             const BitmapFont& font8x8) {
   const IndexCanvas frame = DrawReaderFrame(font8x8);
   IndexCanvas unused(4, 4);
   Rivet(unused, 0, 0);

@@ -12,10 +12,10 @@
 
 namespace tools::issue {
 
-inline constexpr int kTopFrameHeight = 37;     // rows 0-36, above the text window
-inline constexpr int kBottomFrameTop = 158;    // rows 158-199, below it
+inline constexpr int kTopFrameHeight = 37;   // rows 0-36, above the text window
+inline constexpr int kBottomFrameTop = 158;  // rows 158-199, below it
 inline constexpr int kHeadingX = 61;
-inline constexpr int kHeadingMaxHeight = 40;   // the menu's titles start at row 58
+inline constexpr int kHeadingMaxHeight = 40;  // the menu's titles start at row 58
 
 // The whole frame as the reader shows it, on a 320x200 canvas whose text
 // window (rows 37-157) stays colour 0.

@@ -20,10 +20,12 @@
 namespace tools::issue {
 namespace {
 
-constexpr const char* kMethodNames[] = {"stored", "shrunk", "reduced, factor 1", "reduced, factor 2",
-                                        "reduced, factor 3", "reduced, factor 4"};
+constexpr const char* kMethodNames[] = {
+    "stored",           "shrunk", "reduced, factor 1", "reduced, factor 2", "reduced, factor 3",
+    "reduced, factor 4"};
 
-IndexedImage PreviewImage(int width, int height, std::vector<std::uint8_t> pixels, const ColourTable& palette) {
+IndexedImage PreviewImage(int width, int height, std::vector<std::uint8_t> pixels,
+                          const ColourTable& palette) {
   return {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), std::move(pixels),
           EightBitPalette(palette)};
 }
@@ -44,8 +46,8 @@ class PackContents {
     Preview(name, picture.width, picture.height, picture.pixels, picture.palette);
     return picture;
   }
-  void Preview(const std::string& name, int width, int height, const std::vector<std::uint8_t>& pixels,
-               const ColourTable& palette) {
+  void Preview(const std::string& name, int width, int height,
+               const std::vector<std::uint8_t>& pixels, const ColourTable& palette) {
     WriteIndexedPng(previews_ / (name + ".png"), PreviewImage(width, height, pixels, palette));
   }
   const std::vector<PackResource>& resources() const { return resources_; }
@@ -85,8 +87,8 @@ void BuildPackFiles(const IssueSources& sources, std::span<const CatalogueRow> c
     const std::string name = UpperCaseName(row.fileName);
     const auto drawn = std::ranges::find(articles, name, &NamedPicture::name);
     if (drawn == articles.end()) {
-      throw std::runtime_error("catalogue row " + std::to_string(row.number) + ": no picture is drawn for " +
-                               row.fileName);
+      throw std::runtime_error("catalogue row " + std::to_string(row.number) +
+                               ": no picture is drawn for " + row.fileName);
     }
     pack.AddPicture(name, drawn->canvas);
   }
@@ -112,7 +114,8 @@ IssueReport BuildIssue(const IssueSources& sources, const std::filesystem::path&
   BuildArchive(sources, catalogue, out, report);
   BuildPackFiles(sources, catalogue, out, report);
   AssembleNfo(sources.folder / "nfo" / "nfo.asm", out / "NFO.COM");
-  report.lines.push_back("NFO.COM  " + std::to_string(std::filesystem::file_size(out / "NFO.COM")) + " bytes");
+  report.lines.push_back("NFO.COM  " + std::to_string(std::filesystem::file_size(out / "NFO.COM")) +
+                         " bytes");
   return report;
 }
 

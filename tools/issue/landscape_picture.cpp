@@ -19,7 +19,9 @@ constexpr int kWaterLevel = 96;
 struct HeightMap {
   std::vector<int> heights = std::vector<int>(kMapSize * kMapSize, 0);
   int& At(int x, int y) { return heights[(y & (kMapSize - 1)) * kMapSize + (x & (kMapSize - 1))]; }
-  int At(int x, int y) const { return heights[(y & (kMapSize - 1)) * kMapSize + (x & (kMapSize - 1))]; }
+  int At(int x, int y) const {
+    return heights[(y & (kMapSize - 1)) * kMapSize + (x & (kMapSize - 1))];
+  }
 };
 
 HeightMap GrowHeights() {
@@ -31,13 +33,15 @@ HeightMap GrowHeights() {
     const auto jitter = [&] { return random.Next(2 * roughness + 1) - roughness; };
     for (int y = 0; y < kMapSize; y += step) {  // diamond: the middle of each square
       for (int x = 0; x < kMapSize; x += step) {
-        const int sum = map.At(x, y) + map.At(x + step, y) + map.At(x, y + step) + map.At(x + step, y + step);
+        const int sum =
+            map.At(x, y) + map.At(x + step, y) + map.At(x, y + step) + map.At(x + step, y + step);
         map.At(x + half, y + half) = sum / 4 + jitter();
       }
     }
     for (int y = 0; y < kMapSize; y += half) {  // square: the middle of each edge
       for (int x = (y / half % 2 == 0) ? half : 0; x < kMapSize; x += step) {
-        const int sum = map.At(x - half, y) + map.At(x + half, y) + map.At(x, y - half) + map.At(x, y + half);
+        const int sum =
+            map.At(x - half, y) + map.At(x + half, y) + map.At(x, y - half) + map.At(x, y + half);
         map.At(x, y) = sum / 4 + jitter();
       }
     }
@@ -57,7 +61,8 @@ Rgb GroundColour(int height, int light) {
   if (height < kWaterLevel + 8) {
     colour = {190, 170, 110};
   } else if (height < 160) {
-    colour = Mix({50, 130, 40}, {30, 80, 25}, (height - kWaterLevel - 8) * 256 / (160 - kWaterLevel - 8));
+    colour = Mix({50, 130, 40}, {30, 80, 25},
+                 (height - kWaterLevel - 8) * 256 / (160 - kWaterLevel - 8));
   } else if (height < 205) {
     colour = Mix({110, 90, 70}, {140, 130, 120}, (height - 160) * 256 / 45);
   } else {

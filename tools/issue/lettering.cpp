@@ -9,7 +9,8 @@ int DrawLettering(RgbCanvas& canvas, const BitmapFont& font, std::string_view te
   const Mask ink = TrimMask(TextMask(font, text, lettering.style), 0);
   const int left = x == kCentred ? (canvas.width - ink.width) / 2 : x;
   if (lettering.shadow) {
-    PaintMask(canvas, ink, left + lettering.shadowOffset, y + lettering.shadowOffset, *lettering.shadow);
+    PaintMask(canvas, ink, left + lettering.shadowOffset, y + lettering.shadowOffset,
+              *lettering.shadow);
   }
   if (lettering.edge) PaintMask(canvas, Dilate(TrimMask(ink, 1)), left - 1, y - 1, *lettering.edge);
   PaintMask(canvas, ink, left, y, lettering.fill);

@@ -14,9 +14,9 @@ namespace tools::issue {
 
 struct Lettering {
   TextStyle style;
-  std::vector<Rgb> fill;        // top to bottom of the letters' ink
-  std::optional<Rgb> edge;      // a one-pixel ring around the letters
-  std::optional<Rgb> shadow;    // the letters again, down and right
+  std::vector<Rgb> fill;      // top to bottom of the letters' ink
+  std::optional<Rgb> edge;    // a one-pixel ring around the letters
+  std::optional<Rgb> shadow;  // the letters again, down and right
   int shadowOffset = 2;
 };
 

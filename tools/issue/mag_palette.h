@@ -34,9 +34,9 @@ inline constexpr int kInsetShades = 16;
 inline constexpr std::uint8_t kButtonArrows = 80;
 inline constexpr std::uint8_t kButtonPrint = 83;
 inline constexpr std::uint8_t kButtonEsc = 86;
-inline constexpr std::uint8_t kButtonLabel = 89;   // label glyphs on the faces
+inline constexpr std::uint8_t kButtonLabel = 89;  // label glyphs on the faces
 inline constexpr std::uint8_t kButtonLabelShadow = 90;
-inline constexpr std::uint8_t kLampOn = 91;        // small lights on the panel
+inline constexpr std::uint8_t kLampOn = 91;  // small lights on the panel
 inline constexpr std::uint8_t kLampOff = 92;
 
 // The menu heading: a copper gradient for the logo, 40 rows, and its edge.

@@ -35,7 +35,8 @@ struct Layout {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> bytes, const std::string& name) : bytes_(bytes), name_(name) {}
+  Reader(std::span<const std::uint8_t> bytes, const std::string& name)
+      : bytes_(bytes), name_(name) {}
   [[noreturn]] void Fail(const std::string& what) const {
     throw std::runtime_error(name_ + ": " + what);
   }
@@ -62,7 +63,8 @@ Layout ReadLayout(const Reader& in) {
   } else if (in.Word32(0) == (kPsf2Magic[0] | kPsf2Magic[1] << 8 | kPsf2Magic[2] << 16 |
                               std::uint32_t{kPsf2Magic[3]} << 24)) {
     if (!(in.Word32(12) & kPsf2HasTable)) in.Fail("font has no Unicode table");
-    layout = {in.Word32(8), in.Word32(16), in.Word32(20), int(in.Word32(28)), int(in.Word32(24)), 0, true};
+    layout = {in.Word32(8), in.Word32(16), in.Word32(20), int(in.Word32(28)), int(in.Word32(24)), 0,
+              true};
   } else {
     in.Fail("not a PSF font");
   }
@@ -80,7 +82,10 @@ Layout ReadLayout(const Reader& in) {
 char32_t NextUtf8(const Reader& in, std::size_t& at) {
   const std::uint8_t lead = in.Byte(at++);
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
+  char32_t c = extra == 3   ? lead & 0x07
+               : extra == 2 ? lead & 0x0F
+               : extra == 1 ? lead & 0x1F
+                            : lead;
   while (extra-- > 0) c = c << 6 | (in.Byte(at++) & 0x3F);
   return c;
 }
@@ -137,7 +142,8 @@ std::vector<std::uint8_t> Gunzip(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[16384];
   int count;
-  while ((count = gzread(file, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
+  while ((count = gzread(file, buffer, sizeof buffer)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + count);
   gzclose(file);
   if (count < 0) throw std::runtime_error(path.string() + ": damaged gzip data");
   return bytes;
@@ -161,8 +167,9 @@ BitmapFont ParsePsfFont(std::span<const std::uint8_t> bytes, const std::string& 
 
 BitmapFont ReadPsfFont(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path)) {
-    throw std::runtime_error(path.string() +
-                             " is missing: the console fonts come with Debian's console-setup-linux package");
+    throw std::runtime_error(
+        path.string() +
+        " is missing: the console fonts come with Debian's console-setup-linux package");
   }
   return ParsePsfFont(Gunzip(path), path.string());
 }

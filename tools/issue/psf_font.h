@@ -19,7 +19,9 @@ struct BitmapFont {
   std::array<std::vector<std::uint8_t>, 256> glyphs;
 
   bool Has(std::uint8_t code) const { return !glyphs[code].empty(); }
-  bool Ink(std::uint8_t code, int x, int y) const { return glyphs[code][std::size_t(y) * width + x] != 0; }
+  bool Ink(std::uint8_t code, int x, int y) const {
+    return glyphs[code][std::size_t(y) * width + x] != 0;
+  }
 };
 
 // Throws std::runtime_error naming the file when it is missing, not a PSF

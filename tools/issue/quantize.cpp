@@ -11,7 +11,9 @@ constexpr std::size_t kColours = 256;
 
 using Key = std::uint32_t;  // 6-bit red, green, blue packed as 0x00RRGGBB
 
-Key SixBitKey(Rgb c) { return std::uint32_t(c.r >> 2) << 16 | std::uint32_t(c.g >> 2) << 8 | (c.b >> 2); }
+Key SixBitKey(Rgb c) {
+  return std::uint32_t(c.r >> 2) << 16 | std::uint32_t(c.g >> 2) << 8 | (c.b >> 2);
+}
 int Component(Key key, int axis) { return static_cast<int>(key >> (16 - 8 * axis)) & 0xFF; }
 
 struct Entry {
@@ -68,7 +70,8 @@ std::vector<Box> MedianCut(std::vector<Entry> entries) {
       seen += box.entries[cut - 1].count;
       if (2 * seen >= total) break;
     }
-    Box upper{std::vector<Entry>(box.entries.begin() + static_cast<std::ptrdiff_t>(cut), box.entries.end())};
+    Box upper{std::vector<Entry>(box.entries.begin() + static_cast<std::ptrdiff_t>(cut),
+                                 box.entries.end())};
     box.entries.resize(cut);
     boxes.push_back(std::move(upper));
   }
@@ -79,11 +82,13 @@ Key Average(const Box& box) {
   std::array<std::uint64_t, 3> sum{};
   std::uint64_t total = 0;
   for (const Entry& e : box.entries) {
-    for (int axis = 0; axis < 3; ++axis) sum[axis] += std::uint64_t(Component(e.key, axis)) * e.count;
+    for (int axis = 0; axis < 3; ++axis)
+      sum[axis] += std::uint64_t(Component(e.key, axis)) * e.count;
     total += e.count;
   }
   Key key = 0;
-  for (int axis = 0; axis < 3; ++axis) key |= Key((sum[axis] + total / 2) / total) << (16 - 8 * axis);
+  for (int axis = 0; axis < 3; ++axis)
+    key |= Key((sum[axis] + total / 2) / total) << (16 - 8 * axis);
   return key;
 }
 
@@ -108,11 +113,13 @@ IndexedPicture Quantize(const RgbCanvas& canvas) {
 
   IndexedPicture picture{canvas.width, canvas.height, {}, {}};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    for (int axis = 0; axis < 3; ++axis) picture.palette[i * 3 + axis] = std::uint8_t(Component(colours[i], axis));
+    for (int axis = 0; axis < 3; ++axis)
+      picture.palette[i * 3 + axis] = std::uint8_t(Component(colours[i], axis));
   }
   std::map<Key, std::uint8_t> indexOf;
   for (const auto& [key, colour] : colourOf) {
-    indexOf[key] = static_cast<std::uint8_t>(std::ranges::lower_bound(colours, colour) - colours.begin());
+    indexOf[key] =
+        static_cast<std::uint8_t>(std::ranges::lower_bound(colours, colour) - colours.begin());
   }
   picture.pixels.reserve(canvas.pixels.size());
   for (const Rgb& c : canvas.pixels) picture.pixels.push_back(indexOf[SixBitKey(c)]);

@@ -63,7 +63,8 @@ std::optional<Hit> Trace(Vec origin, Vec direction) {
     const double t = -origin.y / direction.y;
     if (t > 1e-6 && (!nearest || t < nearest->distance)) {
       const Vec point = origin + direction * t;
-      const bool odd = (static_cast<long>(std::floor(point.x)) + static_cast<long>(std::floor(point.z))) & 1;
+      const bool odd =
+          (static_cast<long>(std::floor(point.x)) + static_cast<long>(std::floor(point.z))) & 1;
       const Vec colour = odd ? Vec{0.9, 0.9, 0.85} : Vec{0.15, 0.2, 0.6};
       nearest = Hit{t, point, {0, 1, 0}, colour, 0.2};
     }

@@ -103,8 +103,8 @@ std::vector<FollowerSet> ChooseFollowerSets(std::span<const uint8_t> symbols) {
     uint64_t covered = 0;
     for (int size = 1; size <= kMaxFollowers && counts[order[size - 1]] > 0; ++size) {
       covered += counts[order[size - 1]];
-      const uint64_t cost = 8 * uint64_t(size) + covered * (1 + BitsForFollowers(size)) +
-                            (total - covered) * 9;
+      const uint64_t cost =
+          8 * uint64_t(size) + covered * (1 + BitsForFollowers(size)) + (total - covered) * 9;
       if (cost < bestCost) {
         bestCost = cost;
         bestSize = size;

@@ -97,8 +97,8 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
   const size_t directoryOffset = archive.size();
   PutBytes(archive, directory);
   Put32(archive, kEndRecordSignature);
-  Put16(archive, 0);  // number of this disk
-  Put16(archive, 0);  // disk where the central directory starts
+  Put16(archive, 0);               // number of this disk
+  Put16(archive, 0);               // disk where the central directory starts
   Put16(archive, entries.size());  // entries on this disk
   Put16(archive, entries.size());  // entries in all
   Put32(archive, directory.size());

@@ -1,6 +1,6 @@
-// Writes ZIP archives of the early methods (stored, shrunk, reduced, imploded): local headers with the member
-// data, the central directory and the end record. The output depends only on
-// the entries, so fixtures come out byte-identical on every run.
+// Writes ZIP archives of the early methods (stored, shrunk, reduced, imploded): local headers with
+// the member data, the central directory and the end record. The output depends only on the
+// entries, so fixtures come out byte-identical on every run.
 #pragma once
 
 #include <cstdint>

@@ -20,11 +20,8 @@ void AppendCp437AsUtf8(std::span<const std::uint8_t> bytes, std::string& out) {
         break;
       case '\t':
       case '\n':
-      case '\f':
-        out += static_cast<char>(byte);
-        break;
-      default:
-        platform::AppendCodePage437Utf8(byte, out);
+      case '\f': out += static_cast<char>(byte); break;
+      default: platform::AppendCodePage437Utf8(byte, out);
     }
   }
 }

@@ -26,10 +26,9 @@ std::string HashText(std::uint64_t hash) {
 std::uint64_t CurrentFrameHash() {
   constexpr std::uint32_t kPixelBytes = 64000;
   constexpr std::uint32_t kCellBytes = platform::kTextColumns * platform::kTextRows * 2;
-  const auto shown =
-      platform::CurrentVideoMode() == platform::VideoMode::Graphics320x200
-          ? platform::SegmentBytes(platform::kVideoSegment, 0, kPixelBytes)
-          : platform::SegmentBytes(platform::kTextSegment, 0, kCellBytes);
+  const auto shown = platform::CurrentVideoMode() == platform::VideoMode::Graphics320x200
+                         ? platform::SegmentBytes(platform::kVideoSegment, 0, kPixelBytes)
+                         : platform::SegmentBytes(platform::kTextSegment, 0, kCellBytes);
   return Fnv1a64(platform::ColourRegisters, Fnv1a64(shown));
 }
 

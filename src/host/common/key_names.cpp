@@ -22,12 +22,11 @@ struct NamedKey {
 // name, set-1 make code. The cursor block is the grey one (E0-prefixed), so the
 // keys mean the same whatever Num Lock is.
 constexpr std::array<NamedKey, 24> kNamedKeys = {{
-    {"Esc", 0x01},    {"Enter", 0x1C},  {"Space", 0x39},  {"Tab", 0x0F},
-    {"Up", 0xE048},   {"Down", 0xE050}, {"Left", 0xE04B}, {"Right", 0xE04D},
-    {"PgUp", 0xE049}, {"PgDn", 0xE051}, {"Home", 0xE047}, {"End", 0xE04F},
-    {"F1", 0x3B},     {"F2", 0x3C},     {"F3", 0x3D},     {"F4", 0x3E},
-    {"F5", 0x3F},     {"F6", 0x40},     {"F7", 0x41},     {"F8", 0x42},
-    {"F9", 0x43},     {"F10", 0x44},    {"F11", 0x57},    {"F12", 0x58},
+    {"Esc", 0x01},    {"Enter", 0x1C},  {"Space", 0x39},   {"Tab", 0x0F},    {"Up", 0xE048},
+    {"Down", 0xE050}, {"Left", 0xE04B}, {"Right", 0xE04D}, {"PgUp", 0xE049}, {"PgDn", 0xE051},
+    {"Home", 0xE047}, {"End", 0xE04F},  {"F1", 0x3B},      {"F2", 0x3C},     {"F3", 0x3D},
+    {"F4", 0x3E},     {"F5", 0x3F},     {"F6", 0x40},      {"F7", 0x41},     {"F8", 0x42},
+    {"F9", 0x43},     {"F10", 0x44},    {"F11", 0x57},     {"F12", 0x58},
 }};
 
 // The US layout's character keys: the character without Shift, with Shift, and
@@ -39,18 +38,16 @@ struct CharacterKey {
 };
 
 constexpr std::array<CharacterKey, 47> kCharacterKeys = {{
-    {'`', '~', 0x29},  {'1', '!', 0x02},  {'2', '@', 0x03},  {'3', '#', 0x04},
-    {'4', '$', 0x05},  {'5', '%', 0x06},  {'6', '^', 0x07},  {'7', '&', 0x08},
-    {'8', '*', 0x09},  {'9', '(', 0x0A},  {'0', ')', 0x0B},  {'-', '_', 0x0C},
-    {'=', '+', 0x0D},  {'q', 'Q', 0x10},  {'w', 'W', 0x11},  {'e', 'E', 0x12},
-    {'r', 'R', 0x13},  {'t', 'T', 0x14},  {'y', 'Y', 0x15},  {'u', 'U', 0x16},
-    {'i', 'I', 0x17},  {'o', 'O', 0x18},  {'p', 'P', 0x19},  {'[', '{', 0x1A},
-    {']', '}', 0x1B},  {'\\', '|', 0x2B}, {'a', 'A', 0x1E},  {'s', 'S', 0x1F},
-    {'d', 'D', 0x20},  {'f', 'F', 0x21},  {'g', 'G', 0x22},  {'h', 'H', 0x23},
-    {'j', 'J', 0x24},  {'k', 'K', 0x25},  {'l', 'L', 0x26},  {';', ':', 0x27},
-    {'\'', '"', 0x28}, {'z', 'Z', 0x2C},  {'x', 'X', 0x2D},  {'c', 'C', 0x2E},
-    {'v', 'V', 0x2F},  {'b', 'B', 0x30},  {'n', 'N', 0x31},  {'m', 'M', 0x32},
-    {',', '<', 0x33},  {'.', '>', 0x34},  {'/', '?', 0x35},
+    {'`', '~', 0x29},  {'1', '!', 0x02},  {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05},
+    {'5', '%', 0x06},  {'6', '^', 0x07},  {'7', '&', 0x08}, {'8', '*', 0x09}, {'9', '(', 0x0A},
+    {'0', ')', 0x0B},  {'-', '_', 0x0C},  {'=', '+', 0x0D}, {'q', 'Q', 0x10}, {'w', 'W', 0x11},
+    {'e', 'E', 0x12},  {'r', 'R', 0x13},  {'t', 'T', 0x14}, {'y', 'Y', 0x15}, {'u', 'U', 0x16},
+    {'i', 'I', 0x17},  {'o', 'O', 0x18},  {'p', 'P', 0x19}, {'[', '{', 0x1A}, {']', '}', 0x1B},
+    {'\\', '|', 0x2B}, {'a', 'A', 0x1E},  {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21},
+    {'g', 'G', 0x22},  {'h', 'H', 0x23},  {'j', 'J', 0x24}, {'k', 'K', 0x25}, {'l', 'L', 0x26},
+    {';', ':', 0x27},  {'\'', '"', 0x28}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
+    {'v', 'V', 0x2F},  {'b', 'B', 0x30},  {'n', 'N', 0x31}, {'m', 'M', 0x32}, {',', '<', 0x33},
+    {'.', '>', 0x34},  {'/', '?', 0x35},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -161,7 +158,8 @@ std::optional<std::uint8_t> LockStatesForLetters(std::string_view letters) {
 std::optional<KeyStroke> KeyStrokeForName(std::string_view name) {
   if (SameName(name, "Ctrl-Break")) return Held(kCtrl, Tap(kBreak));
   constexpr std::string_view kShift = "Shift-";
-  const bool shifted = name.size() > kShift.size() && SameName(name.substr(0, kShift.size()), kShift);
+  const bool shifted =
+      name.size() > kShift.size() && SameName(name.substr(0, kShift.size()), kShift);
   const auto key = PlainKey(shifted ? name.substr(kShift.size()) : name);
   if (!key) return std::nullopt;
   return shifted ? Held(kLeftShift, Tap(*key)) : Tap(*key);

@@ -45,9 +45,7 @@ void StartPlayback(const Script& script) {
   State = PlayerState{.commands = script.commands, .playing = true};
 }
 
-bool PlayingBack() {
-  return State.playing;
-}
+bool PlayingBack() { return State.playing; }
 
 void PlayDueInput(std::uint64_t now) {
   while (State.playing && State.next < State.commands.size()) {

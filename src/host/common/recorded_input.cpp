@@ -13,10 +13,8 @@ bool IsRecordedInput(const Command& command) {
     case CommandKind::Pointer:
     case CommandKind::Press:
     case CommandKind::Release:
-    case CommandKind::Close:
-      return true;
-    default:
-      return false;
+    case CommandKind::Close: return true;
+    default: return false;
   }
 }
 
@@ -36,10 +34,8 @@ void ApplyRecordedInput(const Command& command, std::uint8_t& buttons) {
           command.kind == CommandKind::Press ? buttons | command.button : buttons & ~command.button;
       platform::NotifyMouseButtons(buttons);
       break;
-    case CommandKind::Close:
-      platform::EndProgram(platform::kCtrlBreakExitCode);
-    default:
-      break;
+    case CommandKind::Close: platform::EndProgram(platform::kCtrlBreakExitCode);
+    default: break;
   }
 }
 

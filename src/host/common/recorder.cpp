@@ -102,12 +102,8 @@ void Record(const platform::ReceivedInput& input) {
     case platform::ReceivedInput::Kind::Pointer:
       WriteAtMoment("pointer " + std::to_string(input.x) + " " + std::to_string(input.y));
       break;
-    case platform::ReceivedInput::Kind::Buttons:
-      RecordButtons(input.buttons);
-      break;
-    case platform::ReceivedInput::Kind::Printer:
-      RecordPrinterAnswer(input.delivered);
-      break;
+    case platform::ReceivedInput::Kind::Buttons: RecordButtons(input.buttons); break;
+    case platform::ReceivedInput::Kind::Printer: RecordPrinterAnswer(input.delivered); break;
   }
 }
 
@@ -129,17 +125,11 @@ std::optional<std::string> StartRecording(const std::filesystem::path& file,
   return std::nullopt;
 }
 
-bool Recording() {
-  return State.file != nullptr;
-}
+bool Recording() { return State.file != nullptr; }
 
-void RecordShotTaken(std::string_view name) {
-  WriteAtMoment("shot " + std::string(name));
-}
+void RecordShotTaken(std::string_view name) { WriteAtMoment("shot " + std::string(name)); }
 
-void RecordClose() {
-  WriteAtMoment("close");
-}
+void RecordClose() { WriteAtMoment("close"); }
 
 std::optional<std::string> StopRecording() {
   if (!State.file) return std::nullopt;

@@ -11,6 +11,7 @@ struct KeyCode {
 };
 
 // HID usage, set-1 make code
+// clang-format off
 constexpr auto kKeyCodes = std::to_array<KeyCode>({
     // Letters a-z
     {0x04, 0x1E}, {0x05, 0x30}, {0x06, 0x2E}, {0x07, 0x20}, {0x08, 0x12}, {0x09, 0x21},
@@ -47,6 +48,7 @@ constexpr auto kKeyCodes = std::to_array<KeyCode>({
     {0xE0, 0x1D}, {0xE1, 0x2A}, {0xE2, 0x38}, {0xE3, 0xE05B},
     {0xE4, 0xE01D}, {0xE5, 0x36}, {0xE6, 0xE038}, {0xE7, 0xE05C},
 });
+// clang-format on
 
 // Every row filled (a short list would leave rows of zeros) and no usage twice.
 constexpr bool RowsAreDistinct() {

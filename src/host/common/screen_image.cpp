@@ -14,14 +14,13 @@ namespace {
 // Attribute controller palette registers 0-Fh as mode 3 sets them: text colour
 // -> colour register.
 constexpr std::array<std::uint8_t, 16> kTextColourRegisters = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
 };
 
 void PutRegisterColour(std::uint8_t* out, std::uint8_t colourRegister) {
   for (int component = 0; component < 3; ++component) {
-    out[component] = platform::ExpandColourComponent(
-        platform::ColourRegisters[colourRegister * 3 + component]);
+    out[component] =
+        platform::ExpandColourComponent(platform::ColourRegisters[colourRegister * 3 + component]);
   }
 }
 

@@ -69,15 +69,16 @@ std::optional<std::uint64_t> Moment(std::string_view word) {
   const std::string_view whole = word.substr(0, point);
   const std::string_view fraction = point == std::string_view::npos ? "" : word.substr(point + 1);
   constexpr std::size_t kDecimals = 6;
-  const bool digitsOnly = std::all_of(fraction.begin(), fraction.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  const bool digitsOnly =
+      std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (fraction.size() > kDecimals || !digitsOnly) return std::nullopt;
   if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
   const auto seconds = Number(whole);
   if (!seconds) return std::nullopt;
   std::uint64_t micros = 0;
   for (std::size_t i = 0; i < kDecimals; ++i) {
-    micros = micros * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
+    micros =
+        micros * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
   }
   return std::uint64_t{*seconds} * 1'000'000 + micros;
 }
@@ -125,11 +126,11 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
     command.x = *x;
     command.y = *y;
   } else if (verb == "click" || verb == "press" || verb == "release") {
-    const auto button = args.size() == 1 ? Button(args[0])
+    const auto button = args.size() == 1                  ? Button(args[0])
                         : args.empty() && verb == "click" ? Button("left")
                                                           : std::nullopt;
     if (!button) return std::string(verb) + " needs left, right or middle";
-    command.kind = verb == "click" ? CommandKind::Click
+    command.kind = verb == "click"   ? CommandKind::Click
                    : verb == "press" ? CommandKind::Press
                                      : CommandKind::Release;
     command.button = *button;

@@ -39,8 +39,21 @@
 namespace host {
 
 enum class CommandKind {
-  Wait, Sync, Pause, Keys, Mouse, Click, Press, Release, Shot, Printer,
-  At, Down, Up, Pointer, Close,
+  Wait,
+  Sync,
+  Pause,
+  Keys,
+  Mouse,
+  Click,
+  Press,
+  Release,
+  Shot,
+  Printer,
+  At,
+  Down,
+  Up,
+  Pointer,
+  Close,
 };
 
 enum class PrinterState { Online, Offline, FailAfter };
@@ -56,7 +69,7 @@ struct Command {
   std::uint8_t button = 0;         // Click, Press, Release: platform button mask
   std::string name;                // Shot
   PrinterState printer = PrinterState::Online;
-  std::uint32_t writes = 0;        // Printer FailAfter: line writes that still succeed
+  std::uint32_t writes = 0;  // Printer FailAfter: line writes that still succeed
 };
 
 struct Script {

@@ -4,7 +4,7 @@ namespace host {
 
 std::span<const std::uint8_t, kGlyphHeight> Glyph(std::uint8_t code) {
   return std::span<const std::uint8_t, kGlyphHeight>(kVgaFont.data() + code * kGlyphHeight,
-                                                      kGlyphHeight);
+                                                     kGlyphHeight);
 }
 
 }  // namespace host

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "host/headless/captures.h"
 #include "host/common/pointer_units.h"
 #include "host/common/recorded_input.h"
 #include "host/common/recorder.h"
 #include "host/common/virtual_clock.h"
+#include "host/headless/captures.h"
 #include "platform/bios_keyboard.h"
 #include "platform/host_seam.h"
 #include "platform/mouse_driver.h"
@@ -50,7 +50,7 @@ struct HeadlessState {
   std::uint64_t micros = 0;
   std::uint64_t lastInputPoll = 0;
   std::uint64_t inputPolls = 0;
-  int quietPolls = 0;  // polls for input in a row since the last other wait or action
+  int quietPolls = 0;    // polls for input in a row since the last other wait or action
   bool pausing = false;  // at this idle the program waits out a delay of its own
   std::uint8_t buttons = 0;
 
@@ -97,9 +97,7 @@ void Start(const Command& command) {
       State.until = State.micros + std::uint64_t{command.milliseconds} * 1000;
       HoldScript(Hold::Wait);
       break;
-    case CommandKind::Sync:
-      HoldScript(Hold::Settle);
-      break;
+    case CommandKind::Sync: HoldScript(Hold::Settle); break;
     case CommandKind::Pause:
       if (!State.pausing) HoldScript(Hold::Pause);
       break;
@@ -135,21 +133,16 @@ void Start(const Command& command) {
     case CommandKind::Down:
     case CommandKind::Up:
     case CommandKind::Pointer:
-    case CommandKind::Close:
-      ApplyRecordedInput(command, State.buttons);
-      break;
+    case CommandKind::Close: ApplyRecordedInput(command, State.buttons); break;
   }
 }
 
 // Whether the current hold ends at this idle; does what the hold kept back.
 bool HoldEnds() {
   switch (State.hold) {
-    case Hold::None:
-      return true;
-    case Hold::Wait:
-      return State.micros >= State.until;
-    case Hold::Pause:
-      return State.pausing;
+    case Hold::None: return true;
+    case Hold::Wait: return State.micros >= State.until;
+    case Hold::Pause: return State.pausing;
     case Hold::Release:
       if (State.inputPolls >= State.releasePoll) {
         SetButtons(State.buttons & ~State.button);
@@ -202,7 +195,8 @@ void StepScript() {
 
 void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   State.pausing = reason == IdleReason::Delay;
-  State.micros = NextVirtualMoment(State.micros, reason, untilMicros, State.settings.inputStepMicros);
+  State.micros =
+      NextVirtualMoment(State.micros, reason, untilMicros, State.settings.inputStepMicros);
   if (reason == IdleReason::Input) {
     State.lastInputPoll = State.micros;
     ++State.inputPolls;

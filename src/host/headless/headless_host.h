@@ -40,9 +40,9 @@ enum class RunEnd { Exited, Waiting, Timeout };
 
 struct RunOutcome {
   RunEnd end = RunEnd::Exited;
-  int exitCode = 0;        // when Exited
+  int exitCode = 0;  // when Exited
   bool capturesWritten = false;
-  std::string error;       // what could not be written
+  std::string error;  // what could not be written
 };
 
 // Thrown from host::Idle to stop the program; only RunHeadless catches it.

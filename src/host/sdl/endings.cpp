@@ -19,15 +19,11 @@ constexpr int kLostDisplayExitCode = 1;
 std::atomic<bool> Signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnEndSignal(int) {
-  Signalled = true;
-}
+void OnEndSignal(int) { Signalled = true; }
 
 #if defined(QUINTARO_HOST_X11)
 // Xlib calls this when the server has gone; it must not return.
-int OnLostDisplay(Display*) {
-  EndProcessNow("lost the display", kLostDisplayExitCode);
-}
+int OnLostDisplay(Display*) { EndProcessNow("lost the display", kLostDisplayExitCode); }
 #endif
 
 }  // namespace
@@ -47,9 +43,7 @@ void WatchForLostDisplay() {
 #endif
 }
 
-bool EndSignalled() {
-  return Signalled;
-}
+bool EndSignalled() { return Signalled; }
 
 void EndProcessNow(const char* why, int exitCode) {
   // Only async-signal-safe calls: this may run anywhere.

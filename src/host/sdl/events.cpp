@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "host/common/scan_codes.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/presenter.h"
-#include "host/common/scan_codes.h"
 #include "host/sdl/window.h"
 #include "platform/mouse_driver.h"
 
@@ -43,7 +43,8 @@ bool HandleHostKey(const SDL_KeyboardEvent& key) {
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   const bool fullscreenKey =
-      code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER));
+      code == SDL_SCANCODE_F11 ||
+      (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER));
   const bool screenshotKey = ctrl && code == SDL_SCANCODE_F5;
   if (!fullscreenKey && !screenshotKey) return false;
   if (key.repeat == 0) {
@@ -107,28 +108,17 @@ void UpdatePointerPixel() {
 
 void HandleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      RequestClose();
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      ReleaseEverything();
-      break;
-    case SDL_WINDOWEVENT_ENTER:
-      State.pointerInWindow = true;
-      break;
-    case SDL_WINDOWEVENT_LEAVE:
-      State.pointerInWindow = false;
-      break;
+    case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseEverything(); break;
+    case SDL_WINDOWEVENT_ENTER: State.pointerInWindow = true; break;
+    case SDL_WINDOWEVENT_LEAVE: State.pointerInWindow = false; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdatePointerPixel();
       RedrawWindow();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED:
-      RedrawWindow();
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_RESTORED: RedrawWindow(); break;
+    default: break;
   }
 }
 
@@ -142,20 +132,12 @@ void ResetInput() {
 
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      RequestClose();
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window);
-      break;
+    case SDL_QUIT: RequestClose(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      RedrawWindow();
-      break;
+    case SDL_RENDER_DEVICE_RESET: RedrawWindow(); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      HandleKey(event.key);
-      break;
+    case SDL_KEYUP: HandleKey(event.key); break;
     case SDL_MOUSEMOTION:
       State.pointerKnown = true;
       State.pointerInWindow = true;
@@ -171,13 +153,13 @@ void HandleEvent(const SDL_Event& event) {
       State.buttons &= static_cast<std::uint8_t>(~ButtonBit(event.button.button));
       SendButtons();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void UpdateSystemCursor(bool pointerDrawn) {
-  ShowSystemCursor(!(pointerDrawn && State.pointerKnown && State.pixel.inside && State.pointerInWindow));
+  ShowSystemCursor(
+      !(pointerDrawn && State.pointerKnown && State.pixel.inside && State.pointerInWindow));
 }
 
 }  // namespace host::sdl

@@ -78,9 +78,7 @@ void RequestClose() {
   State.inputSent.notify_all();
 }
 
-bool CloseRequested() {
-  return Closing;
-}
+bool CloseRequested() { return Closing; }
 
 void SendFrame(std::optional<RgbImage> frame, std::uint8_t lights, bool pointerDrawn) {
   SendWork([&](WindowWork& work) {
@@ -112,13 +110,9 @@ WindowWork TakeWindowWork() {
   return work;
 }
 
-void RegisterWakeEvent() {
-  WakeType = SDL_RegisterEvents(1);
-}
+void RegisterWakeEvent() { WakeType = SDL_RegisterEvents(1); }
 
-bool IsWakeEvent(std::uint32_t type) {
-  return type == WakeType.load();
-}
+bool IsWakeEvent(std::uint32_t type) { return type == WakeType.load(); }
 
 void ResetHandover() {
   const std::lock_guard<std::mutex> guard(State.lock);

@@ -47,9 +47,7 @@ bool TakesOver(const PcInput& input) {
 
 }  // namespace
 
-void ResetPcInput() {
-  State = PcInputState{};
-}
+void ResetPcInput() { State = PcInputState{}; }
 
 bool FeedInput() {
   bool keysOrButtons = false;
@@ -70,12 +68,8 @@ bool FeedInput() {
         FeedButtons(input.buttons);
         keysOrButtons = true;
         break;
-      case PcInput::Kind::ReleaseAll:
-        ReleaseHeldKeys();
-        break;
-      case PcInput::Kind::Screenshot:
-        SaveScreenshotNow();
-        break;
+      case PcInput::Kind::ReleaseAll: ReleaseHeldKeys(); break;
+      case PcInput::Kind::Screenshot: SaveScreenshotNow(); break;
     }
   }
   return keysOrButtons;

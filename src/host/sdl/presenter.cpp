@@ -61,7 +61,8 @@ void DestroyStages() {
 
 // Makes the stage's texture `width` x `height`; false when it cannot be made.
 // A new texture's contents are undefined, so whatever draws on it is stale.
-bool SizeStage(Stage& stage, int width, int height, SDL_TextureAccess access, SDL_ScaleMode scaling) {
+bool SizeStage(Stage& stage, int width, int height, SDL_TextureAccess access,
+               SDL_ScaleMode scaling) {
   if (stage.texture != nullptr && stage.width == width && stage.height == height) return true;
   DestroyStage(stage);
   const Uint32 format =
@@ -81,8 +82,10 @@ bool PrepareStages() {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(State.renderer, &width, &height);
-  const ViewLayout layout = LayOutView(width, height, State.source.width, State.source.height, State.scaling);
-  if (State.outputWidth != width || State.outputHeight != height || !(layout.picture == State.layout.picture)) {
+  const ViewLayout layout =
+      LayOutView(width, height, State.source.width, State.source.height, State.scaling);
+  if (State.outputWidth != width || State.outputHeight != height ||
+      !(layout.picture == State.layout.picture)) {
     State.layout = layout;
     State.outputWidth = width;
     State.outputHeight = height;
@@ -93,11 +96,11 @@ bool PrepareStages() {
                    picture.x, picture.y, picture.w, picture.h);
     }
   }
-  const bool sized = SizeStage(State.upscaled, layout.upscaledWidth, layout.upscaledHeight,
-                               SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
-                     (State.onWindowSurface ||
-                      SizeStage(State.canvas, width, height, SDL_TEXTUREACCESS_TARGET,
-                                SDL_ScaleModeNearest));
+  const bool sized =
+      SizeStage(State.upscaled, layout.upscaledWidth, layout.upscaledHeight,
+                SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
+      (State.onWindowSurface ||
+       SizeStage(State.canvas, width, height, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeNearest));
   if (!sized) {
     DestroyStage(State.upscaled);
     DestroyStage(State.canvas);
@@ -196,7 +199,8 @@ std::optional<std::string> StartPresenter(SDL_Window* window, Scaling scaling, b
   State.scaling = scaling;
   State.verbose = verbose;
   State.renderer = CreateRenderer(window);
-  if (State.renderer == nullptr) return std::string("cannot draw in a window (") + SDL_GetError() + ")";
+  if (State.renderer == nullptr)
+    return std::string("cannot draw in a window (") + SDL_GetError() + ")";
   if (verbose) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(State.renderer, &info) == 0) {
@@ -247,7 +251,8 @@ void PresentChanges() {
     PresentLights();
     return;
   }
-  if (!State.onWindowSurface) SDL_RenderCopy(State.renderer, State.canvas.texture, nullptr, nullptr);
+  if (!State.onWindowSurface)
+    SDL_RenderCopy(State.renderer, State.canvas.texture, nullptr, nullptr);
   SDL_RenderPresent(State.renderer);
 }
 

@@ -20,7 +20,8 @@ std::filesystem::path FindOnPath(std::string_view name, std::string_view pathLis
     if (folder.empty() || folder[0] != '/') continue;
     const std::filesystem::path candidate = std::filesystem::path(folder) / name;
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
+    if (std::filesystem::is_regular_file(candidate, error) &&
+        access(candidate.c_str(), X_OK) == 0) {
       return candidate;
     }
   }

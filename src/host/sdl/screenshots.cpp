@@ -7,8 +7,8 @@
 #include "host/common/recorder.h"
 #include "host/common/screen_image.h"
 #include "host/sdl/sharp_scale.h"
-#include "host/sdl/user_dirs.h"
 #include "host/sdl/title_status.h"
+#include "host/sdl/user_dirs.h"
 #include "platform/host_seam.h"
 
 namespace host::sdl {
@@ -22,7 +22,8 @@ std::optional<SavedScreenshot> SaveScreenshot(const std::filesystem::path& folde
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return std::nullopt;
-  const std::filesystem::path stem = FreeFileName(folder, "screenshot", LocalTimeStamp(), {".png", "-4x3.png"});
+  const std::filesystem::path stem =
+      FreeFileName(folder, "screenshot", LocalTimeStamp(), {".png", "-4x3.png"});
   SavedScreenshot saved{stem.string() + ".png", stem.string() + "-4x3.png"};
   const RgbImage image = RenderScreen();
   if (!WritePng(saved.raw, image) ||
@@ -45,7 +46,8 @@ void SaveScreenshotNow() {
     ShowStatus("screenshot saved: " + saved->raw.string() + " (frame " + hash + ")", Microseconds(),
                kStatusMicros);
   } else {
-    ShowStatus("screenshot not saved: cannot write in " + folder.string(), Microseconds(), kStatusMicros);
+    ShowStatus("screenshot not saved: cannot write in " + folder.string(), Microseconds(),
+               kStatusMicros);
   }
 }
 

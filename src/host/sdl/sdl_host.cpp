@@ -109,7 +109,8 @@ void ReportFinishedPrintout(std::uint64_t now) {
 // count only when the person asks for them by name.
 std::optional<std::string> MissingDisplay() {
   const bool driverChosen = !EnvironmentValue("SDL_VIDEODRIVER").empty();
-  if (!driverChosen && EnvironmentValue("DISPLAY").empty() && EnvironmentValue("WAYLAND_DISPLAY").empty()) {
+  if (!driverChosen && EnvironmentValue("DISPLAY").empty() &&
+      EnvironmentValue("WAYLAND_DISPLAY").empty()) {
     return "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -133,7 +134,8 @@ void ServeIdle(IdleReason reason, std::uint64_t now) {
   }
   TrackSettling(reason, FeedInput());
   if (PlayingBack()) PlayDueInput(now);
-  if (playing && !PlayingBack()) ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
+  if (playing && !PlayingBack())
+    ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
   EndIfClosed(reason);
   // The record played back moves the pointer until the person takes over.
   if (!PlayingBack()) SyncPointer();
@@ -181,7 +183,8 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   ResetPcInput();
   ResetStatus();
   ResetDisplayWatch(settings);
-  ResetPrintouts(DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")) / "printouts");
+  ResetPrintouts(DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")) /
+                 "printouts");
   // The window's first events tell SDL the keyboard's state, where it has no
   // other way to learn the lock keys.
   SDL_PumpEvents();
@@ -221,7 +224,8 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
 
   std::uint64_t deadline = untilMicros;
   if (reason == IdleReason::Input) deadline = std::min(deadline, now + sdl::kInputWaitMicros);
-  for (const auto moment : {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
+  for (const auto moment :
+       {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));
   }
 
@@ -231,7 +235,8 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
     return;
   }
   // Input and a close wake the program early: it looks again at once.
-  sdl::WaitForInput(sdl::State.start + std::chrono::microseconds(deadline - sdl::kWakeMarginMicros));
+  sdl::WaitForInput(sdl::State.start +
+                    std::chrono::microseconds(deadline - sdl::kWakeMarginMicros));
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {

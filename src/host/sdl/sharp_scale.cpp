@@ -35,11 +35,13 @@ std::vector<Sample> AxisSamples(int sourceSize, int outputSize) {
 }  // namespace
 
 RgbImage SharpScale(const RgbImage& source, int width, int height) {
-  RgbImage result{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  RgbImage result{width, height,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
   const std::vector<Sample> columns = AxisSamples(source.width, width);
   const std::vector<Sample> rows = AxisSamples(source.height, height);
   const auto at = [&](int x, int y, int channel) {
-    return static_cast<float>(source.pixels[(static_cast<std::size_t>(y) * source.width + x) * 3 + channel]);
+    return static_cast<float>(
+        source.pixels[(static_cast<std::size_t>(y) * source.width + x) * 3 + channel]);
   };
   std::uint8_t* out = result.pixels.data();
   for (const Sample& row : rows) {
@@ -49,7 +51,8 @@ RgbImage SharpScale(const RgbImage& source, int width, int height) {
                           at(column.second, row.first, channel) * column.weight;
         const float bottom = at(column.first, row.second, channel) * (1 - column.weight) +
                              at(column.second, row.second, channel) * column.weight;
-        *out++ = static_cast<std::uint8_t>(std::lround(top * (1 - row.weight) + bottom * row.weight));
+        *out++ =
+            static_cast<std::uint8_t>(std::lround(top * (1 - row.weight) + bottom * row.weight));
       }
     }
   }

@@ -11,9 +11,7 @@ std::optional<std::uint64_t> StatusUntil;
 
 }  // namespace
 
-void ResetStatus() {
-  StatusUntil.reset();
-}
+void ResetStatus() { StatusUntil.reset(); }
 
 void ShowStatus(const std::string& text, std::uint64_t nowMicros, std::uint64_t forMicros) {
   StatusUntil = forMicros == 0 ? std::nullopt : std::optional(nowMicros + forMicros);
@@ -21,9 +19,7 @@ void ShowStatus(const std::string& text, std::uint64_t nowMicros, std::uint64_t 
   SendStatus(text);
 }
 
-std::optional<std::uint64_t> StatusDeadline() {
-  return StatusUntil;
-}
+std::optional<std::uint64_t> StatusDeadline() { return StatusUntil; }
 
 void ExpireStatus(std::uint64_t nowMicros) {
   if (!StatusUntil || nowMicros < *StatusUntil) return;

@@ -29,8 +29,8 @@ std::int64_t RoundedQuotient(std::int64_t a, std::int64_t b) { return (2 * a + b
 // Whole factors (kx, ky) with ky / kx as close as can be to the 4:3 picture's
 // ratio: for a 16:10 source, ky = round(1.2 kx).
 int VerticalFactor(int kx, int sourceWidth, int sourceHeight) {
-  return static_cast<int>(RoundedQuotient(std::int64_t{kx} * sourceWidth * 3,
-                                          std::int64_t{sourceHeight} * 4));
+  return static_cast<int>(
+      RoundedQuotient(std::int64_t{kx} * sourceWidth * 3, std::int64_t{sourceHeight} * 4));
 }
 
 Size FitSharp(int width, int height) {
@@ -114,11 +114,11 @@ PicturePoint PicturePixelAt(const Rect& picture, int gridWidth, int gridHeight, 
     // The centre of window pixel d is d + 1/2; it shows grid pixel
     // floor((d + 1/2) * grid / size).
     const std::int64_t d = position - origin;
-    return static_cast<int>(std::min<std::int64_t>((2 * d + 1) * grid / (2 * std::int64_t{size}),
-                                                   grid - 1));
+    return static_cast<int>(
+        std::min<std::int64_t>((2 * d + 1) * grid / (2 * std::int64_t{size}), grid - 1));
   };
-  const bool inside = x >= picture.x && x < picture.x + picture.w && y >= picture.y &&
-                      y < picture.y + picture.h;
+  const bool inside =
+      x >= picture.x && x < picture.x + picture.w && y >= picture.y && y < picture.y + picture.h;
   return {axis(x, picture.x, picture.w, gridWidth), axis(y, picture.y, picture.h, gridHeight),
           inside};
 }

@@ -22,9 +22,9 @@ WindowState State;
 
 void SetIcon(const RgbImage& icon) {
   if (icon.pixels.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 24, icon.width * 3,
-      SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                         icon.height, 24, icon.width * 3, SDL_PIXELFORMAT_RGB24);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(State.window, surface);
   SDL_FreeSurface(surface);
@@ -43,8 +43,8 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings) {
   // which nobody should see (nor find and lose).
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  State.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  size.w, size.h, flags);
+  State.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                  size.h, flags);
   if (State.window == nullptr) return std::string("cannot open a window (") + SDL_GetError() + ")";
   SDL_SetWindowMinimumSize(State.window, kGraphicsWidth / 2, kGraphicsHeight / 2);
   SetIcon(settings.icon);

@@ -26,9 +26,7 @@ std::uint64_t Microseconds() {
 
 void Idle(IdleReason, std::uint64_t) {}
 
-bool PrinterOutput(std::span<const std::uint8_t>) {
-  return false;
-}
+bool PrinterOutput(std::span<const std::uint8_t>) { return false; }
 
 void RunProgram(std::string_view, std::string_view, std::string_view) {}
 

@@ -59,9 +59,7 @@ int InputQueue::Deliver(bool inputPoll) {
         platform::NotifyMouseButtons(buttons_);
         break;
       }
-      case EventKind::Blur:
-        Release();
-        break;
+      case EventKind::Blur: Release(); break;
     }
     pending_.pop_front();
     ++delivered;

@@ -63,13 +63,9 @@ EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text,
 
 namespace host::web::page {
 
-double NowMillis() {
-  return emscripten_get_now();
-}
+double NowMillis() { return emscripten_get_now(); }
 
-void Sleep(double millis) {
-  quintaro_page_sleep(millis);
-}
+void Sleep(double millis) { quintaro_page_sleep(millis); }
 
 std::optional<PageEvent> TakeEvent() {
   std::int32_t values[4] = {};
@@ -84,9 +80,7 @@ std::optional<std::string> TakeStart() {
   return std::string(folder, static_cast<std::size_t>(length));
 }
 
-bool RestartRequested() {
-  return quintaro_page_restart_requested() != 0;
-}
+bool RestartRequested() { return quintaro_page_restart_requested() != 0; }
 
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
           std::string_view frameHash) {
@@ -95,9 +89,7 @@ void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphi
                      hash.c_str());
 }
 
-void ShowLights(std::uint8_t lights) {
-  quintaro_page_lights(lights);
-}
+void ShowLights(std::uint8_t lights) { quintaro_page_lights(lights); }
 
 void ReportInput(int quietPolls, std::uint64_t eventsTaken) {
   quintaro_page_input(quietPolls, static_cast<double>(eventsTaken));

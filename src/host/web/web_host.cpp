@@ -10,11 +10,11 @@
 #include <array>
 #include <vector>
 
+#include "host/common/cp437_text.h"
 #include "host/common/frame_hash.h"
 #include "host/common/pointer_units.h"
 #include "host/common/screen_image.h"
 #include "host/common/shown_display.h"
-#include "host/common/cp437_text.h"
 #include "host/web/input_queue.h"
 #include "host/web/page_bridge.h"
 #include "host/web/printout.h"
