@@ -64,15 +64,6 @@ tools::ColourTable Ramp(int red, int green, int blue) {
   return palette;
 }
 
-std::vector<std::uint8_t> Pixels(int seed) {
-  std::vector<std::uint8_t> pixels(64000);
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x)
-      pixels[y * 320 + x] = static_cast<std::uint8_t>((x * seed + y) & 255);
-  }
-  return pixels;
-}
-
 std::vector<std::uint8_t> Picture(int seed, const tools::ColourTable& palette) {
   return tools::BuildPicture(Pixels(seed), palette);
 }
@@ -92,6 +83,15 @@ std::string Lines(const std::string& stem, int count) {
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
+
+std::vector<std::uint8_t> Pixels(int seed) {
+  std::vector<std::uint8_t> pixels(64000);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x)
+      pixels[y * 320 + x] = static_cast<std::uint8_t>((x * seed + y) & 255);
+  }
+  return pixels;
+}
 
 std::array<std::uint8_t, 768> TestMenuPalette() { return Ramp(63, 50, 40); }
 

@@ -22,6 +22,9 @@ namespace e2e {
 
 void BuildTestIssue(const std::filesystem::path& folder, bool withNfo = true);
 
+// A 320x200 picture of diagonal stripes, a different one for each seed.
+std::vector<std::uint8_t> Pixels(int seed);
+
 // The menu's palette, MAG.PAL, as the test issue has it.
 std::array<std::uint8_t, 768> TestMenuPalette();
 

@@ -1,21 +1,13 @@
 #include "tests/export/full_test_issue.h"
 
 #include "shell/catalogue.h"
+#include "tests/e2e/test_issue.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/gfx/picture_writer.h"
 
 namespace export_test {
 
 namespace {
-
-std::vector<std::uint8_t> Pixels(int seed) {
-  std::vector<std::uint8_t> pixels(64000);
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x)
-      pixels[y * 320 + x] = static_cast<std::uint8_t>((x * seed + y) & 255);
-  }
-  return pixels;
-}
 
 tools::ColourTable Ramp(int seed) {
   tools::ColourTable palette{};
@@ -43,15 +35,16 @@ std::string RowText(int row) {
 TestIssue FullTestIssue() {
   TestIssue issue;
   issue.resources = {
-      {"MAIN.VGA", tools::BuildPicture(Pixels(1), Ramp(1))},
-      {"SITES.VGA", tools::BuildPicture(Pixels(2), Ramp(0))},
+      {"MAIN.VGA", tools::BuildPicture(e2e::Pixels(1), Ramp(1))},
+      {"SITES.VGA", tools::BuildPicture(e2e::Pixels(2), Ramp(0))},
       {"SITES.PAL", tools::BuildPalette(Ramp(2))},
   };
   for (int row = 1; row <= shell::kArticleCount; ++row) {
     const shell::ArticleEntry& entry = shell::ArticleCatalogue[row];
     const std::string name(entry.FileName.view());
     if (shell::IsPictureArticle(entry)) {
-      issue.resources.push_back({UpperCase(name), tools::BuildPicture(Pixels(row), Ramp(row))});
+      issue.resources.push_back(
+          {UpperCase(name), tools::BuildPicture(e2e::Pixels(row), Ramp(row))});
     } else {
       const std::string text = RowText(row);
       issue.members.push_back(
