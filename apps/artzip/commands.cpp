@@ -21,8 +21,6 @@ namespace artzip {
 namespace {
 
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
-constexpr std::uint16_t kStored = 0;
-constexpr std::uint16_t kReducedLast = 5;
 constexpr std::uint16_t kImploded = 6;
 constexpr std::uint16_t kDeflated = 8;
 
@@ -57,7 +55,7 @@ std::string MethodName(std::uint16_t method) {
 // What the decoder will write for the member: a stored copy takes the
 // compressed size, the others should reach the uncompressed one.
 std::uint64_t StatedOutput(const archive::MemberHeader& header) {
-  return header.method == kStored ? header.compressedSize : header.uncompressedSize;
+  return header.method == archive::kStored ? header.compressedSize : header.uncompressedSize;
 }
 
 // Why the member is not decoded, or nothing when it can be.
@@ -93,7 +91,7 @@ struct Decoded {
 // member's stated end.
 Decoded Decode(MemberOutput& output) {
   const archive::MemberHeader& header = Header();
-  if (header.method <= kReducedLast) {
+  if (header.method <= archive::kReducedLast) {
     archive::SetDestination(output.SinkStream());
     archive::ExtractMember();
     return {.unusedBytes = archive::SkipUnusedMemberBytes()};

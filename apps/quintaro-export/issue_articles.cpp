@@ -23,8 +23,6 @@ constexpr std::string_view kPack = "GFX";
 // reader anyway: its buffer holds 16002 bytes.
 constexpr std::uint32_t kLargestCheckedMember = 1u << 24;
 
-constexpr std::uint16_t kHighestMethod = 5;  // reduced with factor 4
-
 // What keeps the current member from the reader: the walker's own lines for a
 // method it skips, or damage, its size or CRC-32 against its header.
 Problem CheckCurrentMember() {
@@ -33,7 +31,7 @@ Problem CheckCurrentMember() {
   archive::SetDestination(bytes);
   const std::size_t consoleBefore = ConsoleTranscriptSize();
   archive::ExtractMember();
-  if (header.method > kHighestMethod) return ConsoleWords(ConsoleSince(consoleBefore));
+  if (header.method > archive::kReducedLast) return ConsoleWords(ConsoleSince(consoleBefore));
   const std::size_t size = archive::OutputSink.writePosition;
   const std::string name(archive::Walker.memberName.view());
   char text[128];

@@ -24,8 +24,6 @@ constexpr std::size_t kHeaderSize = 26;
 constexpr std::uint16_t kLongestField = 255;
 constexpr std::string_view kPlace = "ExtractMembers";
 
-enum Method : std::uint16_t { kStored = 0, kShrunk = 1, kReducedFirst = 2, kReducedLast = 5 };
-
 using RawHeader = std::array<std::uint8_t, kHeaderSize>;
 
 std::uint16_t Word16(const RawHeader& raw, std::size_t at) {

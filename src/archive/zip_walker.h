@@ -31,6 +31,10 @@ struct MemberHeader {
   std::uint16_t extraLength = 0;
 };
 
+// The methods the walker unpacks: stored, shrunk, and reduced with factors 1
+// to 4; any other is reported and skipped.
+enum Method : std::uint16_t { kStored = 0, kShrunk = 1, kReducedFirst = 2, kReducedLast = 5 };
+
 inline constexpr std::size_t kPatternRoom = 20;
 
 struct WalkerState {
