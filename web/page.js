@@ -1,6 +1,7 @@
 // The page around the reader: it shows the display the host draws, queues the
 // person's keys, pointer and taps for the host to take at its idles, loads the
-// issue into the in-memory file system and offers the printouts as downloads.
+// issue into the in-memory file system and offers the printouts, screenshots
+// and, with ?record in the address, the record of each reading as downloads.
 // The host reaches it as Module.page (src/host/web/page_bridge.cpp); tests read
 // window.quintaro.
 'use strict';
@@ -22,11 +23,14 @@ const sourceContext = source.getContext('2d');
 const MAX_HASHES = 20000;
 const state = {
   frameHash: '', hashes: [], graphics: false, quietPolls: 0, eventsTaken: 0, eventsQueued: 0,
-  fades: [], printouts: [], lights: 0, lightChanges: 0, runs: 0, ended: null, status: '',
+  fades: [], printouts: [], screenshots: [], records: [], lights: 0, lightChanges: 0, runs: 0,
+  ended: null, status: '',
 };
+const recording = new URLSearchParams(location.search).has('record');
 
 let queue = [];
 let waker = null;
+let wakerWantsEvents = true;
 let wakeTimer = 0;
 let startFolder = null;
 let restartWanted = false;
@@ -55,14 +59,19 @@ function wake() {
   wakeUp();
 }
 
-// What ends a sleep early: while the program runs, an event or a request for
-// another run; between runs, an issue to read.
+// What ends a sleep early: while the program runs, a request for another run,
+// or an event if the host wants to take it now; between runs, an issue to read.
 function awaited() {
-  return running ? queue.length > 0 || restartWanted : startFolder !== null;
+  return running ? (wakerWantsEvents && queue.length > 0) || restartWanted : startFolder !== null;
 }
 
-function sleep(millis, wakeUp) {
+function wakeIfAwaited() {
+  if (awaited()) wake();
+}
+
+function sleep(millis, wakeUp, wakeForEvents) {
   waker = wakeUp;
+  wakerWantsEvents = wakeForEvents;
   if (awaited()) {
     queueMicrotask(wake);
   } else {
@@ -75,7 +84,7 @@ function push(event) {
   if (!running) return;
   queue.push(event);
   state.eventsQueued += 1;
-  queueMicrotask(wake);
+  queueMicrotask(wakeIfAwaited);
 }
 
 // --- the picture --------------------------------------------------------------
@@ -143,15 +152,17 @@ function showLights(lights) {
 }
 
 // --- input ----------------------------------------------------------------------
-function isHostKey(event) {
-  return event.code === 'F11' || (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter'));
-}
+const isFullscreenKey = (event) =>
+  event.code === 'F11' || (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter'));
+const isScreenshotKey = (event) => event.ctrlKey && event.code === 'F5';
 
 function keyEvent(event, pressed) {
   if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) return;
-  if (isHostKey(event)) {
+  // Fullscreen and screenshots belong to the page, not to the program; the
+  // host takes a screenshot at its next idle, after the input before it.
+  if (isFullscreenKey(event) || isScreenshotKey(event)) {
     event.preventDefault();
-    if (pressed && !event.repeat) toggleFullscreen();
+    if (pressed && !event.repeat) isScreenshotKey(event) ? askScreenshot() : toggleFullscreen();
     return;
   }
   const usage = KEY_USAGES[event.code];
@@ -196,6 +207,11 @@ screenCanvas.addEventListener('pointerdown', (event) => {
 screenCanvas.addEventListener('pointerup', pointerButtons);
 screenCanvas.addEventListener('pointercancel', () => push([3, 0, 0, 0]));
 screenCanvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+function askScreenshot() {
+  push([5, 0, 0, 0]);
+}
+$('screenshot').addEventListener('click', askScreenshot);
 
 function toggleFullscreen() {
   if (document.fullscreenElement) {
@@ -324,28 +340,56 @@ document.addEventListener('drop', (event) => {
   if (event.dataTransfer && event.dataTransfer.files.length > 0) readOwnIssue(event.dataTransfer.files);
 });
 
-// --- printouts -----------------------------------------------------------------
+// --- downloads: printouts, screenshots, records ----------------------------------
 function stamp(date) {
   const two = (n) => String(n).padStart(2, '0');
   return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-` +
     `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
 }
 
+// One item of the list `listId`, a link to each file: [file name, blob].
+function offer(listId, files) {
+  const item = document.createElement('li');
+  for (const [name, blob] of files) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.textContent = name;
+    item.append(link);
+  }
+  const list = $(listId);
+  list.append(item);
+  list.closest('section').hidden = false;
+}
+
 function printout(bytes, text) {
   const name = 'quintaro-' + stamp(new Date()) + '-' + (state.printouts.length + 1);
   state.printouts.push({ name, bytes, text });
-  const item = document.createElement('li');
-  for (const [extension, blob] of [['prn', new Blob([bytes], { type: 'application/octet-stream' })],
-    ['txt', new Blob([text], { type: 'text/plain;charset=utf-8' })]]) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = `${name}.${extension}`;
-    link.textContent = `${name}.${extension}`;
-    item.append(link);
-  }
-  $('printout-list').append(item);
-  $('printouts').hidden = false;
+  offer('printout-list', [[`${name}.prn`, new Blob([bytes], { type: 'application/octet-stream' })],
+    [`${name}.txt`, new Blob([text], { type: 'text/plain;charset=utf-8' })]]);
   setStatus(`Printout ready: ${name}.txt, below the picture.`);
+}
+
+// The host names a screenshot as the run's record does (screenshot-N).
+function screenshot(rgba, width, height, name, hash) {
+  state.screenshots.push({ name, hash });
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  const file = `quintaro-${stamp(new Date())}-${name}.png`;
+  canvas.toBlob((blob) => {
+    if (blob) offer('screenshot-list', [[file, blob]]);
+  }, 'image/png');
+  setStatus(`Screenshot ${file} (frame ${hash}), below the picture.`);
+}
+
+// The host hands a run's record just before the run ends.
+let recordFile = null;
+function record(text) {
+  state.records.push(text);
+  recordFile = `quintaro-${stamp(new Date())}.record`;
+  offer('record-list', [[recordFile, new Blob([text], { type: 'text/plain;charset=utf-8' })]]);
 }
 
 // --- the host's side ------------------------------------------------------------
@@ -367,19 +411,24 @@ function takeStart() {
 function ended(exitCode, restarted, screenText) {
   running = false;
   restartWanted = false;
-  if (restarted) return;
+  if (restarted) {
+    recordFile = null;
+    return;
+  }
   state.ended = { exitCode, screenText };
   screenCanvas.setAttribute('aria-label', screenText);
   const how = exitCode === 0 ? 'The reader has ended.'
     : exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
       : `The reader ended with error ${exitCode}.`;
-  setStatus(how);
+  setStatus(recordFile === null ? how : `${how} Its record: ${recordFile}, below the picture.`);
+  recordFile = null;
   $('again').hidden = false;
 }
 
 var Module = {
   page: {
-    sleep, draw, showLights, takeStart, ended, printout,
+    sleep, draw, showLights, takeStart, ended, printout, screenshot, record,
+    recordWanted: () => recording,
     takeEvent: () => queue.shift() || null,
     restartRequested: () => restartWanted,
     reportInput(quietPolls, eventsTaken) {

@@ -15,10 +15,11 @@ int main() {
   for (;;) {
     const std::string folder = host::web::WaitForIssue();
     if (chdir(folder.c_str()) != 0) continue;
-    host::web::BeginRun();
     // The page cannot know the keyboard's lock states before a key is pressed:
     // the PC starts with them off, as the headless host's does.
-    platform::PowerOn({.mousePresent = true});
+    const platform::PcSettings pc{.mousePresent = true};
+    host::web::BeginRun(pc);
+    platform::PowerOn(pc);
     int exitCode = 0;
     bool restarted = false;
     try {

@@ -12,7 +12,11 @@
 //     menu as the headless host, and without GFX.DAT the run-time error 002;
 //   - files that are no issue, one too large for the page and a cut ART.ZIP
 //     never hang the page, and the large one is refused in one line;
-//   - ?issue= reads folders of the site only.
+//   - ?issue= reads folders of the site only;
+//   - the same tour with ?record, a screenshot (Ctrl+F5 or the button) after
+//     each step and one during the title fade: the record the page offers,
+//     replayed by quintaro-headless, gives every screenshot's frame hash, the
+//     printer bytes and the exit code of the page.
 // It prints, without judging them, the title fade's length and the page's CPU
 // while the menu waits.
 //
@@ -48,7 +52,8 @@ function check(ok, what) {
   }
 }
 
-// Runs quintaro-headless on ISSUE with SCRIPT; its captures.
+// Runs quintaro-headless on ISSUE with SCRIPT (a script or a record); its
+// captures.
 function headless(name, issue, script) {
   const out = path.join(work, 'headless-' + name);
   writeFileSync(out + '.script', script);
@@ -112,6 +117,21 @@ const tour = [
 const seen = new Set(['title', 'closing']);
 const tourScript = tour.map(([step, shot]) =>
   step.script.replace('key ArrowDown', 'key Down') + `\nshot ${shot}\n`).join('');
+
+// A screenshot of the page's own (Ctrl+F5, or the button); its name and hash.
+async function screenshot(page, how) {
+  const before = (await state(page)).screenshots.length;
+  if (how === 'button') {
+    await page.click('#screenshot');
+  } else {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F5');
+    await page.keyboard.up('Control');
+  }
+  await page.waitForFunction((count) => window.quintaro.state.screenshots.length > count,
+    { timeout: 60000, polling: 20 }, before);
+  return (await state(page)).screenshots[before];
+}
 
 async function waitForEnd(page) {
   await page.waitForFunction(() => window.quintaro.state.ended !== null, { timeout: 120000, polling: 50 });
@@ -181,6 +201,42 @@ try {
     await page.waitForFunction(() => window.quintaro.state.runs === 2, { timeout: 60000 });
     await settle(page);
     check((await state(page)).frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
+    await page.close();
+  }
+
+  // --- the tour recorded, and the record replayed headless ----------------------------
+  {
+    const { page, log } = await openPage(browser, server.url + '?issue=sample/&record',
+      { width: 1024, height: 800, hasTouch: true });
+    // The first screenshot falls wherever the greeting or the title fade is.
+    const shots = [[null, await screenshot(page, 'key')]];
+    for (const [step, shot] of tour.slice(1, -1)) {
+      await step.act(page);
+      shots.push([shot, await screenshot(page, shot === 'printed' ? 'button' : 'key')]);
+      await settle(page);
+    }
+    await page.keyboard.press('Escape');
+    const end = await waitForEnd(page);
+    const kept = await page.evaluate(() => ({
+      records: window.quintaro.state.records,
+      printouts: window.quintaro.state.printouts.map((p) => Array.from(p.bytes)),
+      links: Array.from(document.querySelectorAll('#record-list a, #screenshot-list a')).map((a) => a.download),
+    }));
+    check(kept.records.length === 1, `the page offered ${kept.records.length} records, expected 1`);
+    check(kept.links.filter((name) => name.endsWith('.record')).length === 1 &&
+      kept.links.filter((name) => name.endsWith('.png')).length === shots.length,
+    `the downloads offered are ${kept.links.join(' ')}`);
+    const replay = headless('record', args.issue, kept.records[0] || '');
+    check(replay.exit === String(end.exitCode), `the replay ended with ${replay.exit}, the page with ${end.exitCode}`);
+    for (const [step, { name, hash }] of shots) {
+      check(replay.frames[name] === hash, `${name}: the page's frame ${hash}, replayed ${replay.frames[name]}`);
+      if (step !== null) {
+        check(hash === expected.frames[step], `${step} while recording: page ${hash}, headless tour ${expected.frames[step]}`);
+      }
+    }
+    check(kept.printouts.length === 1 && Buffer.from(kept.printouts[0]).equals(replay.printer),
+      'the replayed printer bytes differ from the page\'s printout');
+    check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
     await page.close();
   }
 

@@ -1,6 +1,6 @@
 // The page's host rules without a browser: the input queue hands the page's
-// events to the emulated PC, holding a quick click until the program has seen
-// it, and the printout ends after two quiet seconds.
+// events to the emulated PC, holding a quick click (and what follows it) until
+// the program has seen it, and the printout ends after two quiet seconds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,15 +27,20 @@ TEST(InputQueue, AClickWhosePressAndReleaseComeTogetherIsSeenDownForTwoPolls) {
   InputQueue queue;
   queue.Push({EventKind::Buttons, 1});
   queue.Push({EventKind::Buttons, 0});
+  queue.Push({EventKind::Screenshot});
   queue.Push({EventKind::Key, kUsageA, 1});
   EXPECT_EQ(queue.Deliver(true), 1);
   EXPECT_EQ(Buttons(), 1);
   EXPECT_EQ(queue.Deliver(true), 0);
   EXPECT_EQ(Buttons(), 1);
-  // The key behind the release waits with it, so the order stays the page's.
+  // The screenshot and the key behind the release wait with it, so the order
+  // stays the page's: the screenshot is of the screen after the click.
+  EXPECT_EQ(queue.TakeScreenshotRequests(), 0);
   EXPECT_FALSE(platform::KeyPressed());
-  EXPECT_EQ(queue.Deliver(true), 2);
+  EXPECT_EQ(queue.Deliver(true), 3);
   EXPECT_EQ(Buttons(), 0);
+  EXPECT_EQ(queue.TakeScreenshotRequests(), 1);
+  EXPECT_EQ(queue.TakeScreenshotRequests(), 0);
   EXPECT_TRUE(platform::KeyPressed());
 }
 

@@ -13,6 +13,7 @@ void InputQueue::Clear() {
   buttons_ = 0;
   polls_ = 0;
   pressPoll_ = 0;
+  screenshots_ = 0;
 }
 
 void InputQueue::Release() {
@@ -60,6 +61,7 @@ int InputQueue::Deliver(bool inputPoll) {
         break;
       }
       case EventKind::Blur: Release(); break;
+      case EventKind::Screenshot: ++screenshots_; break;
     }
     pending_.pop_front();
     ++delivered;

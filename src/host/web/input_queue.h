@@ -8,14 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <utility>
 
 namespace host::web {
 
 enum class EventKind : std::int32_t {
-  Key = 1,      // a: HID usage, b: pressed, c: Ctrl held
-  Pointer = 2,  // a, b: the picture pixel under the pointer, c: over the picture
-  Buttons = 3,  // a: the buttons down (left 1, right 2, middle 4)
-  Blur = 4,     // the page lost the focus: every key and button comes up
+  Key = 1,         // a: HID usage, b: pressed, c: Ctrl held
+  Pointer = 2,     // a, b: the picture pixel under the pointer, c: over the picture
+  Buttons = 3,     // a: the buttons down (left 1, right 2, middle 4)
+  Blur = 4,        // the page lost the focus: every key and button comes up
+  Screenshot = 5,  // the person asks for a screenshot (the host's, not the PC's)
 };
 
 struct PageEvent {
@@ -45,6 +47,10 @@ class InputQueue {
   // `inputPoll`. The number of events handed over.
   int Deliver(bool inputPoll);
 
+  // The screenshots asked for among the events handed over since the last
+  // call: the host takes them after the input that came before them.
+  int TakeScreenshotRequests() { return std::exchange(screenshots_, 0); }
+
   const PointerState& Pointer() const { return pointer_; }
   std::size_t Pending() const { return pending_.size(); }
 
@@ -57,6 +63,7 @@ class InputQueue {
   std::uint8_t buttons_ = 0;
   std::uint64_t polls_ = 0;
   std::uint64_t pressPoll_ = 0;  // the poll at which a button last went down
+  int screenshots_ = 0;
 };
 
 }  // namespace host::web

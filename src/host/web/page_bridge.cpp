@@ -7,8 +7,8 @@
 
 // The bodies are JavaScript, which clang-format would mangle.
 // clang-format off
-EM_JS(void, quintaro_page_sleep, (double millis), {
-  Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(millis, wakeUp); });
+EM_JS(void, quintaro_page_sleep, (double millis, int wakeForEvents), {
+  Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(millis, wakeUp, wakeForEvents !== 0); });
 });
 
 EM_JS(int, quintaro_page_take_event, (int* out), {
@@ -27,6 +27,10 @@ EM_JS(int, quintaro_page_take_start, (char* out, int size), {
 
 EM_JS(int, quintaro_page_restart_requested, (), {
   return Module.page.restartRequested() ? 1 : 0;
+});
+
+EM_JS(int, quintaro_page_record_wanted, (), {
+  return Module.page.recordWanted() ? 1 : 0;
 });
 
 EM_JS(void, quintaro_page_draw,
@@ -52,6 +56,17 @@ EM_JS(void, quintaro_page_printout,
   Module.page.printout(HEAPU8.slice(bytes, bytes + size), UTF8ToString(text, textSize));
 });
 
+EM_JS(void, quintaro_page_screenshot,
+      (const unsigned char* rgba, int size, int width, int height, const char* name,
+       const char* hash), {
+  Module.page.screenshot(HEAPU8.slice(rgba, rgba + size), width, height, UTF8ToString(name),
+                         UTF8ToString(hash));
+});
+
+EM_JS(void, quintaro_page_record, (const char* text, int size), {
+  Module.page.record(UTF8ToString(text, size));
+});
+
 EM_JS(void, quintaro_page_status, (const char* text, int size), {
   Module.page.status(UTF8ToString(text, size));
 });
@@ -65,7 +80,9 @@ namespace host::web::page {
 
 double NowMillis() { return emscripten_get_now(); }
 
-void Sleep(double millis) { quintaro_page_sleep(millis); }
+void Sleep(double millis, bool wakeForEvents) {
+  quintaro_page_sleep(millis, wakeForEvents ? 1 : 0);
+}
 
 std::optional<PageEvent> TakeEvent() {
   std::int32_t values[4] = {};
@@ -81,6 +98,8 @@ std::optional<std::string> TakeStart() {
 }
 
 bool RestartRequested() { return quintaro_page_restart_requested() != 0; }
+
+bool RecordWanted() { return quintaro_page_record_wanted() != 0; }
 
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
           std::string_view frameHash) {
@@ -102,6 +121,18 @@ void ReportFade(double firstMillis, double lastMillis, int retraces) {
 void HandPrintout(std::span<const std::uint8_t> bytes, std::string_view text) {
   quintaro_page_printout(bytes.data(), static_cast<int>(bytes.size()), text.data(),
                          static_cast<int>(text.size()));
+}
+
+void HandScreenshot(std::span<const std::uint8_t> rgba, int width, int height,
+                    std::string_view name, std::string_view frameHash) {
+  const std::string nameText(name);
+  const std::string hash(frameHash);
+  quintaro_page_screenshot(rgba.data(), static_cast<int>(rgba.size()), width, height,
+                           nameText.c_str(), hash.c_str());
+}
+
+void HandRecord(std::string_view text) {
+  quintaro_page_record(text.data(), static_cast<int>(text.size()));
 }
 
 void ShowStatus(std::string_view text) {

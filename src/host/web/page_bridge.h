@@ -16,15 +16,17 @@ namespace host::web::page {
 // The page's monotonic clock, in milliseconds.
 double NowMillis();
 
-// Gives the browser its thread for `millis` at most; an event queued by the
-// page, or a request, ends the sleep early.
-void Sleep(double millis);
+// Gives the browser its thread for `millis` at most; a request ends the sleep
+// early, and so does an event queued by the page when `wakeForEvents`.
+void Sleep(double millis, bool wakeForEvents);
 
 std::optional<PageEvent> TakeEvent();
 // The folder of the issue the page wants read next, once it has it ready.
 std::optional<std::string> TakeStart();
 // The page wants another issue (or the same one from the start) read now.
 bool RestartRequested();
+// The page records each run (its address asks for it).
+bool RecordWanted();
 
 // The display as RGBA, with its frame hash; `graphics` in 320x200 mode.
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
@@ -37,6 +39,11 @@ void ReportInput(int quietPolls, std::uint64_t eventsTaken);
 // lie `retraces` retrace starts apart.
 void ReportFade(double firstMillis, double lastMillis, int retraces);
 void HandPrintout(std::span<const std::uint8_t> bytes, std::string_view text);
+// A screenshot as RGBA, named as its record line names it, with its frame hash.
+void HandScreenshot(std::span<const std::uint8_t> rgba, int width, int height,
+                    std::string_view name, std::string_view frameHash);
+// The record of the run that ended.
+void HandRecord(std::string_view text);
 void ShowStatus(std::string_view text);
 // The program ended; `screenText` is what its text screen shows.
 void Ended(int exitCode, bool restarted, std::string_view screenText);

@@ -4,17 +4,26 @@
 // next end: a retrace wait or a delay sleeps to its moment (a late wake-up is
 // harmless, the retrace bit is read as set by the first poll of a frame), a
 // wait for input until an event or the light chaser's next tick.
+//
+// While the page records a reading, the PC runs on the virtual clock instead
+// (host/common/virtual_clock.h), paced to real time, so that the record
+// replays exactly in any host.
 #include "host/web/web_host.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "host/common/cp437_text.h"
 #include "host/common/frame_hash.h"
 #include "host/common/pointer_units.h"
+#include "host/common/recorder.h"
 #include "host/common/screen_image.h"
 #include "host/common/shown_display.h"
+#include "host/common/virtual_clock.h"
 #include "host/web/input_queue.h"
 #include "host/web/page_bridge.h"
 #include "host/web/printout.h"
@@ -39,6 +48,13 @@ constexpr std::uint64_t kLightTickMicros = 500'000;
 constexpr std::uint64_t kShortestSleepMicros = 1'000;
 // A fade is a run of palette changes with no pause this long in it.
 constexpr std::uint64_t kPaletteRestMicros = 100'000;
+// On the virtual clock the program may run behind real time (its work takes no
+// virtual time); it catches up without sleeping, but gives the browser its
+// thread at least this often, for the person's input and the picture.
+constexpr double kLongestRunMillis = 10;
+// The record of a run, in the page's in-memory file system until it is handed
+// to the page.
+constexpr const char* kRecordFile = "/quintaro.record";
 
 // A fade changes the colours only: a change of colours that comes with a new
 // picture (a picture loaded on blackened colours) is a cut, not a fade step.
@@ -52,7 +68,11 @@ struct PaletteMotion {
 
 struct PageState {
   PageSettings settings;
-  double startMillis = 0;
+  double runStartMillis = 0;  // the page's clock when the PC powered on
+  bool virtualClock = false;  // while the run is recorded
+  std::uint64_t virtualMicros = 0;
+  double lastYieldMillis = 0;
+  int shots = 0;
   InputQueue input;
   std::uint64_t eventsTaken = 0;
   int quietPolls = 0;
@@ -64,17 +84,6 @@ struct PageState {
   std::vector<std::uint8_t> rgba;
 };
 PageState State;
-
-void TakeEvents(IdleReason reason) {
-  while (const auto event = page::TakeEvent()) State.input.Push(*event);
-  const int delivered = State.input.Deliver(reason == IdleReason::Input);
-  State.eventsTaken += static_cast<std::uint64_t>(delivered);
-  if (delivered > 0 || reason != IdleReason::Input) {
-    State.quietPolls = 0;
-  } else {
-    ++State.quietPolls;
-  }
-}
 
 // The program draws its own pointer at the pixel the driver's position gives;
 // the person's pointer is put there in the driver's units, at every idle, as
@@ -89,21 +98,38 @@ void SyncPointer() {
                          platform::MouseVerticalRange()));
 }
 
+// The canvas takes RGBA.
+void ToRgba(const RgbImage& image, std::vector<std::uint8_t>& rgba) {
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+  rgba.resize(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    rgba[i * 4] = image.pixels[i * 3];
+    rgba[i * 4 + 1] = image.pixels[i * 3 + 1];
+    rgba[i * 4 + 2] = image.pixels[i * 3 + 2];
+    rgba[i * 4 + 3] = 255;
+  }
+}
+
 void DrawDisplay(std::uint64_t now) {
   if (!State.shown.Changed(now)) return;
   RgbImage image = RenderScreen();
   State.shown.Remember(now);
   State.shown.DrawCursor(image);
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-  State.rgba.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    State.rgba[i * 4] = image.pixels[i * 3];
-    State.rgba[i * 4 + 1] = image.pixels[i * 3 + 1];
-    State.rgba[i * 4 + 2] = image.pixels[i * 3 + 2];
-    State.rgba[i * 4 + 3] = 255;
-  }
+  ToRgba(image, State.rgba);
   const bool graphics = platform::CurrentVideoMode() == platform::VideoMode::Graphics320x200;
   page::Draw(State.rgba, image.width, image.height, graphics, HashText(CurrentFrameHash()));
+}
+
+// A screenshot is the display as the program left it at this idle, without the
+// text cursor, as the window's; a record names it, so that its replay writes
+// the same frame under the same name.
+void TakeScreenshot() {
+  const std::string name = "screenshot-" + std::to_string(++State.shots);
+  if (Recording()) RecordShotTaken(name);
+  std::vector<std::uint8_t> rgba;
+  const RgbImage image = RenderScreen();
+  ToRgba(image, rgba);
+  page::HandScreenshot(rgba, image.width, image.height, name, HashText(CurrentFrameHash()));
 }
 
 void ShowLights() {
@@ -112,6 +138,18 @@ void ShowLights() {
   State.lightsShown = true;
   State.lights = lights;
   page::ShowLights(lights);
+}
+
+void TakeEvents(IdleReason reason) {
+  while (const auto event = page::TakeEvent()) State.input.Push(*event);
+  const int delivered = State.input.Deliver(reason == IdleReason::Input);
+  for (int shot = State.input.TakeScreenshotRequests(); shot > 0; --shot) TakeScreenshot();
+  State.eventsTaken += static_cast<std::uint64_t>(delivered);
+  if (delivered > 0 || reason != IdleReason::Input) {
+    State.quietPolls = 0;
+  } else {
+    ++State.quietPolls;
+  }
 }
 
 void ReportFade(const PaletteMotion& motion) {
@@ -149,27 +187,117 @@ void HandFinishedPrintout(std::uint64_t now, bool force = false) {
   }
 }
 
+// The moment of the page's clock `micros` after the run started.
+double RunMillis(std::uint64_t micros) {
+  return State.runStartMillis + static_cast<double>(micros) / 1000;
+}
+
+std::uint64_t RealMicros() {
+  return static_cast<std::uint64_t>((page::NowMillis() - State.runStartMillis) * 1000);
+}
+
+// Everything an idle does at the moment `now` of whichever clock runs the PC:
+// the page's events to the PC, the pointer, the display, the lights, the
+// printout and what the page's tests read.
+void ServeIdle(IdleReason reason, std::uint64_t now) {
+  TakeEvents(reason);
+  SyncPointer();
+  // The lights are shown from their state; their history is not kept.
+  platform::TakeLightChanges();
+  TrackPaletteMotion(now);
+  HandFinishedPrintout(now);
+  DrawDisplay(now);
+  ShowLights();
+  if (reason == IdleReason::Input) page::ReportInput(State.quietPolls, State.eventsTaken);
+}
+
+// On real time the idle sleeps until the program's wait can end, or something
+// the page shows is due.
+void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
+  std::uint64_t now = RealMicros();
+  ServeIdle(reason, now);
+
+  std::uint64_t deadline = untilMicros;
+  if (reason == IdleReason::Input) {
+    deadline = std::min(deadline, (now / kLightTickMicros + 1) * kLightTickMicros);
+  }
+  if (const auto printed = State.printout.Deadline())
+    deadline = std::min(deadline, std::max(*printed, now));
+  if (std::uint64_t blink = 0; State.shown.NextBlink(now, blink))
+    deadline = std::min(deadline, blink);
+  if (State.palette.moving)
+    deadline = std::min(deadline, State.palette.latest + kPaletteRestMicros);
+
+  now = RealMicros();
+  if (deadline < now + kShortestSleepMicros) return;
+  page::Sleep(static_cast<double>(deadline - now) / 1000, true);
+}
+
+// The virtual clock never runs ahead of real time: the idle sleeps until real
+// time reaches the clock's next moment, then moves the clock there and gives
+// the PC the page's events. Events that come during the sleep wait for that
+// moment, which is the one the record gives them.
+void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
+  const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
+  for (;;) {
+    const double now = page::NowMillis();
+    if (now >= RunMillis(next)) {
+      if (now - State.lastYieldMillis < kLongestRunMillis) break;
+      page::Sleep(0, false);
+    } else {
+      page::Sleep(RunMillis(next) - now, false);
+    }
+    State.lastYieldMillis = page::NowMillis();
+    if (page::RestartRequested()) throw RunRestart{};
+  }
+  State.virtualMicros = next;
+  ServeIdle(reason, next);
+}
+
+// Hands the run's record to the page, which offers it as a download.
+void HandRecord() {
+  if (!Recording()) return;
+  if (const auto problem = StopRecording()) {
+    page::ShowStatus("The record could not be kept: " + *problem);
+    return;
+  }
+  std::ifstream file(kRecordFile, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  file.close();
+  std::remove(kRecordFile);
+  page::HandRecord(text);
+}
+
 }  // namespace
 
-void StartPage(const PageSettings& settings) {
-  State.settings = settings;
-  State.startMillis = page::NowMillis();
-}
+void StartPage(const PageSettings& settings) { State.settings = settings; }
 
 std::string WaitForIssue() {
   for (;;) {
     if (auto folder = page::TakeStart()) return *folder;
-    page::Sleep(1e9);
+    page::Sleep(1e9, true);
   }
 }
 
-void BeginRun() {
+void BeginRun(const platform::PcSettings& pc) {
   State.input.Clear();
   State.eventsTaken = 0;
   State.quietPolls = 0;
   State.shown = ShownDisplay{};
   State.lightsShown = false;
   State.palette = PaletteMotion{};
+  State.shots = 0;
+  State.runStartMillis = page::NowMillis();
+  State.lastYieldMillis = State.runStartMillis;
+  State.virtualMicros = 0;
+  State.virtualClock = false;
+  if (!page::RecordWanted()) return;
+  if (const auto problem = StartRecording(kRecordFile, pc)) {
+    page::ShowStatus("This reading is not recorded: " + *problem);
+    return;
+  }
+  State.virtualClock = true;
+  page::ShowStatus("Recording this reading: the record is offered when the reader ends.");
 }
 
 void EndRun(int exitCode, bool restarted) {
@@ -179,44 +307,23 @@ void EndRun(int exitCode, bool restarted) {
     DrawDisplay(now);
     ShowLights();
   }
+  HandRecord();
   page::Ended(exitCode, restarted, restarted ? std::string() : TextScreenText());
 }
 
 }  // namespace web
 
 std::uint64_t Microseconds() {
-  return static_cast<std::uint64_t>((web::page::NowMillis() - web::State.startMillis) * 1000);
+  return web::State.virtualClock ? web::State.virtualMicros : web::RealMicros();
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
   if (web::page::RestartRequested()) throw web::RunRestart{};
-  web::TakeEvents(reason);
-  web::SyncPointer();
-  // The lights are shown from their state; their history is not kept.
-  platform::TakeLightChanges();
-  std::uint64_t now = Microseconds();
-  web::TrackPaletteMotion(now);
-  web::HandFinishedPrintout(now);
-  web::DrawDisplay(now);
-  web::ShowLights();
-  if (reason == IdleReason::Input) {
-    web::page::ReportInput(web::State.quietPolls, web::State.eventsTaken);
+  if (web::State.virtualClock) {
+    web::IdleOnVirtualClock(reason, untilMicros);
+  } else {
+    web::IdleOnRealTime(reason, untilMicros);
   }
-
-  std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) {
-    deadline = std::min(deadline, (now / web::kLightTickMicros + 1) * web::kLightTickMicros);
-  }
-  if (const auto printed = web::State.printout.Deadline())
-    deadline = std::min(deadline, std::max(*printed, now));
-  if (std::uint64_t blink = 0; web::State.shown.NextBlink(now, blink))
-    deadline = std::min(deadline, blink);
-  if (web::State.palette.moving)
-    deadline = std::min(deadline, web::State.palette.latest + web::kPaletteRestMicros);
-
-  now = Microseconds();
-  if (deadline < now + web::kShortestSleepMicros) return;
-  web::page::Sleep(static_cast<double>(deadline - now) / 1000);
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {

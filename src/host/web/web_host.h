@@ -5,15 +5,19 @@
 //   StartPage       once, before anything else
 //   WaitForIssue    gives the browser its thread until the page has an issue
 //                   (the site's, or files the person picked) and names its folder
-//   BeginRun        before PowerOn
+//   BeginRun        before PowerOn, with the PC's settings (a recorded run
+//                   writes them at the head of its record)
 //   the program     runs; every wait lands in host::Idle, which takes the page's
 //                   events, draws the display when it changed and sleeps
 //   EndRun          after the program ended: the last screen, the printout in
-//                   progress, and the page told how it ended
+//                   progress, the record when the run was recorded, and the
+//                   page told how it ended
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/pc.h"
 
 namespace host::web {
 
@@ -31,7 +35,7 @@ struct RunRestart {};
 
 void StartPage(const PageSettings& settings);
 std::string WaitForIssue();
-void BeginRun();
+void BeginRun(const platform::PcSettings& pc);
 // `exitCode` is the program's; `restarted` when RunRestart ended it.
 void EndRun(int exitCode, bool restarted);
 
