@@ -1,6 +1,8 @@
 // The page's benchmark: its CPU while the menu waits (at most 1% of one core),
 // the title fade's length (within 0.5% of 125 retraces), and the size of the
-// .js and .wasm it loads (aim: under 300 KB together, 120 KB gzipped).
+// .js and .wasm it loads (aim: under 300 KB together, 120 KB gzipped). It also
+// prints the CPU while the menu waits in a recorded reading (?record), where
+// the program polls every virtual millisecond.
 //
 // usage: node bench/web_page.mjs [SITE]   (default build/web/site; after
 //        scripts/setup and scripts/build web)
@@ -37,6 +39,12 @@ try {
   judge(off <= FADE_TOLERANCE, `${describeFade(fade)}: ${(off * 100).toFixed(2)}% off (at most 0.5%)`);
   const cpu = await pageCpu(page, 10);
   judge(cpu <= MAX_CPU_PERCENT, `page CPU while the menu waits, over 10 s: ${cpu.toFixed(2)}% of one core (at most 1%)`);
+  await page.close();
+
+  const recorded = (await openPage(browser, server.url + '?record')).page;
+  await settle(recorded);
+  const recordedCpu = await pageCpu(recorded, 10);
+  console.log(`     page CPU while the menu waits in a recorded reading, over 10 s: ${recordedCpu.toFixed(2)}% of one core`);
 } finally {
   await close();
   await server.close();

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "host/common/cp437_text.h"
@@ -52,6 +50,11 @@ constexpr std::uint64_t kPaletteRestMicros = 100'000;
 // virtual time); it catches up without sleeping, but gives the browser its
 // thread at least this often, for the person's input and the picture.
 constexpr double kLongestRunMillis = 10;
+// It may also run this far ahead of real time: a wait for input, which polls
+// every virtual millisecond, then gives the browser its thread once in eight
+// polls instead of at each, and still nothing shows a moment before its time by
+// more than half a frame.
+constexpr double kLeadMillis = 8;
 // The record of a run, in the page's in-memory file system until it is handed
 // to the page.
 constexpr const char* kRecordFile = "/quintaro.record";
@@ -196,26 +199,31 @@ std::uint64_t RealMicros() {
   return static_cast<std::uint64_t>((page::NowMillis() - State.runStartMillis) * 1000);
 }
 
-// Everything an idle does at the moment `now` of whichever clock runs the PC:
-// the page's events to the PC, the pointer, the display, the lights, the
-// printout and what the page's tests read.
-void ServeIdle(IdleReason reason, std::uint64_t now) {
+// What an idle gives the PC at the moment `now` of whichever clock runs it:
+// the page's events, the pointer; and the finished printout to the page, with
+// what the page's tests read.
+void TakeInput(IdleReason reason, std::uint64_t now) {
   TakeEvents(reason);
   SyncPointer();
   // The lights are shown from their state; their history is not kept.
   platform::TakeLightChanges();
-  TrackPaletteMotion(now);
   HandFinishedPrintout(now);
+  if (reason == IdleReason::Input) page::ReportInput(State.quietPolls, State.eventsTaken);
+}
+
+// The display and the lights as the program left them at `now`.
+void ShowDisplay(std::uint64_t now) {
+  TrackPaletteMotion(now);
   DrawDisplay(now);
   ShowLights();
-  if (reason == IdleReason::Input) page::ReportInput(State.quietPolls, State.eventsTaken);
 }
 
 // On real time the idle sleeps until the program's wait can end, or something
 // the page shows is due.
 void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   std::uint64_t now = RealMicros();
-  ServeIdle(reason, now);
+  TakeInput(reason, now);
+  ShowDisplay(now);
 
   std::uint64_t deadline = untilMicros;
   if (reason == IdleReason::Input) {
@@ -233,25 +241,24 @@ void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   page::Sleep(static_cast<double>(deadline - now) / 1000, true);
 }
 
-// The virtual clock never runs ahead of real time: the idle sleeps until real
-// time reaches the clock's next moment, then moves the clock there and gives
-// the PC the page's events. Events that come during the sleep wait for that
-// moment, which is the one the record gives them.
+// The virtual clock keeps to real time: the idle sleeps until the clock's next
+// moment is near enough, then moves the clock there and gives the PC the
+// page's events. Events that come during the sleep wait for that moment, which
+// is the one the record gives them. Only what the browser can show is drawn:
+// the display as the program left it, before the browser gets its thread.
 void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
   const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
-  for (;;) {
+  for (bool shown = false;; shown = true) {
     const double now = page::NowMillis();
-    if (now >= RunMillis(next)) {
-      if (now - State.lastYieldMillis < kLongestRunMillis) break;
-      page::Sleep(0, false);
-    } else {
-      page::Sleep(RunMillis(next) - now, false);
-    }
+    const double ahead = RunMillis(next) - now;
+    if (ahead <= kLeadMillis && now - State.lastYieldMillis < kLongestRunMillis) break;
+    if (!shown) ShowDisplay(State.virtualMicros);
+    page::Sleep(std::max(ahead, 0.0), false);
     State.lastYieldMillis = page::NowMillis();
     if (page::RestartRequested()) throw RunRestart{};
   }
   State.virtualMicros = next;
-  ServeIdle(reason, next);
+  TakeInput(reason, next);
 }
 
 // Hands the run's record to the page, which offers it as a download.
@@ -261,9 +268,14 @@ void HandRecord() {
     page::ShowStatus("The record could not be kept: " + *problem);
     return;
   }
-  std::ifstream file(kRecordFile, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  file.close();
+  // Read with stdio: iostreams would double the page's WebAssembly.
+  std::string text;
+  if (std::FILE* file = std::fopen(kRecordFile, "rb")) {
+    std::array<char, 4096> block{};
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;)
+      text.append(block.data(), got);
+    std::fclose(file);
+  }
   std::remove(kRecordFile);
   page::HandRecord(text);
 }
