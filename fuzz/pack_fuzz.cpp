@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> memory(
         kDestinationSizes[destination++ % std::size(kDestinationSizes)]);
     try {
-      pack::LoadResource("GFX", name, memory);
+      // Never more than the destination holds, whatever the directory says.
+      if (pack::LoadResource("GFX", name, memory).value_or(0) > memory.size()) __builtin_trap();
     } catch (const platform::ProgramHalt&) {
       // A run-time error: the program would end here.
     }

@@ -73,9 +73,7 @@ MemberCheck CheckMembers(std::string_view fileName) {
 }
 
 // The resource `name` whole: `size` bytes, or a problem when the pack does not
-// list it or delivers fewer bytes. The pack loads silently whatever it has, so
-// the load runs twice over two different fillings: a byte the pack wrote is
-// the same in both.
+// list it or delivers fewer bytes.
 struct Resource {
   std::vector<std::uint8_t> bytes;
   Problem problem;
@@ -83,24 +81,18 @@ struct Resource {
 
 Resource LoadWholeResource(std::string_view name, std::size_t size) {
   Resource resource{std::vector<std::uint8_t>(size, 0x00), {}};
-  std::vector<std::uint8_t> second(size, 0xFF);
-  const PcStep step = RunOnPc([&] {
-    pack::LoadResource(kPack, name, resource.bytes);
-    pack::LoadResource(kPack, name, second);
-  });
+  std::optional<std::size_t> delivered;
+  const PcStep step = RunOnPc([&] { delivered = pack::LoadResource(kPack, name, resource.bytes); });
   if (step.halted) {
     resource.problem = HaltWords(step);
     return resource;
   }
-  const auto delivered = static_cast<std::size_t>(
-      std::mismatch(resource.bytes.begin(), resource.bytes.end(), second.begin()).first -
-      resource.bytes.begin());
   const std::string shown(pack::UpperCase(name).view());
-  if (delivered == 0) {
+  if (!delivered) {
     resource.problem = shown + " is not in the pack " + std::string(kPack);
-  } else if (delivered < size) {
+  } else if (*delivered < size) {
     resource.problem = shown + " is damaged in the pack " + std::string(kPack) + ": " +
-                       std::to_string(delivered) + " of " + std::to_string(size) + " bytes";
+                       std::to_string(*delivered) + " of " + std::to_string(size) + " bytes";
   }
   return resource;
 }

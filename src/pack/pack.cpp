@@ -55,19 +55,21 @@ bool DirectoryAtEnd() {
   return atEnd;
 }
 
-void ReadPackEntry(const platform::String255& key, std::span<std::uint8_t> destination) {
+std::optional<std::size_t> ReadPackEntry(const platform::String255& key,
+                                         std::span<std::uint8_t> destination) {
   // The end test comes before the name test, but after a record has been read,
   // so the last record is found whether or not a line end follows it.
   do {
     ReadRecord();
   } while (!DirectoryAtEnd() && State.record.name != key);
-  if (State.record.name != key) return;
+  if (State.record.name != key) return std::nullopt;
 
   platform::Seek(State.PackData, State.record.offset);
   platform::IoCheck(kPlace);
   const std::size_t count = std::min<std::size_t>(State.record.size, destination.size());
-  platform::BlockRead(State.PackData, destination.first(count));
+  const std::size_t copied = platform::BlockRead(State.PackData, destination.first(count));
   platform::IoCheck(kPlace);
+  return copied;
 }
 
 void ClosePack() {
@@ -87,11 +89,12 @@ platform::String255 UpperCase(std::string_view text) {
   return upper;
 }
 
-void LoadResource(std::string_view packName, std::string_view name,
-                  std::span<std::uint8_t> destination) {
+std::optional<std::size_t> LoadResource(std::string_view packName, std::string_view name,
+                                        std::span<std::uint8_t> destination) {
   OpenPack(packName);
-  ReadPackEntry(UpperCase(name), destination);
+  const auto copied = ReadPackEntry(UpperCase(name), destination);
   ClosePack();
+  return copied;
 }
 
 }  // namespace pack

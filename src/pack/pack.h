@@ -11,7 +11,9 @@
 // the directory from its first line and closes them again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -21,11 +23,13 @@ namespace pack {
 
 // Copies the resource `name` (upper-cased first) of the pack into `destination`:
 // its size in bytes, or fewer when the data file ends first, and never more than
-// the destination holds. A name the directory does not list writes nothing. A
-// failed file operation (missing pack, unreadable file, a number line that is
-// not a number) ends the program with a run-time error.
-void LoadResource(std::string_view pack, std::string_view name,
-                  std::span<std::uint8_t> destination);
+// the destination holds. Returns how many bytes it copied, or nothing when the
+// directory does not list the name (the destination is then untouched); the
+// reader itself never asks. A failed file operation (missing pack, unreadable
+// file, a number line that is not a number) ends the program with a run-time
+// error.
+std::optional<std::size_t> LoadResource(std::string_view pack, std::string_view name,
+                                        std::span<std::uint8_t> destination);
 
 // The text with "a"-"z" replaced by "A"-"Z"; every other byte unchanged.
 platform::String255 UpperCase(std::string_view text);

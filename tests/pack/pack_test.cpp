@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,15 @@ TEST_F(PackLoadTest, ReadsEachResourceOfAWrittenPack) {
   }
 }
 
+constexpr std::optional<std::size_t> kNotListed;
+
 // A hand-made directory over a 70000-byte data file whose byte i is Counting(i).
 struct DirectoryCase {
   const char* what;
   std::string directory;
   std::string request;
-  std::size_t firstByte;  // where in the data the bytes read start
-  std::size_t count;      // how many are read; 0: the destination stays as it was
+  std::size_t firstByte;             // where in the data the bytes read start
+  std::optional<std::size_t> count;  // how many are read; none: the name is not listed
   friend void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.what; }
 };
 
@@ -59,10 +62,11 @@ TEST_P(PackDirectoryTest, ReadsWhatTheDirectorySays) {
   WriteGfxDirectory(c.directory);
 
   std::vector<std::uint8_t> destination(65536, kUntouched);
-  pack::LoadResource("GFX", c.request, destination);
+  EXPECT_EQ(pack::LoadResource("GFX", c.request, destination), c.count);
 
   std::vector<std::uint8_t> expected(65536, kUntouched);
-  std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(c.firstByte), c.count, expected.begin());
+  std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(c.firstByte), c.count.value_or(0),
+              expected.begin());
   EXPECT_EQ(destination, expected);
 }
 
@@ -70,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PackDirectoryTest,
     ::testing::Values(
         DirectoryCase{"lower-case request", "MAIN.VGA\r\n10\r\n4\r\n", "main.vga", 10, 4},
-        DirectoryCase{"lower-case name line", "main.vga\r\n10\r\n4\r\n", "main.vga", 0, 0},
+        DirectoryCase{"lower-case name line", "main.vga\r\n10\r\n4\r\n", "main.vga", 0, kNotListed},
         DirectoryCase{"trailing blank on the name line", "MAIN.VGA \r\n10\r\n4\r\n", "MAIN.VGA", 0,
-                      0},
+                      kNotListed},
         DirectoryCase{"leading blank on the name line", " MAIN.VGA\r\n10\r\n4\r\n", "MAIN.VGA", 0,
-                      0},
+                      kNotListed},
         DirectoryCase{"first of two equal names", "A\r\n5\r\n3\r\nA\r\n50\r\n3\r\n", "A", 5, 3},
         DirectoryCase{"last record without a line end", "X\r\n0\r\n1\r\nB\r\n20\r\n6", "B", 20, 6},
         DirectoryCase{"CR without LF ends lines", "X\r0\r1\rB\r20\r6\r", "B", 20, 6},
@@ -83,13 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         DirectoryCase{"size past the end of the data", "T\r\n69990\r\n100\r\n", "T", 69990, 10},
         DirectoryCase{"offset past the end of the data", "T\r\n80000\r\n100\r\n", "T", 0, 0},
         DirectoryCase{"negative offset", "T\r\n-5\r\n100\r\n", "T", 0, 0},
-        DirectoryCase{"empty directory", "", "A", 0, 0},
-        DirectoryCase{"name not listed", "A\r\n0\r\n4\r\n", "B", 0, 0},
+        DirectoryCase{"empty directory", "", "A", 0, kNotListed},
+        DirectoryCase{"name not listed", "A\r\n0\r\n4\r\n", "B", 0, kNotListed},
         DirectoryCase{"Ctrl-Z ends the directory",
                       "A\r\n0\r\n1\r\n\x1a"
                       "B\r\n1\r\n1\r\n",
-                      "B", 0, 0},
-        DirectoryCase{"blank lines after the last record", "A\r\n0\r\n1\r\n\r\n\r\n", "B", 0, 0},
+                      "B", 0, kNotListed},
+        DirectoryCase{"blank lines after the last record", "A\r\n0\r\n1\r\n\r\n\r\n", "B", 0,
+                      kNotListed},
         DirectoryCase{"blank lines after the record found", "A\r\n3\r\n2\r\n\r\n\r\n", "A", 3, 2},
         DirectoryCase{"lone LF belongs to the name", "A\nB\r\n0\r\n1\r\nB\r\n9\r\n1\r\n", "B", 9,
                       1}),
