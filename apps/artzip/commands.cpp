@@ -1,11 +1,15 @@
 #include "apps/artzip/commands.h"
 
+#include <array>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "apps/artzip/archive_kind.h"
+#include "apps/artzip/central_directory.h"
 #include "apps/artzip/member_output.h"
 #include "apps/artzip/member_paths.h"
 #include "apps/artzip/methods/explode.h"
@@ -21,6 +25,10 @@ namespace artzip {
 namespace {
 
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
+constexpr std::uint16_t kSizesAfterDataFlag = 0x0008;
+constexpr std::uint32_t kDataDescriptorSignature = 0x08074B50;
+// A local header's signature and fixed fields.
+constexpr std::uint32_t kLocalHeaderSize = 30;
 constexpr std::uint16_t kImploded = 6;
 constexpr std::uint16_t kDeflated = 8;
 
@@ -29,14 +37,18 @@ struct ArtzipState {
   int damagedMembers = 0;
   bool quiet = false;
   bool emptyArchive = false;  // only an end record: the walk finds no member
+  // Read once an archive has a member with flag bit 3.
+  std::optional<CentralEntries> central;
+  // Where the walk's next local header starts, by the sizes; and whether a
+  // data descriptor lies before it.
+  std::uint64_t nextHeaderOffset = 0;
+  bool descriptorAhead = false;
 };
 
 ArtzipState Artzip;
 
 const archive::MemberHeader& Header() { return archive::Walker.memberHeader; }
 std::string_view Name() { return archive::Walker.memberName; }
-
-bool NextMember() { return !Artzip.emptyArchive && archive::ReadLocalHeader(); }
 
 std::string MethodName(std::uint16_t method) {
   switch (method) {
@@ -70,6 +82,47 @@ void ReportDamage(const std::string& what) {
   ForwardConsole();
   std::fprintf(stderr, "artzip: %s: %s\n", PrintableName(Name()).c_str(), what.c_str());
   ++Artzip.damagedMembers;
+}
+
+// Skips the data descriptor behind a member with flag bit 3: its CRC-32 and
+// two sizes, with or without a signature before them.
+void SkipDataDescriptor() {
+  std::array<std::uint8_t, 4> first{};
+  archive::ReadArchiveBytes(first);
+  const bool hasSignature = (first[0] | first[1] << 8 | first[2] << 16 |
+                             std::uint32_t{first[3]} << 24) == kDataDescriptorSignature;
+  const std::uint32_t rest = hasSignature ? 12 : 8;
+  archive::SkipArchiveBytes(rest);
+  Artzip.nextHeaderOffset += first.size() + rest;
+}
+
+// The next member's header, with the CRC-32 and sizes of the central
+// directory when it has flag bit 3; false at the end of the walk, or when such
+// a member's entry is missing, as nothing then says where the next one starts.
+bool NextMember() {
+  if (Artzip.emptyArchive) return false;
+  if (Artzip.descriptorAhead) SkipDataDescriptor();
+  Artzip.descriptorAhead = false;
+  const std::uint64_t headerOffset = Artzip.nextHeaderOffset;
+  if (!archive::ReadLocalHeader()) return false;
+  archive::MemberHeader& header = archive::Walker.memberHeader;
+  if (header.flags & kSizesAfterDataFlag) {
+    if (!Artzip.central) Artzip.central = ReadCentralEntries(archive::Walker.archiveName.view());
+    const auto entry = Artzip.central->find(static_cast<std::uint32_t>(headerOffset));
+    if (headerOffset > UINT32_MAX || entry == Artzip.central->end()) {
+      ReportDamage(
+          "its sizes follow the data, and the central directory does not give them; "
+          "stopped");
+      return false;
+    }
+    header.crc32 = entry->second.crc32;
+    header.compressedSize = entry->second.compressedSize;
+    header.uncompressedSize = entry->second.uncompressedSize;
+    Artzip.descriptorAhead = true;
+  }
+  Artzip.nextHeaderOffset = headerOffset + kLocalHeaderSize + header.nameLength +
+                            header.extraLength + header.compressedSize;
+  return true;
 }
 
 std::size_t ReadCompressed(std::span<std::uint8_t> area) {
@@ -261,6 +314,9 @@ int Run(const Options& options) {
     return kExitArchiveUnusable;
   }
   Artzip.emptyArchive = kind == ArchiveKind::Empty;
+  Artzip.central.reset();
+  Artzip.nextHeaderOffset = 0;
+  Artzip.descriptorAhead = false;
   archive::OpenWalk(options.archiveName);
   switch (options.command) {
     case Command::List: List(); break;

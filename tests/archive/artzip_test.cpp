@@ -204,6 +204,63 @@ TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
   EXPECT_FALSE(fs::exists("hides/HIDDEN.TXT"));
 }
 
+// Members whose CRC-32 and sizes follow their data (flag bit 3), each method
+// and both forms of the data descriptor, between ordinary members: every
+// command takes them from the central directory and goes on behind the
+// descriptor.
+TEST_F(ArtzipTest, SizesAfterTheDataComeFromTheCentralDirectory) {
+  const Bytes program = zip_test::RandomBytes(9000, 40, 7);
+  std::vector<tools::ZipEntry> entries;
+  for (const std::uint16_t method : {0, 1, 2, 5, 6}) {
+    for (const bool signature : {true, false}) {
+      entries.push_back({.name = "M" + std::to_string(method) + (signature ? "S" : "U") + ".BIN",
+                         .data = method % 2 == 0 ? program : text_,
+                         .method = method,
+                         .flags = tools::kSizesAfterDataFlag,
+                         .descriptorSignature = signature});
+    }
+  }
+  entries.insert(entries.begin() + 3, {.name = "PLAIN.TXT", .data = text_, .method = 1});
+  entries.push_back({.name = "LAST.TXT", .data = {'z'}});
+  WriteFile("shelf/STREAMED.ZIP", tools::WriteZip(entries));
+
+  const ArtzipRun list = Artzip("l shelf/STREAMED.ZIP");
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("12 members"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find(std::to_string(text_.size()) + "  Shrunk"), std::string::npos)
+      << list.out;
+  const ArtzipRun test = Artzip("t shelf/STREAMED.ZIP");
+  EXPECT_EQ(test.exitCode, 0) << test.err;
+  EXPECT_NE(test.out.find("12 members, 0 damaged"), std::string::npos) << test.out;
+  EXPECT_EQ(Artzip("x shelf/STREAMED.ZIP -d out").exitCode, 0);
+  for (const tools::ZipEntry& entry : entries) {
+    EXPECT_EQ(Read(fs::path("out") / entry.name), std::string(entry.data.begin(), entry.data.end()))
+        << entry.name;
+  }
+}
+
+// Without the central directory nothing says where such a member ends: the
+// walk stops there, said so, rather than reading its data as headers.
+TEST_F(ArtzipTest, SizesAfterTheDataWithoutACentralDirectoryStopTheWalk) {
+  const Bytes whole = tools::WriteZip(
+      {{.name = "FIRST.TXT", .data = {'a'}},
+       {.name = "STREAM.TXT", .data = text_, .method = 1, .flags = tools::kSizesAfterDataFlag}});
+  // Cut where the central directory starts, as the end record (22 bytes, no
+  // comment) gives it in its last six bytes but two.
+  const std::uint8_t* directoryOffset = &whole[whole.size() - 6];
+  const std::size_t directory = directoryOffset[0] | directoryOffset[1] << 8 |
+                                directoryOffset[2] << 16 | directoryOffset[3] << 24;
+  WriteFile("shelf/CUT.ZIP", Bytes(whole.begin(), whole.begin() + directory));
+  for (const char* command : {"l", "t"}) {
+    const ArtzipRun run = Artzip(std::string(command) + " shelf/CUT.ZIP");
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_NE(run.err.find("artzip: STREAM.TXT: its sizes follow the data, and the central "
+                           "directory does not give them; stopped"),
+              std::string::npos)
+        << command << ": " << run.err;
+  }
+}
+
 // A member that states 1 GiB but holds a few thousand bytes: the output is
 // streamed, never reserved, so even a small address space is enough.
 TEST_F(ArtzipTest, AStatedSizeReservesNoMemory) {
@@ -251,7 +308,8 @@ TEST_F(ArtzipTest, ImplodedMembersInEveryModeAndDamagedOnes) {
   }
 }
 
-// Deflated archives as today's tools make them, built at test time.
+// Deflated archives as today's tools make them, built at test time, into a
+// file and into a pipe.
 TEST_F(ArtzipTest, DeflatedMembersFromPythonAndInfoZipComeOutByteForByte) {
   fs::create_directories("src/SUB");
   const Bytes noise = zip_test::RandomBytes(70000, 256, 4);
@@ -270,10 +328,23 @@ TEST_F(ArtzipTest, DeflatedMembersFromPythonAndInfoZipComeOutByteForByte) {
                               .c_str()),
               0);
     archives.push_back("shelf/PYTHON.ZIP");
+    // Into a pipe, which cannot seek back: the sizes follow the data (flag bit 3).
+    ASSERT_EQ(std::system(("cd src && python3 -c 'import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) "
+                           "as z:\n"
+                           "    [z.write(f) for f in sys.argv[1:]]' " +
+                           files + " | cat >../shelf/PYSTREAM.ZIP")
+                              .c_str()),
+              0);
+    archives.push_back("shelf/PYSTREAM.ZIP");
   }
   if (std::system("zip -v >/dev/null 2>&1") == 0) {
     ASSERT_EQ(std::system(("cd src && zip -q -9 ../shelf/INFOZIP.ZIP " + files).c_str()), 0);
     archives.push_back("shelf/INFOZIP.ZIP");
+    ASSERT_EQ(
+        std::system(("cd src && zip -q -9 - " + files + " | cat >../shelf/ZIPSTREAM.ZIP").c_str()),
+        0);
+    archives.push_back("shelf/ZIPSTREAM.ZIP");
   }
   if (archives.empty()) GTEST_SKIP() << "neither python3 nor zip is installed";
   for (const std::string& archive : archives) {

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr uint32_t kCentralHeaderSignature = 0x02014B50;
 constexpr uint32_t kEndRecordSignature = 0x06054B50;
+constexpr uint32_t kDataDescriptorSignature = 0x08074B50;
 // 1.0 is enough to extract every method up to Implode; the high byte of
 // "version made by" is 0, MS-DOS, whose attribute rules the members follow.
 constexpr uint16_t kVersion = 10;
@@ -41,18 +42,27 @@ std::span<const uint8_t> NameBytes(const ZipEntry& entry) {
   return {reinterpret_cast<const uint8_t*>(entry.name.data()), entry.name.size()};
 }
 
+struct Checks {
+  uint32_t crc = 0;
+  size_t packedSize = 0;
+  size_t size = 0;
+};
+
+void PutChecks(std::vector<uint8_t>& out, const Checks& checks) {
+  Put32(out, checks.crc);
+  Put32(out, checks.packedSize);
+  Put32(out, checks.size);
+}
+
 // The fields from "version needed" to "extra field length", which the local
 // and the central header share.
-void PutCommonFields(std::vector<uint8_t>& out, const ZipEntry& entry, uint32_t crc,
-                     size_t packedSize) {
+void PutCommonFields(std::vector<uint8_t>& out, const ZipEntry& entry, const Checks& checks) {
   Put16(out, kVersion);
   Put16(out, entry.flags);
   Put16(out, entry.method);
   Put16(out, kZipDosTime);
   Put16(out, kZipDosDate);
-  Put32(out, crc);
-  Put32(out, packedSize);
-  Put32(out, entry.data.size());
+  PutChecks(out, checks);
   Put16(out, entry.name.size());
   Put16(out, entry.extra.size());
 }
@@ -73,18 +83,23 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
   for (const ZipEntry& entry : entries) {
     const std::vector<uint8_t> packed =
         entry.rawData ? *entry.rawData : Compress(entry.method, entry.data, entry.flags);
-    const uint32_t crc = Crc32(entry.data);
+    const Checks checks{Crc32(entry.data), packed.size(), entry.data.size()};
+    const bool sizesAfterData = (entry.flags & kSizesAfterDataFlag) != 0;
     const size_t headerOffset = archive.size();
 
     Put32(archive, kLocalHeaderSignature);
-    PutCommonFields(archive, entry, crc, packed.size());
+    PutCommonFields(archive, entry, sizesAfterData ? Checks{} : checks);
     PutBytes(archive, NameBytes(entry));
     PutBytes(archive, entry.extra);
     PutBytes(archive, packed);
+    if (sizesAfterData) {
+      if (entry.descriptorSignature) Put32(archive, kDataDescriptorSignature);
+      PutChecks(archive, checks);
+    }
 
     Put32(directory, kCentralHeaderSignature);
     Put16(directory, kVersion);  // version made by
-    PutCommonFields(directory, entry, crc, packed.size());
+    PutCommonFields(directory, entry, checks);
     Put16(directory, 0);  // file comment length
     Put16(directory, 0);  // disk number start
     Put16(directory, 0);  // internal attributes

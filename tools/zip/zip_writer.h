@@ -17,6 +17,10 @@ inline constexpr uint16_t kMethodShrunk = 1;
 inline constexpr uint16_t kMethodReduced1 = 2;
 inline constexpr uint16_t kMethodReduced4 = 5;
 
+// General purpose flag bit 3: the local header's CRC-32 and sizes are zero, and
+// a data descriptor behind the data gives them, as writers that stream do.
+inline constexpr uint16_t kSizesAfterDataFlag = 0x0008;
+
 // Every member is dated 1 March 1994, 12:00:00, in DOS form.
 constexpr uint16_t kZipDosTime = 12 << 11;
 constexpr uint16_t kZipDosDate = (1994 - 1980) << 9 | 3 << 5 | 1;
@@ -31,6 +35,9 @@ struct ZipEntry {
   // for deliberately damaged member data.
   std::optional<std::vector<uint8_t>> rawData;
   uint16_t flags = 0;  // general purpose flags; for method 6 they choose the Implode options
+  // With kSizesAfterDataFlag: whether the data descriptor starts with its
+  // optional signature (PK 7 8).
+  bool descriptorSignature = true;
 };
 
 // The member data of `data` packed with method 0 to 6 (Implode with the
