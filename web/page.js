@@ -255,10 +255,14 @@ function formatSize(bytes) {
 }
 
 // The person's files: every one small enough is put in the issue's folder
-// under its own name; the reader finds its files whatever their case.
+// under its own name; the reader finds its files whatever their case. A
+// record (NAME.record) among them is played back, on these files or, alone,
+// on the issue read last.
+let replayText = null;
 async function readOwnIssue(fileList) {
   const files = [];
   const refused = [];
+  let record = null;
   // The list is the input's, which is emptied for the next pick.
   for (const file of Array.from(fileList)) {
     const name = file.name.replace(/[\\/]/g, '_');
@@ -267,13 +271,23 @@ async function readOwnIssue(fileList) {
       continue;
     }
     try {
-      files.push([name, new Uint8Array(await file.arrayBuffer())]);
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (/\.record$/i.test(name)) {
+        record = new TextDecoder().decode(bytes);
+      } else {
+        files.push([name, bytes]);
+      }
     } catch (error) {
       refused.push(`${name} (unreadable)`);
     }
   }
   setNotice(refused.length === 0 ? ''
     : `Not read, too large for the page's memory (at most ${formatSize(MAX_FILE_BYTES)} a file): ${refused.join(', ')}.`);
+  replayText = record;
+  if (record !== null && files.length === 0 && currentFolder !== null) {
+    start(currentFolder);
+    return;
+  }
   setStatus(`Reading your issue: ${files.map(([name]) => name).join(', ') || 'no files'}.`);
   startWith(files);
 }
@@ -429,6 +443,12 @@ var Module = {
   page: {
     sleep, draw, showLights, takeStart, ended, printout, screenshot, record,
     recordWanted: () => recording,
+    replay: () => replayText,
+    takeReplay() {
+      const text = replayText;
+      replayText = null;
+      return text;
+    },
     takeEvent: () => queue.shift() || null,
     restartRequested: () => restartWanted,
     reportInput(quietPolls, eventsTaken) {

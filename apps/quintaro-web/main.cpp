@@ -16,10 +16,9 @@ int main() {
     const std::string folder = host::web::WaitForIssue();
     if (chdir(folder.c_str()) != 0) continue;
     // The page cannot know the keyboard's lock states before a key is pressed:
-    // the PC starts with them off, as the headless host's does.
-    const platform::PcSettings pc{.mousePresent = true};
-    host::web::BeginRun(pc);
-    platform::PowerOn(pc);
+    // the PC starts with them off, as the headless host's does, unless a
+    // record played back says otherwise.
+    platform::PowerOn(host::web::BeginRun({.mousePresent = true}));
     int exitCode = 0;
     bool restarted = false;
     try {

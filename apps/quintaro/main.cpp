@@ -99,10 +99,7 @@ std::variant<host::Script, std::string> ReadPlayback(const std::filesystem::path
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) return "cannot read " + file.string();
-  host::Script script = host::ParseScript(text.str());
-  if (script.error.empty()) {
-    if (auto problem = host::PlaybackProblem(script)) script.error = *problem;
-  }
+  host::Script script = host::ParsePlayback(text.str());
   if (!script.error.empty()) return file.string() + ": " + script.error;
   return script;
 }

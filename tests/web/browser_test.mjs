@@ -16,7 +16,9 @@
 //   - the same tour with ?record, a screenshot (Ctrl+F5 or the button) after
 //     each step and one during the title fade: the record the page offers,
 //     replayed by quintaro-headless, gives every screenshot's frame hash, the
-//     printer bytes and the exit code of the page.
+//     printer bytes and the exit code of the page;
+//   - that record given back to the page plays the tour again, to the same
+//     frames, printout and end; a key takes over a record that waits.
 // It prints, without judging them, the title fade's length and the page's CPU
 // while the menu waits.
 //
@@ -237,6 +239,32 @@ try {
     check(kept.printouts.length === 1 && Buffer.from(kept.printouts[0]).equals(replay.printer),
       'the replayed printer bytes differ from the page\'s printout');
     check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
+
+    // The record played back in the page, from "Read your own issue".
+    const recordFile = path.join(work, 'tour.record');
+    writeFileSync(recordFile, kept.records[0] || '');
+    await chooseFiles(page, [recordFile]);
+    check(/Replaying a record/.test((await state(page)).status), 'the page does not say it replays');
+    const replayEnd = await waitForEnd(page);
+    const replayed = await page.evaluate(() => ({ hashes: window.quintaro.state.hashes,
+      printouts: window.quintaro.state.printouts.map((p) => Array.from(p.bytes)) }));
+    check(replayEnd.exitCode === end.exitCode, `the page's replay ended with ${replayEnd.exitCode}`);
+    check(replayed.printouts.length === 2 && Buffer.from(replayed.printouts[1]).equals(replay.printer),
+      'the page\'s replay printed other bytes');
+    for (const [step, { hash }] of shots) {
+      if (step !== null) check(replayed.hashes.includes(hash), `the page's replay never showed ${step}`);
+    }
+
+    // A record whose only input is an hour away waits in the menu; a key takes over.
+    const farRecord = path.join(work, 'far.record');
+    writeFileSync(farRecord, 'locks ncs\nat 3600.0\ndown Esc\nup Esc\n');
+    await chooseFiles(page, [farRecord]);
+    await settle(page);
+    await page.keyboard.press('KeyM');  // takes over, and does nothing else
+    await settle(page);
+    check(/replay is over/.test((await state(page)).status), 'a key did not take the replay over');
+    await key('M').act(page);
+    check((await state(page)).frameHash === expected.frames['menu-2'], 'after taking over, M did not turn the page');
     await page.close();
   }
 

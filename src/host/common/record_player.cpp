@@ -41,6 +41,14 @@ std::optional<std::string> PlaybackProblem(const Script& script) {
   return std::nullopt;
 }
 
+Script ParsePlayback(std::string_view text) {
+  Script script = ParseScript(text);
+  if (script.error.empty()) {
+    if (auto problem = PlaybackProblem(script)) script.error = *problem;
+  }
+  return script;
+}
+
 void StartPlayback(const Script& script) {
   State = PlayerState{.commands = script.commands, .playing = true};
 }

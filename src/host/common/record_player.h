@@ -16,6 +16,9 @@ namespace host {
 // Why a parsed script cannot be played back as it goes: only a record's lines
 // can ("line N: ..."); none when it can.
 std::optional<std::string> PlaybackProblem(const Script& script);
+// The record in `text`, parsed and checked for playing back; its `error` says
+// why it cannot be ("line N: ..."), the first bad line's or PlaybackProblem's.
+Script ParsePlayback(std::string_view text);
 
 // Keeps a copy of the record's commands.
 void StartPlayback(const Script& script);

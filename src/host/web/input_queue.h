@@ -27,6 +27,13 @@ struct PageEvent {
   std::int32_t c = 0;
 };
 
+// A key or a button going down: while a record plays back, the person who does
+// this takes the reader over.
+inline bool TakesOver(const PageEvent& event) {
+  return (event.kind == EventKind::Key && event.b != 0) ||
+         (event.kind == EventKind::Buttons && event.a != 0);
+}
+
 // A pressed button is held for this many polls for input, as the headless
 // host holds a click, wherever in the program's loop the press fell.
 inline constexpr std::uint64_t kButtonHoldPolls = 2;

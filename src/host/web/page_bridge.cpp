@@ -33,6 +33,15 @@ EM_JS(int, quintaro_page_record_wanted, (), {
   return Module.page.recordWanted() ? 1 : 0;
 });
 
+EM_JS(int, quintaro_page_replay_size, (), {
+  const text = Module.page.replay();
+  return text === null ? -1 : lengthBytesUTF8(text);
+});
+
+EM_JS(void, quintaro_page_take_replay, (char* out, int size), {
+  stringToUTF8(Module.page.takeReplay(), out, size);
+});
+
 EM_JS(void, quintaro_page_draw,
       (const unsigned char* rgba, int size, int width, int height, int graphics, const char* hash), {
   Module.page.draw(HEAPU8.subarray(rgba, rgba + size), width, height, graphics !== 0,
@@ -100,6 +109,16 @@ std::optional<std::string> TakeStart() {
 bool RestartRequested() { return quintaro_page_restart_requested() != 0; }
 
 bool RecordWanted() { return quintaro_page_record_wanted() != 0; }
+
+std::optional<std::string> TakeReplay() {
+  const int size = quintaro_page_replay_size();
+  if (size < 0) return std::nullopt;
+  // stringToUTF8 writes a terminating zero as well.
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  quintaro_page_take_replay(text.data(), size + 1);
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
 
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
           std::string_view frameHash) {

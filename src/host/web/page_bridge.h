@@ -27,6 +27,8 @@ std::optional<std::string> TakeStart();
 bool RestartRequested();
 // The page records each run (its address asks for it).
 bool RecordWanted();
+// The record the person gave the page to replay in the run that starts, once.
+std::optional<std::string> TakeReplay();
 
 // The display as RGBA, with its frame hash; `graphics` in 320x200 mode.
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,

@@ -5,9 +5,9 @@
 // harmless, the retrace bit is read as set by the first poll of a frame), a
 // wait for input until an event or the light chaser's next tick.
 //
-// While the page records a reading, the PC runs on the virtual clock instead
-// (host/common/virtual_clock.h), paced to real time, so that the record
-// replays exactly in any host.
+// While the page records a reading or plays one back, the PC runs on the
+// virtual clock instead (host/common/virtual_clock.h), paced to real time, so
+// that a record replays exactly in any host.
 #include "host/web/web_host.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "host/common/cp437_text.h"
 #include "host/common/frame_hash.h"
 #include "host/common/pointer_units.h"
+#include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/screen_image.h"
 #include "host/common/shown_display.h"
@@ -72,7 +73,7 @@ struct PaletteMotion {
 struct PageState {
   PageSettings settings;
   double runStartMillis = 0;  // the page's clock when the PC powered on
-  bool virtualClock = false;  // while the run is recorded
+  bool virtualClock = false;  // while the run is recorded or plays a record back
   std::uint64_t virtualMicros = 0;
   double lastYieldMillis = 0;
   int shots = 0;
@@ -92,6 +93,8 @@ PageState State;
 // the person's pointer is put there in the driver's units, at every idle, as
 // the program may change the ranges.
 void SyncPointer() {
+  // A record played back moves the pointer until the person takes over.
+  if (PlayingBack()) return;
   const PointerState& pointer = State.input.Pointer();
   if (!platform::MouseDriverInstalled() || !pointer.known) return;
   platform::NotifyMousePosition(
@@ -144,11 +147,21 @@ void ShowLights() {
 }
 
 void TakeEvents(IdleReason reason) {
-  while (const auto event = page::TakeEvent()) State.input.Push(*event);
-  const int delivered = State.input.Deliver(reason == IdleReason::Input);
+  int dropped = 0;
+  while (const auto event = page::TakeEvent()) {
+    // While a record plays back, the person's keys and buttons only take the
+    // reader over; the one that does ends the playback and nothing else.
+    if (PlayingBack() && (event->kind == EventKind::Key || event->kind == EventKind::Buttons)) {
+      if (TakesOver(*event)) StopPlayback();
+      ++dropped;
+      continue;
+    }
+    State.input.Push(*event);
+  }
+  const int taken = dropped + State.input.Deliver(reason == IdleReason::Input);
   for (int shot = State.input.TakeScreenshotRequests(); shot > 0; --shot) TakeScreenshot();
-  State.eventsTaken += static_cast<std::uint64_t>(delivered);
-  if (delivered > 0 || reason != IdleReason::Input) {
+  State.eventsTaken += static_cast<std::uint64_t>(taken);
+  if (taken > 0 || reason != IdleReason::Input) {
     State.quietPolls = 0;
   } else {
     ++State.quietPolls;
@@ -203,7 +216,10 @@ std::uint64_t RealMicros() {
 // the page's events, the pointer; and the finished printout to the page, with
 // what the page's tests read.
 void TakeInput(IdleReason reason, std::uint64_t now) {
+  const bool playing = PlayingBack();
   TakeEvents(reason);
+  if (PlayingBack()) PlayDueInput(now);
+  if (playing && !PlayingBack()) page::ShowStatus("The replay is over: the reader is yours.");
   SyncPointer();
   // The lights are shown from their state; their history is not kept.
   platform::TakeLightChanges();
@@ -280,6 +296,27 @@ void HandRecord() {
   page::HandRecord(text);
 }
 
+// The record the person gave, started: the settings the PC powers on with.
+platform::PcSettings StartReplay(const platform::PcSettings& usual, std::string_view text) {
+  const Script script = ParsePlayback(text);
+  if (!script.error.empty()) {
+    page::ShowStatus("The record cannot be replayed: " + script.error);
+    return usual;
+  }
+  StartPlayback(script);
+  return {.mousePresent = usual.mousePresent && !script.noMouse,
+          .lockStates = script.lockStates.value_or(usual.lockStates)};
+}
+
+// What the status line says of the run that starts.
+void ShowHowTheRunGoes(const std::optional<std::string>& notRecorded) {
+  std::string status;
+  if (PlayingBack()) status = "Replaying a record: a key or a click takes over. ";
+  if (Recording()) status += "Recording this reading: the record is offered when the reader ends.";
+  if (notRecorded) status += "This reading is not recorded: " + *notRecorded;
+  if (!status.empty()) page::ShowStatus(status);
+}
+
 }  // namespace
 
 void StartPage(const PageSettings& settings) { State.settings = settings; }
@@ -291,7 +328,7 @@ std::string WaitForIssue() {
   }
 }
 
-void BeginRun(const platform::PcSettings& pc) {
+platform::PcSettings BeginRun(const platform::PcSettings& usual) {
   State.input.Clear();
   State.eventsTaken = 0;
   State.quietPolls = 0;
@@ -302,17 +339,17 @@ void BeginRun(const platform::PcSettings& pc) {
   State.runStartMillis = page::NowMillis();
   State.lastYieldMillis = State.runStartMillis;
   State.virtualMicros = 0;
-  State.virtualClock = false;
-  if (!page::RecordWanted()) return;
-  if (const auto problem = StartRecording(kRecordFile, pc)) {
-    page::ShowStatus("This reading is not recorded: " + *problem);
-    return;
-  }
-  State.virtualClock = true;
-  page::ShowStatus("Recording this reading: the record is offered when the reader ends.");
+  const auto replay = page::TakeReplay();
+  const platform::PcSettings pc = replay ? StartReplay(usual, *replay) : usual;
+  std::optional<std::string> notRecorded;
+  if (page::RecordWanted()) notRecorded = StartRecording(kRecordFile, pc);
+  State.virtualClock = Recording() || PlayingBack();
+  ShowHowTheRunGoes(notRecorded);
+  return pc;
 }
 
 void EndRun(int exitCode, bool restarted) {
+  StopPlayback();
   const std::uint64_t now = Microseconds();
   HandFinishedPrintout(now, true);
   if (!restarted) {

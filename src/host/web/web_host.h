@@ -5,8 +5,9 @@
 //   StartPage       once, before anything else
 //   WaitForIssue    gives the browser its thread until the page has an issue
 //                   (the site's, or files the person picked) and names its folder
-//   BeginRun        before PowerOn, with the PC's settings (a recorded run
-//                   writes them at the head of its record)
+//   BeginRun        before PowerOn: takes the PC's usual settings and gives
+//                   those to power on with (a record played back has its
+//                   own; a recorded run writes them at the head of its record)
 //   the program     runs; every wait lands in host::Idle, which takes the page's
 //                   events, draws the display when it changed and sleeps
 //   EndRun          after the program ended: the last screen, the printout in
@@ -35,7 +36,7 @@ struct RunRestart {};
 
 void StartPage(const PageSettings& settings);
 std::string WaitForIssue();
-void BeginRun(const platform::PcSettings& pc);
+platform::PcSettings BeginRun(const platform::PcSettings& usual);
 // `exitCode` is the program's; `restarted` when RunRestart ended it.
 void EndRun(int exitCode, bool restarted);
 
