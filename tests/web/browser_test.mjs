@@ -18,7 +18,8 @@
 //     replayed by quintaro-headless, gives every screenshot's frame hash, the
 //     printer bytes and the exit code of the page;
 //   - that record given back to the page plays the tour again, to the same
-//     frames, printout and end; a key takes over a record that waits.
+//     frames, printout and end; a key takes over a record that waits, and a
+//     record with a bad line is refused with its number.
 // It prints, without judging them, the title fade's length and the page's CPU
 // while the menu waits.
 //
@@ -254,6 +255,15 @@ try {
     for (const [step, { hash }] of shots) {
       if (step !== null) check(replayed.hashes.includes(hash), `the page's replay never showed ${step}`);
     }
+
+    // A record with a bad line is refused with its number; the issue is read as usual.
+    const badRecord = path.join(work, 'bad.record');
+    writeFileSync(badRecord, 'locks ncs\nat 1.5\ndown Esc\nat soon\n');
+    await chooseFiles(page, [badRecord]);
+    await page.waitForFunction(() => /cannot be replayed: line 4: at needs a moment/.test(
+      window.quintaro.state.status), { timeout: 60000, polling: 50 }).catch(() => {});
+    check(/cannot be replayed: line 4: at needs a moment/.test((await state(page)).status),
+      `a bad record: ${(await state(page)).status}`);
 
     // A record whose only input is an hour away waits in the menu; a key takes over.
     const farRecord = path.join(work, 'far.record');

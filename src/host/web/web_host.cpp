@@ -297,20 +297,18 @@ void HandRecord() {
 }
 
 // The record the person gave, started: the settings the PC powers on with.
-platform::PcSettings StartReplay(const platform::PcSettings& usual, std::string_view text) {
-  const Script script = ParsePlayback(text);
-  if (!script.error.empty()) {
-    page::ShowStatus("The record cannot be replayed: " + script.error);
-    return usual;
-  }
-  StartPlayback(script);
-  return {.mousePresent = usual.mousePresent && !script.noMouse,
-          .lockStates = script.lockStates.value_or(usual.lockStates)};
+platform::PcSettings StartReplay(const platform::PcSettings& usual, const Script& record) {
+  StartPlayback(record);
+  return {.mousePresent = usual.mousePresent && !record.noMouse,
+          .lockStates = record.lockStates.value_or(usual.lockStates)};
 }
 
-// What the status line says of the run that starts.
-void ShowHowTheRunGoes(const std::optional<std::string>& notRecorded) {
+// What the status line says of the run that starts: why a record it was given
+// does not play, or what it plays and records.
+void ShowHowTheRunGoes(const std::string& notReplayed,
+                       const std::optional<std::string>& notRecorded) {
   std::string status;
+  if (!notReplayed.empty()) status = "The record cannot be replayed: " + notReplayed + ". ";
   if (PlayingBack()) status = "Replaying a record: a key or a click takes over. ";
   if (Recording()) status += "Recording this reading: the record is offered when the reader ends.";
   if (notRecorded) status += "This reading is not recorded: " + *notRecorded;
@@ -339,12 +337,17 @@ platform::PcSettings BeginRun(const platform::PcSettings& usual) {
   State.runStartMillis = page::NowMillis();
   State.lastYieldMillis = State.runStartMillis;
   State.virtualMicros = 0;
-  const auto replay = page::TakeReplay();
-  const platform::PcSettings pc = replay ? StartReplay(usual, *replay) : usual;
+  platform::PcSettings pc = usual;
+  std::string notReplayed;
+  if (const auto replay = page::TakeReplay()) {
+    const Script record = ParsePlayback(*replay);
+    notReplayed = record.error;
+    if (notReplayed.empty()) pc = StartReplay(usual, record);
+  }
   std::optional<std::string> notRecorded;
   if (page::RecordWanted()) notRecorded = StartRecording(kRecordFile, pc);
   State.virtualClock = Recording() || PlayingBack();
-  ShowHowTheRunGoes(notRecorded);
+  ShowHowTheRunGoes(notReplayed, notRecorded);
   return pc;
 }
 
