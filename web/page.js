@@ -454,6 +454,7 @@ var Module = {
     reportInput(quietPolls, eventsTaken) {
       state.quietPolls = quietPolls;
       state.eventsTaken = eventsTaken;
+      if (quietPolls >= 3) startWorker();
     },
     reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
     status: (text) => setStatus(text),
@@ -469,3 +470,13 @@ var Module = {
 
 window.quintaro = { state };
 layOut();
+
+// Installed, the page opens without a network (service-worker.js). The worker
+// fetches the whole site when it starts, so it is started once the reader
+// first waits for input, never during the title's fade.
+let workerStarted = false;
+function startWorker() {
+  if (workerStarted || !('serviceWorker' in navigator)) return;
+  workerStarted = true;
+  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+}

@@ -13,6 +13,8 @@
 //   - files that are no issue, one too large for the page and a cut ART.ZIP
 //     never hang the page, and the large one is refused in one line;
 //   - ?issue= reads folders of the site only;
+//   - the browser finds the page installable, and once its service worker has
+//     kept the site, the page opens and reaches the menu with the site gone;
 //   - the same tour with ?record, a screenshot (Ctrl+F5 or the button) after
 //     each step and one during the title fade: the record the page offers,
 //     replayed by quintaro-headless, gives every screenshot's frame hash, the
@@ -275,6 +277,31 @@ try {
     check(/replay is over/.test((await state(page)).status), 'a key did not take the replay over');
     await key('M').act(page);
     check((await state(page)).frameHash === expected.frames['menu-2'], 'after taking over, M did not turn the page');
+    await page.close();
+  }
+
+  // --- installed: the page opens without its site ----------------------------------
+  {
+    // A site of its own, closed below, and an origin of its own for the worker.
+    const site = await serve({ '/': args.site });
+    const { page, log } = await openPage(browser, site.url);
+    const cdp = await page.target().createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+      `the page is not installable: ${JSON.stringify(installabilityErrors)}`);
+    // Kept: the worker caches the whole site when it installs.
+    await page.waitForFunction(async () => {
+      await navigator.serviceWorker.ready;
+      const kept = await (await caches.open('quintaro')).keys();
+      return kept.length >= 14;
+    }, { timeout: 60000, polling: 200 });
+    await site.close();
+    await page.reload();
+    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+    await settle(page);
+    check((await state(page)).frameHash === expected.frames['menu-1'],
+      'without its site, the installed page does not reach the menu');
+    check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
     await page.close();
   }
 
