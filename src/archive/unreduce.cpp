@@ -88,6 +88,11 @@ class Window {
       const bool apart = from + count <= pos_ || pos_ + count <= from;
       if (apart && count <= kShortCopy) {
         CopyShort(source, target, to, count);
+      } else if (apart) {
+        // A long repeat that does not run into itself, as long phrases of text
+        // come: two block copies.
+        std::memcpy(to, source, count);
+        std::memcpy(target, to, count);
       } else {
         for (unsigned i = 0; i < count; ++i) {
           const std::uint8_t byte = source[i];

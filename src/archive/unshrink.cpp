@@ -1,5 +1,6 @@
 #include "archive/unshrink.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -230,6 +231,54 @@ std::uint8_t WriteString(const Tables& t, std::uint16_t code, std::uint16_t prev
   return WriteStringThroughStack(t, code, previous, previousFirst);
 }
 
+// The strings of two codes side by side, `first` going out before `second`, when
+// both are of known length and both fit the output buffer before it goes out;
+// false, with nothing written, when not. Their chains are walked together, so
+// that each step's two table loads overlap: a walk is a chain of loads, each
+// waiting for the one before. The first bytes come back in `firstBytes`.
+bool WriteTwoStrings(const Tables& t, std::uint16_t first, std::uint16_t second,
+                     std::uint8_t (&firstBytes)[2]) {
+  const std::uint16_t firstLength = StringLength(t, first);
+  const std::uint16_t secondLength = StringLength(t, second);
+  if (firstLength == 0 || secondLength == 0) return false;
+  std::uint8_t* const to = ReserveOutput(firstLength + secondLength);
+  if (to == nullptr) return false;
+  // One walk of the longer string's length: the shorter string's walk stops at
+  // its first byte and stays there, rewriting it. Masks rather than jumps hold
+  // it there: the loop's end is then the one jump a walk mispredicts, once for
+  // two strings.
+  std::uint8_t* firstAt = to + firstLength - 1;
+  std::uint8_t* secondAt = to + firstLength + secondLength - 1;
+  std::uint8_t* const secondTo = to + firstLength;
+  std::uint32_t firstCode = first;
+  std::uint32_t secondCode = second;
+  for (unsigned steps = std::max(firstLength, secondLength); steps > 1; --steps) {
+    *firstAt = t.suffixes[firstCode];
+    *secondAt = t.suffixes[secondCode];
+    const std::uint32_t firstOn = 0u - static_cast<std::uint32_t>(firstAt != to);
+    const std::uint32_t secondOn = 0u - static_cast<std::uint32_t>(secondAt != secondTo);
+    firstCode =
+        (Parent(t, static_cast<std::uint16_t>(firstCode)) & firstOn) | (firstCode & ~firstOn);
+    secondCode =
+        (Parent(t, static_cast<std::uint16_t>(secondCode)) & secondOn) | (secondCode & ~secondOn);
+    firstAt += static_cast<std::int32_t>(firstOn);
+    secondAt += static_cast<std::int32_t>(secondOn);
+  }
+  *firstAt = t.suffixes[firstCode];
+  *secondAt = t.suffixes[secondCode];
+  firstBytes[0] = *to;
+  firstBytes[1] = *secondTo;
+  CommitOutput(firstLength + secondLength);
+  return true;
+}
+
+// Whether a code stands for a string now: a single byte, or an entry in use.
+bool Defined(const Tables& t, std::uint32_t code) {
+  return code < kFirstFreeCode
+             ? code != kEscapeCode
+             : code < kCodeCount && Parent(t, static_cast<std::uint16_t>(code)) != kFreeEntry;
+}
+
 }  // namespace
 
 void TakeUnshrinkTables() {
@@ -303,10 +352,31 @@ void Unshrink() {
         FatalArchiveError("Invalid code encountered!");
       }
       const auto current = static_cast<std::uint16_t>(code);
-      const std::uint8_t first = WriteString(t, current, previous, previousFirst);
-      AddCode(t, previous, first);
-      previous = current;
-      previousFirst = first;
+      const auto writeCurrent = [&] {
+        const std::uint8_t first = WriteString(t, current, previous, previousFirst);
+        AddCode(t, previous, first);
+        previous = current;
+        previousFirst = first;
+      };
+      // The code behind is read ahead where that touches nothing but the
+      // cursor. When both codes stand for strings already, and so neither is
+      // the entry the first is about to add, both go out in one walk.
+      if (bits.CanPeek() && Defined(t, current)) {
+        code = bits.Read(codeSize);
+        std::uint8_t firstBytes[2];
+        if (Defined(t, code) &&
+            WriteTwoStrings(t, current, static_cast<std::uint16_t>(code), firstBytes)) {
+          AddCode(t, previous, firstBytes[0]);
+          AddCode(t, current, firstBytes[1]);
+          previous = static_cast<std::uint16_t>(code);
+          previousFirst = firstBytes[1];
+          code = bits.Read(codeSize);
+        } else {
+          writeCurrent();  // the code behind is in hand
+        }
+        continue;
+      }
+      writeCurrent();
     }
     code = bits.Read(codeSize);
   }

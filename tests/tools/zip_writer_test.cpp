@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,36 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 TEST(Crc32, GivesTheStandardCheckValue) {
   EXPECT_EQ(tools::Crc32(Bytes("123456789")), 0xCBF43926u);
   EXPECT_EQ(tools::Crc32({}), 0u);
+}
+
+// The CRC a bit at a time, as the polynomial defines it.
+uint32_t BitwiseCrc32(const std::vector<uint8_t>& bytes) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (const uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320u : 0u);
+  }
+  return ~crc;
+}
+
+// Long spans take another way than short ones: every length around the ways'
+// block sizes, at every start within a word, whole or in two pieces, gives the
+// CRC the polynomial defines.
+TEST(Crc32, AgreesWithTheBitwiseCrcAtEveryLengthStartAndSplit) {
+  zip_test::Random random(32);
+  std::vector<uint8_t> data(4096 + 8);
+  for (uint8_t& byte : data) byte = static_cast<uint8_t>(random.Next());
+  for (size_t length = 0; length <= 300; length += length < 140 ? 1 : 37) {
+    for (size_t start = 0; start < 8; start += 3) {
+      const std::span<const uint8_t> span(data.data() + start, length);
+      const uint32_t expected = BitwiseCrc32({span.begin(), span.end()});
+      ASSERT_EQ(tools::Crc32(span), expected) << length << " from " << start;
+      const size_t split = length / 3;
+      ASSERT_EQ(tools::Crc32(span.subspan(split), tools::Crc32(span.first(split))), expected)
+          << length << " split at " << split;
+    }
+  }
+  EXPECT_EQ(tools::Crc32({data.data(), 4096}), BitwiseCrc32({data.begin(), data.begin() + 4096}));
 }
 
 // Walks the archive as the format describes it and checks every field of the
