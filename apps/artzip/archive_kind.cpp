@@ -1,25 +1,21 @@
 #include "apps/artzip/archive_kind.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
+
+#include "tools/zip/zip_format.h"
 
 namespace artzip {
 
-namespace {
-
-using Signature = std::array<char, 4>;
-constexpr Signature kLocalHeader = {'P', 'K', 3, 4};
-constexpr Signature kCentralHeader = {'P', 'K', 1, 2};
-constexpr Signature kEndRecord = {'P', 'K', 5, 6};
-
-}  // namespace
-
 ArchiveKind KindOfArchive(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  Signature start{};
-  if (!file.read(start.data(), start.size())) return ArchiveKind::NotZip;
-  if (start == kLocalHeader || start == kCentralHeader) return ArchiveKind::Members;
-  if (start == kEndRecord) return ArchiveKind::Empty;
+  std::array<std::uint8_t, 4> start{};
+  if (!file.read(reinterpret_cast<char*>(start.data()), start.size())) return ArchiveKind::NotZip;
+  const std::uint32_t signature = tools::LittleEndian(start.data(), start.size());
+  if (signature == tools::kLocalHeaderSignature || signature == tools::kCentralHeaderSignature)
+    return ArchiveKind::Members;
+  if (signature == tools::kEndRecordSignature) return ArchiveKind::Empty;
   return ArchiveKind::NotZip;
 }
 

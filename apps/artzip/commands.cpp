@@ -19,6 +19,7 @@
 #include "archive/name_match.h"
 #include "archive/zip_walker.h"
 #include "platform/console.h"
+#include "tools/zip/zip_format.h"
 
 namespace artzip {
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
 constexpr std::uint16_t kSizesAfterDataFlag = 0x0008;
-constexpr std::uint32_t kDataDescriptorSignature = 0x08074B50;
 // A local header's signature and fixed fields.
 constexpr std::uint32_t kLocalHeaderSize = 30;
 constexpr std::uint16_t kImploded = 6;
@@ -89,8 +89,8 @@ void ReportDamage(const std::string& what) {
 void SkipDataDescriptor() {
   std::array<std::uint8_t, 4> first{};
   archive::ReadArchiveBytes(first);
-  const bool hasSignature = (first[0] | first[1] << 8 | first[2] << 16 |
-                             std::uint32_t{first[3]} << 24) == kDataDescriptorSignature;
+  const bool hasSignature =
+      tools::LittleEndian(first.data(), first.size()) == tools::kDataDescriptorSignature;
   const std::uint32_t rest = hasSignature ? 12 : 8;
   archive::SkipArchiveBytes(rest);
   Artzip.nextHeaderOffset += first.size() + rest;

@@ -7,14 +7,11 @@
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/reduce_encoder.h"
 #include "tools/zip/shrink_encoder.h"
+#include "tools/zip/zip_format.h"
 
 namespace tools {
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr uint32_t kCentralHeaderSignature = 0x02014B50;
-constexpr uint32_t kEndRecordSignature = 0x06054B50;
-constexpr uint32_t kDataDescriptorSignature = 0x08074B50;
 // 1.0 is enough to extract every method up to Implode; the high byte of
 // "version made by" is 0, MS-DOS, whose attribute rules the members follow.
 constexpr uint16_t kVersion = 10;

@@ -309,7 +309,7 @@ void ShowHowTheRunGoes(const std::string& notReplayed,
                        const std::optional<std::string>& notRecorded) {
   std::string status;
   if (!notReplayed.empty()) status = "The record cannot be replayed: " + notReplayed + ". ";
-  if (PlayingBack()) status = "Replaying a record: a key or a click takes over. ";
+  if (PlayingBack()) status += "Replaying a record: a key or a click takes over. ";
   if (Recording()) status += "Recording this reading: the record is offered when the reader ends.";
   if (notRecorded) status += "This reading is not recorded: " + *notRecorded;
   if (!status.empty()) page::ShowStatus(status);

@@ -1,0 +1,24 @@
+// The ZIP format's record signatures, as the little-endian words the files
+// hold, and the reading of such words: what the writer and the tools that read
+// archives on the host share. (The reader's own walk, on the emulated PC, keeps
+// its signatures as bytes.)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tools {
+
+inline constexpr uint32_t kLocalHeaderSignature = 0x04034B50;     // PK 3 4
+inline constexpr uint32_t kCentralHeaderSignature = 0x02014B50;   // PK 1 2
+inline constexpr uint32_t kEndRecordSignature = 0x06054B50;       // PK 5 6
+inline constexpr uint32_t kDataDescriptorSignature = 0x08074B50;  // PK 7 8
+
+// The little-endian number in the `size` bytes (1 to 4) at `bytes`.
+inline uint32_t LittleEndian(const uint8_t* bytes, size_t size) {
+  uint32_t value = 0;
+  for (size_t i = size; i-- > 0;) value = value << 8 | bytes[i];
+  return value;
+}
+
+}  // namespace tools
