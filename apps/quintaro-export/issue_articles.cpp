@@ -9,6 +9,7 @@
 #include "archive/output_sink.h"
 #include "archive/zip_walker.h"
 #include "pack/pack.h"
+#include "platform/ascii_case.h"
 #include "shell/layout.h"
 #include "tools/zip/crc32.h"
 
@@ -56,7 +57,7 @@ struct MemberCheck {
 // The reader's walk for one article (every member that answers to the name is
 // unpacked, the others skipped), with each of its members checked.
 MemberCheck CheckMembers(std::string_view fileName) {
-  const platform::String255 pattern = pack::UpperCase(fileName);
+  const auto pattern = platform::UpperAscii(platform::String255(fileName));
   MemberCheck check;
   archive::OpenWalk(kArchive);
   while (archive::ReadLocalHeader()) {
@@ -87,7 +88,7 @@ Resource LoadWholeResource(std::string_view name, std::size_t size) {
     resource.problem = HaltWords(step);
     return resource;
   }
-  const std::string shown(pack::UpperCase(name).view());
+  const std::string shown = platform::UpperAscii(std::string(name));
   if (!delivered) {
     resource.problem = shown + " is not in the pack " + std::string(kPack);
   } else if (*delivered < size) {
@@ -106,8 +107,8 @@ TextArticle ReadTextArticle(const shell::ArticleEntry& entry) {
   if (checked.halted) {
     article.problem = HaltWords(checked);
   } else if (check.matched == 0) {
-    article.problem = std::string(pack::UpperCase(entry.FileName.view()).view()) + " is not in " +
-                      std::string(kArchive);
+    article.problem =
+        platform::UpperAscii(std::string(entry.FileName)) + " is not in " + std::string(kArchive);
   } else {
     article.problem = check.problem;
   }

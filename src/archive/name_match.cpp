@@ -1,13 +1,12 @@
 #include "archive/name_match.h"
 
+#include "platform/ascii_case.h"
 #include "platform/bounded_string.h"
 #include "platform/dos_names.h"
 
 namespace archive {
 
 namespace {
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The split extension keeps its dot; the comparison does not.
 std::string_view Extension(const platform::PathParts& parts) {
@@ -58,7 +57,7 @@ bool MatchWild(std::string_view a, std::string_view b) {
       } else {
         ok = false;
       }
-    } else if (UpperCase(a[i]) == UpperCase(b[j])) {
+    } else if (platform::UpperAscii(a[i]) == platform::UpperAscii(b[j])) {
       ++i;
       ++j;
     } else {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
+#include "platform/bounded_string.h"
 #include "platform/dos_files.h"
 
 namespace pack {
@@ -81,18 +83,10 @@ void ClosePack() {
 
 }  // namespace
 
-platform::String255 UpperCase(std::string_view text) {
-  platform::String255 upper = text;
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
-  }
-  return upper;
-}
-
 std::optional<std::size_t> LoadResource(std::string_view packName, std::string_view name,
                                         std::span<std::uint8_t> destination) {
   OpenPack(packName);
-  const auto copied = ReadPackEntry(UpperCase(name), destination);
+  const auto copied = ReadPackEntry(platform::UpperAscii(platform::String255(name)), destination);
   ClosePack();
   return copied;
 }

@@ -17,8 +17,6 @@
 #include <span>
 #include <string_view>
 
-#include "platform/bounded_string.h"
-
 namespace pack {
 
 // Copies the resource `name` (upper-cased first) of the pack into `destination`:
@@ -30,8 +28,5 @@ namespace pack {
 // error.
 std::optional<std::size_t> LoadResource(std::string_view pack, std::string_view name,
                                         std::span<std::uint8_t> destination);
-
-// The text with "a"-"z" replaced by "A"-"Z"; every other byte unchanged.
-platform::String255 UpperCase(std::string_view text);
 
 }  // namespace pack

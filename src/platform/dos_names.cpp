@@ -6,7 +6,10 @@
 #include "platform/dos_names.h"
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/ascii_case.h"
 
 namespace platform {
 namespace {
@@ -14,8 +17,6 @@ namespace {
 constexpr char kSeparator = '\\';
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The components of a rooted path ("\A\B\" gives A, B and an empty last one, which
 // keeps the trailing separator), with "." dropped and ".." taking the one before
@@ -57,7 +58,7 @@ String255 ExpandPath(std::string_view name) {
     full += kSeparator;
     full += component;
   }
-  for (char& c : full) c = UpperAscii(c);
+  full = UpperAscii(std::move(full));
   if (full.back() == ':') full += kSeparator;
   return String255(full);
 }

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 
@@ -38,13 +39,6 @@ constexpr auto kErrnoToDos = std::to_array<ErrnoMapping>({
     {EROFS, kErrorAccessDenied},
 });
 static_assert(kErrnoToDos.size() == 8);
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 struct EntrySearch {
   std::optional<fs::path> entry;

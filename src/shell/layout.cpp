@@ -1,7 +1,8 @@
 #include "shell/layout.h"
 
 #include "archive/zip_walker.h"
-#include "pack/pack.h"
+#include "platform/ascii_case.h"
+#include "platform/bounded_string.h"
 
 namespace shell {
 
@@ -73,7 +74,8 @@ void PrepareArticle(std::string_view name) {
   // A member that is missing or cannot be unpacked leaves the buffer as it is
   // here: the empty article, never the text of the one opened before.
   ArticleBuffer = FilledWithEndMarks();
-  archive::ExtractMembers("ART.ZIP", pack::UpperCase(name).view(), ArticleBuffer);
+  archive::ExtractMembers("ART.ZIP", platform::UpperAscii(platform::String255(name)).view(),
+                          ArticleBuffer);
   LayOutArticle();
 }
 

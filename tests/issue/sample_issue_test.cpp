@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/ascii_case.h"
 #include "tests/issue/built_issue.h"
 #include "tests/support/test_files.h"
 #include "tools/gfx/file_bytes.h"
@@ -36,7 +37,7 @@ TEST(SampleIssueTest, PackHoldsEveryResourceTheReaderAsksFor) {
   std::vector<std::pair<std::string, std::size_t>> wanted = {
       {"MAIN.VGA", 64768}, {"SITES.VGA", 64768}, {"MAG.PAL", 768}, {"SITES.PAL", 768}};
   for (const auto& row : Catalogue()) {
-    if (row.picture) wanted.emplace_back(tools::issue::UpperCaseName(row.fileName), 64768);
+    if (row.picture) wanted.emplace_back(platform::UpperAscii(row.fileName), 64768);
   }
   for (const auto& [name, size] : wanted) EXPECT_EQ(Resource(pack, name).size(), size) << name;
   EXPECT_LE(Resource(pack, "FONTS.SPR").size(), 31999u);

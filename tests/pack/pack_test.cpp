@@ -185,12 +185,5 @@ TEST_F(PackLoadTest, PoweringOnAgainFreesTheHandlesAFailedLoadHeld) {
   EXPECT_EQ(opened, platform::kMaxOpenFiles - 2);
 }
 
-TEST(UpperCaseTest, ChangesOnlyTheLettersAToZ) {
-  EXPECT_EQ(pack::UpperCase("main.vga").view(), "MAIN.VGA");
-  EXPECT_EQ(pack::UpperCase("Az@[`{09").view(), "AZ@[`{09");
-  EXPECT_EQ(pack::UpperCase("\x81\xa4z").view(), "\x81\xa4Z");  // code page 437 letters stay
-  EXPECT_EQ(pack::UpperCase(std::string(300, 'q')).view(), std::string(255, 'Q'));
-}
-
 }  // namespace
 }  // namespace pack_test

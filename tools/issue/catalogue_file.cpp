@@ -50,11 +50,4 @@ std::vector<CatalogueRow> ReadCatalogue(const std::filesystem::path& path) {
   return rows;
 }
 
-std::string UpperCaseName(std::string name) {
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
-
 }  // namespace tools::issue

@@ -19,7 +19,4 @@ struct CatalogueRow {
 // fields, an unknown kind, or rows out of order.
 std::vector<CatalogueRow> ReadCatalogue(const std::filesystem::path& path);
 
-// The name as the program asks for it: "a" to "z" made upper case.
-std::string UpperCaseName(std::string name);
-
 }  // namespace tools::issue

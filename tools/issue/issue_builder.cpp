@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ascii_case.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/gfx/pack_writer.h"
 #include "tools/gfx/picture_writer.h"
@@ -84,7 +85,8 @@ void BuildPackFiles(const IssueSources& sources, std::span<const CatalogueRow> c
   // Only what the catalogue asks for goes in, and everything it asks for must be there.
   for (const CatalogueRow& row : catalogue) {
     if (!row.picture) continue;
-    const std::string name = UpperCaseName(row.fileName);
+    // The name as the program asks for it.
+    const std::string name = platform::UpperAscii(row.fileName);
     const auto drawn = std::ranges::find(articles, name, &NamedPicture::name);
     if (drawn == articles.end()) {
       throw std::runtime_error("catalogue row " + std::to_string(row.number) +

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/key_translation.h"
 
 namespace host {
@@ -53,10 +54,7 @@ constexpr std::array<CharacterKey, 47> kCharacterKeys = {{
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    if (platform::UpperAscii(a[i]) != platform::UpperAscii(b[i])) return false;
   }
   return true;
 }
@@ -75,9 +73,8 @@ std::optional<std::uint16_t> PlainKey(std::string_view name) {
     if (SameName(name, key.name)) return key.scanCode;
   }
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     for (const CharacterKey& key : kCharacterKeys) {
-      if (key.plain == lower) return key.scanCode;
+      if (platform::UpperAscii(key.plain) == platform::UpperAscii(name[0])) return key.scanCode;
     }
   }
   return std::nullopt;
@@ -105,16 +102,13 @@ std::string KeyName(std::uint16_t scanCode) {
   for (const CharacterKey& key : kCharacterKeys) {
     const bool letterOrDigit = std::isalnum(static_cast<unsigned char>(key.plain)) != 0;
     if (key.scanCode == scanCode && letterOrDigit) {
-      return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key.plain))));
+      return std::string(1, platform::UpperAscii(key.plain));
     }
   }
   std::array<char, 8> hex{};
   const auto [end, error] = std::to_chars(hex.data(), hex.data() + hex.size(), scanCode, 16);
   static_cast<void>(error);  // four hexadecimal digits always fit
-  std::string text = "0x" + std::string(hex.data(), end);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  text[1] = 'x';
-  return text;
+  return "0x" + platform::UpperAscii(std::string(hex.data(), end));
 }
 
 namespace {

@@ -1,16 +1,16 @@
 #include "host/sdl/issue_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
+
+#include "platform/ascii_case.h"
 
 namespace host::sdl {
 namespace {
 
 bool SameNameIgnoringCase(const std::string& name, std::string_view wanted) {
   return std::equal(name.begin(), name.end(), wanted.begin(), wanted.end(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
+    return platform::UpperAscii(a) == platform::UpperAscii(b);
   });
 }
 
