@@ -6,6 +6,7 @@
 #include "graphics/text.h"
 #include "input/get_input.h"
 #include "input/mouse.h"
+#include "platform/ascii_case.h"
 #include "shell/catalogue.h"
 #include "shell/layout.h"
 #include "shell/picture_article.h"
@@ -21,11 +22,19 @@ namespace {
 
 constexpr std::uint16_t kFirstTitleRow = 40;  // the title of line n sits at 40 + 18n
 constexpr std::uint16_t kTitlePitch = 18;
+// A page turn wipes the rows of the five titles, 58 to 178, across the screen.
+constexpr std::uint16_t kTitleAreaTop = kFirstTitleRow + kTitlePitch;
+constexpr std::uint16_t kTitleAreaRows = 120;
+// A click below this row turns the page, whatever its column: "- MORE -" is there.
+constexpr std::uint16_t kPageTurnRow = 180;
+constexpr std::uint16_t kMoreColumn = 96;  // "- MORE -" centred in the large font
+constexpr std::uint16_t kMoreRow = 183;
 constexpr std::uint16_t kHeadingSprite = 5;
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
+constexpr std::uint16_t kHeadingColumn = 61;
+// A click maps to the character before "A" plus the title's band (0 is the band
+// above the first title, which opens nothing); six bands are looked at.
+constexpr std::uint8_t kBeforeA = 'A' - 1;
+constexpr std::uint16_t kLastBand = kTitlesPerPage;
 
 void BlackOutKeepingTarget() {
   WorkPalette = graphics::TargetPalette;
@@ -36,7 +45,7 @@ void BlackOutKeepingTarget() {
 
 void WipeTitleArea() {
   for (std::uint16_t x = 0; x < graphics::kScreenWidth; ++x)
-    graphics::DrawVerticalLine(x, 58, 0, 120);
+    graphics::DrawVerticalLine(x, kTitleAreaTop, 0, kTitleAreaRows);
 }
 
 void OpenArticle() {
@@ -58,8 +67,8 @@ std::uint8_t MenuKeyForClick(std::uint16_t mouseY) {
   // Unsigned on purpose: a row above 40 gives a huge quotient and falls through
   // to the second rule.
   const std::uint16_t q = static_cast<std::uint16_t>(mouseY - kFirstTitleRow) / kTitlePitch;
-  if (mouseY >= kFirstTitleRow && q <= 5) return static_cast<std::uint8_t>(64 + q);
-  return mouseY > 180 ? 'M' : ' ';
+  if (mouseY >= kFirstTitleRow && q <= kLastBand) return static_cast<std::uint8_t>(kBeforeA + q);
+  return mouseY > kPageTurnRow ? 'M' : ' ';
 }
 
 void DrawMenu(bool full) {
@@ -76,10 +85,11 @@ void DrawMenu(bool full) {
     graphics::DrawCentredText(static_cast<std::uint16_t>(kFirstTitleRow + kTitlePitch * n),
                               title.view());
   }
-  graphics::DrawText(96, 183, "- MORE -", graphics::kLargeFont, graphics::kLargeAdvance);
+  graphics::DrawText(kMoreColumn, kMoreRow, "- MORE -", graphics::kLargeFont,
+                     graphics::kLargeAdvance);
   if (full) {
     graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::BigSpriteBank);
-    graphics::DrawSprite(61, 0, kHeadingSprite);
+    graphics::DrawSprite(kHeadingColumn, 0, kHeadingSprite);
     graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
     FillWorkPalette(kBlack);
     graphics::FadePalette(WorkPalette, graphics::TargetPalette);
@@ -95,7 +105,7 @@ void RunMenu() {
 
   do {
     input::FlushKeys();
-    MenuKey = UpperCase(input::GetInput());
+    MenuKey = platform::UpperAscii(input::GetInput());
     if (input::MouseClicked) MenuKey = MenuKeyForClick(input::MouseY);
 
     if (MenuKey >= 'A' && MenuKey <= 'E') {

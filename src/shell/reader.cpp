@@ -23,6 +23,17 @@ std::int16_t LastTopLine = 2;
 namespace {
 
 constexpr std::uint16_t kRowBytes = graphics::kScreenWidth;
+// The frame is four sprites of BigSpriteBank, one a quarter of the screen: the
+// upper pair from row 0, the lower pair (with the mouse's buttons) from row 158.
+constexpr std::uint16_t kFrameRightColumn = graphics::kScreenWidth / 2;
+constexpr std::uint16_t kFrameLowerRow = 158;
+constexpr std::uint16_t kTitleRow = 8;  // the title is centred above the window
+// PgUp and PgDn move by ten lines, two fewer than the window shows.
+constexpr std::int16_t kPageMove = 10;
+// An article that fits the window may still move down one line, as the
+// original's could: its last top line is 2, not 1, and the window's bottom row
+// then shows the first of the empty lines behind the text.
+constexpr std::int16_t kShortArticleLastTop = 2;
 // A line move shifts the other eleven lines of the window by one text row.
 constexpr int kLinesBelowTop = kWindowLines - 1;
 constexpr std::uint16_t kScrolledRows = kWindowEnd - kWindowTop - kTextRowHeight;
@@ -50,20 +61,20 @@ void OpenReader() {
 
   graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::BigSpriteBank);
   graphics::DrawSprite(0, 0, 0);
-  graphics::DrawSprite(160, 0, 1);
-  graphics::DrawSprite(0, 158, 2);
-  graphics::DrawSprite(160, 158, 3);
+  graphics::DrawSprite(kFrameRightColumn, 0, 1);
+  graphics::DrawSprite(0, kFrameLowerRow, 2);
+  graphics::DrawSprite(kFrameRightColumn, kFrameLowerRow, 3);
   graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::FontBank);
 
   for (int k = 1; k <= kWindowLines && k <= LineCount; ++k) DrawLine(k, TextRowY(k - 1));
   const auto title = ArticleCatalogue[static_cast<std::size_t>(CurrentArticle)].Title;
-  graphics::DrawCentredText(8, title.view());
+  graphics::DrawCentredText(kTitleRow, title.view());
 
   FillWorkPalette(kBlack);
   graphics::FadePalette(WorkPalette, graphics::TargetPalette);
   TopLine = 1;
-  LastTopLine =
-      LineCount <= kWindowLines ? 2 : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
+  LastTopLine = LineCount <= kWindowLines ? kShortArticleLastTop
+                                          : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
 }
 
 // One line up: the other eleven move down on the screen with one block move and
@@ -112,11 +123,12 @@ void ReadArticle() {
         if (TopLine < LastTopLine) LineDown();
         break;
       case input::kKeyPgDn:
-        TopLine = std::min<std::int16_t>(static_cast<std::int16_t>(TopLine + 10), LastTopLine);
+        TopLine =
+            std::min<std::int16_t>(static_cast<std::int16_t>(TopLine + kPageMove), LastTopLine);
         RedrawPage();
         break;
       case input::kKeyPgUp:
-        TopLine = std::max<std::int16_t>(static_cast<std::int16_t>(TopLine - 10), 1);
+        TopLine = std::max<std::int16_t>(static_cast<std::int16_t>(TopLine - kPageMove), 1);
         RedrawPage();
         break;
       default: break;
