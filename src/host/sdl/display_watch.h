@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/sdl/sdl_host.h"
+#include "host/sdl/window_settings.h"
 
 namespace host::sdl {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "host/sdl/sdl_host.h"
 #include "host/sdl/view_layout.h"
+#include "host/sdl/window_settings.h"
 
 struct SDL_Window;
 
