@@ -133,12 +133,12 @@ int main(int argc, char** argv) {
       options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
   std::error_code error;
   if (auto problem = host::sdl::IssueProblem(issue)) {
-    host::sdl::ReportStartError(*problem);
+    host::sdl::ReportError(*problem);
     return kExitUsage;
   }
   std::filesystem::current_path(issue, error);
   if (error) {
-    host::sdl::ReportStartError("cannot enter " + issue.string() + ": " + error.message());
+    host::sdl::ReportError("cannot enter " + issue.string() + ": " + error.message());
     return kExitUsage;
   }
 
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   options.window.pointerSpanY = input::kPointerMaxY;
   options.window.icon = quintaro::DrawIcon(kIconSize);
   if (const auto failure = host::sdl::OpenWindow(options.window)) {
-    host::sdl::ReportStartError(*failure + "; try quintaro-headless");
+    host::sdl::ReportError(*failure + "; try quintaro-headless");
     return kExitNoWindow;
   }
 

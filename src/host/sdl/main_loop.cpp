@@ -4,12 +4,12 @@
 // the monitor; only this thread waits then, never the emulated PC.
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "host/sdl/endings.h"
 #include "host/sdl/events.h"
+#include "host/sdl/guarded_run.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/sdl_host.h"
@@ -47,9 +47,9 @@ void HandleEvents(int millis) {
 }  // namespace
 
 int RunInWindow(const std::function<int()>& program) {
-  std::atomic<int> exitCode{0};
+  GuardedEnd end;  // written by the PC's thread, read after joining it
   std::thread pc([&] {
-    exitCode = program();
+    end = RunGuarded(program);
     SendEnded();
   });
   std::optional<Clock::time_point> giveUpAt;
@@ -71,7 +71,8 @@ int RunInWindow(const std::function<int()>& program) {
     HandleEvents(waitMillis);
   }
   pc.join();
-  return exitCode;
+  if (end.failure) ReportError("the reader failed: " + *end.failure);
+  return end.exitCode;
 }
 
 }  // namespace host::sdl

@@ -191,11 +191,11 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   return std::nullopt;
 }
 
-void ReportStartError(const std::string& text) {
+void ReportError(const std::string& text) {
   std::fprintf(stderr, "quintaro: %s\n", text.c_str());
   if (isatty(STDERR_FILENO) != 0) return;
   // Without a display this fails at once, and stderr has said it all.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quintaro", text.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quintaro", text.c_str(), MainWindow());
 }
 
 std::uint8_t HostLockStates() { return ReadHostLockStates(MainWindow()); }

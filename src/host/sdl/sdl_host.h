@@ -31,16 +31,17 @@ std::uint8_t HostLockStates();
 // Runs `program` on a thread of its own while this thread serves the window,
 // and gives its exit code when it has ended. Closing the window, SIGTERM,
 // SIGINT and SIGHUP end the program as Ctrl-Break does (exit code 255); should
-// it not end within a second, the process ends with 255 there and then.
+// it not end within a second, the process ends with 255 there and then. An
+// exception out of `program` is reported (ReportError) and gives exit code 70.
 int RunInWindow(const std::function<int()>& program);
 
 // Ends a printout in progress and closes the window.
 void CloseWindow();
 
-// An error that stops the reader before its window opens: "quintaro: TEXT" on
-// stderr and, when stderr is not a terminal (the reader was started from a
-// desktop launcher, whose output nobody sees), in a message box too. Returns
-// when the box is closed.
-void ReportStartError(const std::string& text);
+// An error that stops the reader: "quintaro: TEXT" on stderr and, when stderr
+// is not a terminal (the reader was started from a desktop launcher, whose
+// output nobody sees), in a message box too, over the window when one is open.
+// Returns when the box is closed. Main thread only.
+void ReportError(const std::string& text);
 
 }  // namespace host::sdl
