@@ -71,6 +71,26 @@ TEST_F(Printouts, AnUnwritableFolderIsAPrinterOffLineUntilItCanBeWritten) {
   EXPECT_EQ(test_support::ReadFileText(PrintoutInProgress()->string() + ".prn"), "kept");
 }
 
+// A job's two files are made together or not at all; what stands in their way
+// is someone else's and stays as it was.
+TEST_F(Printouts, AJobWhoseTextCannotBeMadeLeavesNoRawFile) {
+  std::filesystem::create_directories(folder_);
+  const std::filesystem::path stem = folder_ / "printout-1";
+  std::filesystem::create_directory_symlink(root_ / "nowhere", stem.string() + ".txt");
+  EXPECT_FALSE(CreatePrintoutFiles(stem));
+  EXPECT_FALSE(std::filesystem::exists(stem.string() + ".prn"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "nowhere"));  // the link was not followed
+}
+
+TEST_F(Printouts, AJobWhoseRawFileExistsLeavesThatFileAlone) {
+  std::filesystem::create_directories(folder_);
+  const std::filesystem::path stem = folder_ / "printout-1";
+  std::ofstream(stem.string() + ".prn") << "earlier";
+  EXPECT_FALSE(CreatePrintoutFiles(stem));
+  EXPECT_EQ(test_support::ReadFileText(stem.string() + ".prn"), "earlier");
+  EXPECT_FALSE(std::filesystem::exists(stem.string() + ".txt"));
+}
+
 TEST_F(Printouts, NoFolderMeansNoPrinter) {
   ResetPrintouts({});
   EXPECT_FALSE(Print("x", 0));

@@ -3,9 +3,9 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
-#include <memory>
 
 #include "host/common/key_names.h"
+#include "host/common/owned_file.h"
 #include "platform/clock.h"
 #include "platform/input_tap.h"
 #include "platform/mouse_driver.h"
@@ -24,12 +24,8 @@ constexpr auto kButtonNames = std::to_array<ButtonName>({
     {"middle", platform::kMiddleButton},
 });
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct RecorderState {
-  std::unique_ptr<std::FILE, CloseFile> file;
+  OwnedFile file;
   std::filesystem::path path;
   std::optional<std::uint64_t> lastMoment;  // of the last `at` line written
   std::uint8_t buttons = 0;

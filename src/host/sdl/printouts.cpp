@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "host/common/cp437_text.h"
 #include "host/sdl/user_dirs.h"
@@ -13,17 +14,13 @@ namespace {
 struct PrintoutState {
   std::filesystem::path folder;
   std::filesystem::path stem;  // empty: no job in progress
-  std::FILE* raw = nullptr;
-  std::FILE* text = nullptr;
+  PrintoutFiles files;
   std::uint64_t lastOutput = 0;
 };
 PrintoutState State;
 
 void CloseJob() {
-  if (State.raw != nullptr) std::fclose(State.raw);
-  if (State.text != nullptr) std::fclose(State.text);
-  State.raw = nullptr;
-  State.text = nullptr;
+  State.files = PrintoutFiles{};
   State.stem.clear();
 }
 
@@ -33,14 +30,10 @@ bool OpenJob() {
   if (error) return false;
   const std::filesystem::path stem =
       FreeFileName(State.folder, "printout", LocalTimeStamp(), {".prn", ".txt"});
-  // "x": never write into a file that appeared since the name was chosen.
-  State.raw = std::fopen((stem.string() + ".prn").c_str(), "wbx");
-  State.text = std::fopen((stem.string() + ".txt").c_str(), "wbx");
+  auto files = CreatePrintoutFiles(stem);
+  if (!files) return false;
+  State.files = std::move(*files);
   State.stem = stem;
-  if (State.raw == nullptr || State.text == nullptr) {
-    CloseJob();
-    return false;
-  }
   return true;
 }
 
@@ -49,6 +42,19 @@ bool Put(std::FILE* file, const void* data, std::size_t size) {
 }
 
 }  // namespace
+
+std::optional<PrintoutFiles> CreatePrintoutFiles(const std::filesystem::path& stem) {
+  const std::filesystem::path rawPath = stem.string() + ".prn";
+  PrintoutFiles files{CreateNewFile(rawPath), nullptr};
+  if (!files.raw) return std::nullopt;
+  files.text = CreateNewFile(stem.string() + ".txt");
+  if (files.text) return files;
+  // Made a moment ago as a new file, so it is this job's to take back.
+  files.raw.reset();
+  std::error_code ignored;
+  std::filesystem::remove(rawPath, ignored);
+  return std::nullopt;
+}
 
 void ResetPrintouts(const std::filesystem::path& folder) {
   CloseJob();
@@ -63,7 +69,8 @@ bool WritePrintout(std::span<const std::uint8_t> bytes, std::uint64_t nowMicros)
   std::string text;
   AppendCp437AsUtf8(bytes, text);
   // Each piece goes to disk at once, so closing the window loses nothing.
-  if (!Put(State.raw, bytes.data(), bytes.size()) || !Put(State.text, text.data(), text.size())) {
+  if (!Put(State.files.raw.get(), bytes.data(), bytes.size()) ||
+      !Put(State.files.text.get(), text.data(), text.size())) {
     CloseJob();
     return false;
   }

@@ -11,8 +11,19 @@
 #include <span>
 
 #include "host/common/cp437_text.h"
+#include "host/common/owned_file.h"
 
 namespace host::sdl {
+
+// The two files of a job.
+struct PrintoutFiles {
+  OwnedFile raw;   // STEM.prn
+  OwnedFile text;  // STEM.txt
+};
+
+// Makes STEM.prn and STEM.txt, both new files, or neither: when one cannot be
+// made, the other is taken back, so no half of a printout is left behind.
+std::optional<PrintoutFiles> CreatePrintoutFiles(const std::filesystem::path& stem);
 
 // Forgets any job (closing its files) and prints into `folder` from now on.
 void ResetPrintouts(const std::filesystem::path& folder);
