@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/sdl/sdl_handles.h"
 #include "platform/key_translation.h"
 
 namespace host::sdl {
@@ -22,14 +23,14 @@ namespace {
 // own software renderer draws straight into the window's surface, which keeps
 // its contents, and a change of the lights alone sends only the lights.
 struct Stage {
-  SDL_Texture* texture = nullptr;
+  SdlHandle<SDL_Texture> texture;
   int width = 0;
   int height = 0;
 };
 
 struct PresenterState {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;  // the window's module owns it
+  SdlHandle<SDL_Renderer> renderer;
   Scaling scaling = Scaling::Sharp;
   bool verbose = false;
   Stage source;
@@ -48,10 +49,7 @@ struct PresenterState {
 };
 PresenterState State;
 
-void DestroyStage(Stage& stage) {
-  if (stage.texture != nullptr) SDL_DestroyTexture(stage.texture);
-  stage = Stage{};
-}
+void DestroyStage(Stage& stage) { stage = Stage{}; }
 
 void DestroyStages() {
   DestroyStage(State.source);
@@ -67,9 +65,9 @@ bool SizeStage(Stage& stage, int width, int height, SDL_TextureAccess access,
   DestroyStage(stage);
   const Uint32 format =
       access == SDL_TEXTUREACCESS_STREAMING ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGB888;
-  stage.texture = SDL_CreateTexture(State.renderer, format, access, width, height);
+  stage.texture.reset(SDL_CreateTexture(State.renderer.get(), format, access, width, height));
   if (stage.texture == nullptr) return false;
-  SDL_SetTextureScaleMode(stage.texture, scaling);
+  SDL_SetTextureScaleMode(stage.texture.get(), scaling);
   stage.width = width;
   stage.height = height;
   State.upscaledStale = true;
@@ -81,7 +79,7 @@ bool SizeStage(Stage& stage, int width, int height, SDL_TextureAccess access,
 bool PrepareStages() {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(State.renderer, &width, &height);
+  SDL_GetRendererOutputSize(State.renderer.get(), &width, &height);
   const ViewLayout layout =
       LayOutView(width, height, State.source.width, State.source.height, State.scaling);
   if (State.outputWidth != width || State.outputHeight != height ||
@@ -109,7 +107,7 @@ bool PrepareStages() {
 }
 
 void DrawLights() {
-  SDL_Renderer* renderer = State.renderer;
+  SDL_Renderer* renderer = State.renderer.get();
   const std::array<bool, 3> on = {(State.lights & platform::kNumLockBit) != 0,
                                   (State.lights & platform::kCapsLockBit) != 0,
                                   (State.lights & platform::kScrollLockBit) != 0};
@@ -129,19 +127,19 @@ void DrawLights() {
 }
 
 void DrawCanvas() {
-  SDL_Renderer* renderer = State.renderer;
+  SDL_Renderer* renderer = State.renderer.get();
   if (State.upscaledStale) {
-    SDL_SetRenderTarget(renderer, State.upscaled.texture);
-    SDL_RenderCopy(renderer, State.source.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, State.upscaled.texture.get());
+    SDL_RenderCopy(renderer, State.source.texture.get(), nullptr, nullptr);
     State.upscaledStale = false;
   }
-  SDL_SetRenderTarget(renderer, State.canvas.texture);  // none: the window's surface
+  SDL_SetRenderTarget(renderer, State.canvas.texture.get());  // none: the window's surface
   if (State.canvasStale) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const Rect& picture = State.layout.picture;
     const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
-    SDL_RenderCopy(renderer, State.upscaled.texture, nullptr, &destination);
+    SDL_RenderCopy(renderer, State.upscaled.texture.get(), nullptr, &destination);
     State.canvasStale = false;
     State.lightsStale = true;
   }
@@ -167,16 +165,17 @@ bool DrawsWithProcessor(SDL_Renderer* renderer) {
          rendererName.find("Software Rasterizer") != std::string_view::npos;
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer != nullptr && !DrawsWithProcessor(renderer)) return renderer;
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+SdlHandle<SDL_Renderer> CreateRenderer(SDL_Window* window) {
+  SdlHandle<SDL_Renderer> renderer(
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (renderer != nullptr && !DrawsWithProcessor(renderer.get())) return renderer;
+  renderer.reset();
   State.onWindowSurface = true;
   // Else SDL would keep the window's surface in a texture of an accelerated
   // renderer: the software rasteriser again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  return SdlHandle<SDL_Renderer>(
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
 }
 
 // Only the lights changed: on the window's surface, only they are sent.
@@ -186,7 +185,7 @@ void PresentLights() {
     const Rect& r = State.layout.lights[light];
     rects[light] = SDL_Rect{r.x, r.y, r.w, r.h};
   }
-  SDL_RenderFlush(State.renderer);
+  SDL_RenderFlush(State.renderer.get());
   SDL_UpdateWindowSurfaceRects(State.window, rects.data(), static_cast<int>(rects.size()));
 }
 
@@ -203,7 +202,7 @@ std::optional<std::string> StartPresenter(SDL_Window* window, Scaling scaling, b
     return std::string("cannot draw in a window (") + SDL_GetError() + ")";
   if (verbose) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(State.renderer, &info) == 0) {
+    if (SDL_GetRendererInfo(State.renderer.get(), &info) == 0) {
       std::fprintf(stderr, "quintaro: renderer %s%s\n", info.name,
                    State.onWindowSurface ? " on the window's surface" : "");
     }
@@ -212,10 +211,9 @@ std::optional<std::string> StartPresenter(SDL_Window* window, Scaling scaling, b
 }
 
 void StopPresenter() {
-  if (State.renderer == nullptr) return;
+  // The textures belong to the renderer and go before it.
   DestroyStages();
-  SDL_DestroyRenderer(State.renderer);
-  State.renderer = nullptr;
+  State.renderer.reset();
 }
 
 void ShowPicture(const RgbImage& picture) {
@@ -223,7 +221,7 @@ void ShowPicture(const RgbImage& picture) {
                  SDL_ScaleModeNearest)) {
     return;
   }
-  SDL_UpdateTexture(State.source.texture, nullptr, picture.pixels.data(), picture.width * 3);
+  SDL_UpdateTexture(State.source.texture.get(), nullptr, picture.pixels.data(), picture.width * 3);
   State.hasPicture = true;
   State.upscaledStale = true;
   State.canvasStale = true;
@@ -252,8 +250,8 @@ void PresentChanges() {
     return;
   }
   if (!State.onWindowSurface)
-    SDL_RenderCopy(State.renderer, State.canvas.texture, nullptr, nullptr);
-  SDL_RenderPresent(State.renderer);
+    SDL_RenderCopy(State.renderer.get(), State.canvas.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(State.renderer.get());
 }
 
 }  // namespace host::sdl

@@ -7,6 +7,7 @@
 
 #include "host/common/screen_image.h"
 #include "host/sdl/presenter.h"
+#include "host/sdl/sdl_handles.h"
 
 namespace host::sdl {
 namespace {
@@ -15,19 +16,19 @@ constexpr char kTitle[] = "Quintaro";
 
 struct WindowState {
   WindowSettings settings;
-  SDL_Window* window = nullptr;
+  SdlHandle<SDL_Window> window;
   bool systemCursorShown = true;
 };
 WindowState State;
 
 void SetIcon(const RgbImage& icon) {
   if (icon.pixels.empty()) return;
-  SDL_Surface* surface =
+  // SDL copies the icon, and only reads the pixels it is lent.
+  const SdlHandle<SDL_Surface> surface(
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
-                                         icon.height, 24, icon.width * 3, SDL_PIXELFORMAT_RGB24);
+                                         icon.height, 24, icon.width * 3, SDL_PIXELFORMAT_RGB24));
   if (surface == nullptr) return;
-  SDL_SetWindowIcon(State.window, surface);
-  SDL_FreeSurface(surface);
+  SDL_SetWindowIcon(State.window.get(), surface.get());
 }
 
 }  // namespace
@@ -43,32 +44,33 @@ std::optional<std::string> CreateMainWindow(const WindowSettings& settings) {
   // which nobody should see (nor find and lose).
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  State.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                                  size.h, flags);
+  State.window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      size.w, size.h, flags));
   if (State.window == nullptr) return std::string("cannot open a window (") + SDL_GetError() + ")";
-  SDL_SetWindowMinimumSize(State.window, kGraphicsWidth / 2, kGraphicsHeight / 2);
+  SDL_SetWindowMinimumSize(State.window.get(), kGraphicsWidth / 2, kGraphicsHeight / 2);
   SetIcon(settings.icon);
-  if (auto error = StartPresenter(State.window, settings.scaling, settings.verbose)) {
+  if (auto error = StartPresenter(State.window.get(), settings.scaling, settings.verbose)) {
     DestroyMainWindow();
     return error;
   }
-  SDL_ShowWindow(State.window);
+  SDL_ShowWindow(State.window.get());
   return std::nullopt;
 }
 
 void DestroyMainWindow() {
+  // The renderer belongs to the window and goes before it.
   StopPresenter();
-  if (State.window != nullptr) SDL_DestroyWindow(State.window);
-  State.window = nullptr;
+  State.window.reset();
 }
 
-SDL_Window* MainWindow() { return State.window; }
+SDL_Window* MainWindow() { return State.window.get(); }
 
 const WindowSettings& Settings() { return State.settings; }
 
 void ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(State.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(State.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool fullscreen =
+      (SDL_GetWindowFlags(State.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(State.window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   RedrawWindow();
 }
 
@@ -79,8 +81,8 @@ PicturePoint GridPixelAtWindowPoint(int x, int y) {
   int windowHeight = 1;
   int pixelWidth = 1;
   int pixelHeight = 1;
-  SDL_GetWindowSize(State.window, &windowWidth, &windowHeight);
-  SDL_GetWindowSizeInPixels(State.window, &pixelWidth, &pixelHeight);
+  SDL_GetWindowSize(State.window.get(), &windowWidth, &windowHeight);
+  SDL_GetWindowSizeInPixels(State.window.get(), &pixelWidth, &pixelHeight);
   const ViewLayout layout =
       LayOutView(pixelWidth, pixelHeight, kGraphicsWidth, kGraphicsHeight, State.settings.scaling);
   const int pixelX = static_cast<int>(std::int64_t{x} * pixelWidth / std::max(1, windowWidth));
@@ -96,16 +98,16 @@ void ShowSystemCursor(bool shown) {
 
 void SetWindowStatus(const std::string& status) {
   const std::string title = status.empty() ? kTitle : std::string(kTitle) + " - " + status;
-  SDL_SetWindowTitle(State.window, title.c_str());
+  SDL_SetWindowTitle(State.window.get(), title.c_str());
 }
 
 void SetWindowVisible(bool visible) {
   if (!visible) {
-    SDL_HideWindow(State.window);
+    SDL_HideWindow(State.window.get());
     return;
   }
-  SDL_ShowWindow(State.window);
-  SDL_RaiseWindow(State.window);
+  SDL_ShowWindow(State.window.get());
+  SDL_RaiseWindow(State.window.get());
   RedrawWindow();
 }
 
