@@ -7,7 +7,7 @@
 #include "archive/output_sink.h"
 #include "archive/zip_walker.h"
 #include "platform/console.h"
-#include "platform/program.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 #include "tools/zip/bit_writer.h"
 #include "tools/zip/shrink_encoder.h"
@@ -46,11 +46,8 @@ Extraction Extract(const Bytes& archive, std::string_view pattern, std::size_t d
   const std::size_t consoleBefore = platform::ConsoleTranscript().size();
   Extraction result;
   archive::OutputSink.writePosition = 0;
-  try {
-    archive::ExtractMembers(kArchiveName, pattern, destination);
-  } catch (const platform::ProgramHalt& halt) {
-    result.exitCode = halt.exitCode;
-  }
+  result.exitCode = test_support::ExitCodeOf(
+      [&] { archive::ExtractMembers(kArchiveName, pattern, destination); });
   const std::size_t written = archive::OutputSink.writePosition;
   result.output.assign(destination.begin(),
                        destination.begin() + static_cast<std::ptrdiff_t>(written));

@@ -9,6 +9,7 @@
 #include "platform/memory_pool.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/support/cases.h"
+#include "tests/support/exit_code.h"
 #include "tools/gfx/pack_writer.h"
 
 namespace graphics_test {
@@ -55,7 +56,7 @@ TEST(AllocateBuffersTest, TakesFourClearedNonOverlappingBlocksAndGivesThemBack) 
 TEST(AllocateBuffersTest, PoolTooSmallEndsWithHeapOverflow) {
   fake_host::Reset();
   platform::InitMemoryPool(200000);
-  EXPECT_EQ(pack_test::ExitCodeOf(graphics::AllocateBuffers), 203);
+  EXPECT_EQ(test_support::ExitCodeOf(graphics::AllocateBuffers), 203);
   EXPECT_NE(platform::ConsoleTranscript().find("Runtime error 203 at AllocateBuffers."),
             std::string_view::npos);
 }

@@ -8,13 +8,15 @@
 #include <span>
 #include <string_view>
 
-#include "platform/program.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/test_files.h"
 #include "tools/gfx/file_bytes.h"
 #include "tools/gfx/pack_writer.h"
 
 namespace pack_test {
+
+using test_support::ExitCodeOf;
 
 class PackFolderTest : public ::testing::Test {
  protected:
@@ -35,17 +37,5 @@ class PackFolderTest : public ::testing::Test {
 
   test_support::TempFolder folder_;
 };
-
-// Runs `action`, which is expected to end the program, and returns the exit
-// code it ended with; -1 when it returned normally.
-template <typename Action>
-int ExitCodeOf(Action&& action) {
-  try {
-    action();
-  } catch (const platform::ProgramHalt& halt) {
-    return halt.exitCode;
-  }
-  return -1;
-}
 
 }  // namespace pack_test

@@ -15,12 +15,14 @@
 
 #include "platform/console.h"
 #include "platform/host_files.h"
-#include "platform/program.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/test_files.h"
 
 namespace platform {
 namespace {
+
+using test_support::ExitCodeOf;
 
 class DosFilesTest : public ::testing::Test {
  protected:
@@ -247,12 +249,7 @@ TEST_F(DosFilesTest, PendingCodeBlocksEveryOperationUntilFetched) {
 TEST_F(DosFilesTest, IoCheckEndsTheProgramOnAPendingCode) {
   IoCheck("LoadResource");  // nothing pending: goes on
   SetIoError(kErrorFileNotFound);
-  try {
-    IoCheck("LoadResource");
-    FAIL() << "IoCheck returned";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.exitCode, kErrorFileNotFound);
-  }
+  EXPECT_EQ(ExitCodeOf([] { IoCheck("LoadResource"); }), kErrorFileNotFound);
   EXPECT_TRUE(std::string(ConsoleTranscript()).ends_with("Runtime error 002 at LoadResource.\n"));
 }
 

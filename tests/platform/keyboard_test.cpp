@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 
 namespace platform {
 namespace {
+
+using test_support::ExitCodeOf;
 
 using fake_host::Host;
 
@@ -102,15 +105,6 @@ class KeyboardTest : public ::testing::Test {
   static void Press(std::uint16_t scanCode) {
     NotifyKey(scanCode, true);
     NotifyKey(scanCode, false);
-  }
-
-  static int ExitCodeOf(void (*call)()) {
-    try {
-      call();
-    } catch (const ProgramHalt& halt) {
-      return halt.exitCode;
-    }
-    return -1;
   }
 };
 

@@ -5,27 +5,18 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/program.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 
 namespace platform {
 namespace {
 
+using test_support::ExitCodeOf;
+
 class MemoryPoolTest : public ::testing::Test {
  protected:
   void SetUp() override { fake_host::Reset(); }
 };
-
-// The exit code of `request`, which must end the program; -1 when it returns.
-template <typename Request>
-int ExitCodeOf(Request request) {
-  try {
-    request();
-  } catch (const ProgramHalt& halt) {
-    return halt.exitCode;
-  }
-  return -1;
-}
 
 TEST_F(MemoryPoolTest, PowerOnGivesTheWholeArenaFree) {
   EXPECT_EQ(MemAvail(), kPoolSize);

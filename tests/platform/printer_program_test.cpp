@@ -7,11 +7,14 @@
 #include "platform/dos_files.h"
 #include "platform/printer.h"
 #include "platform/program.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/test_files.h"
 
 namespace platform {
 namespace {
+
+using test_support::ExitCodeOf;
 
 using fake_host::Host;
 
@@ -75,24 +78,14 @@ TEST(RunError, ReportsThreeDigitsAndThePlaceThenEndsWithTheNumber) {
     fake_host::Reset();
     const std::string place =
         c.line.substr(c.line.find(" at ") + 4, c.line.size() - c.line.find(" at ") - 5);
-    try {
-      RunError(c.number, place);
-      FAIL() << "RunError returned";
-    } catch (const ProgramHalt& halt) {
-      EXPECT_EQ(halt.exitCode, c.number);
-    }
+    EXPECT_EQ(ExitCodeOf([&] { RunError(c.number, place); }), c.number);
     EXPECT_EQ(ConsoleTranscript(), c.line + "\n");
   }
 }
 
 TEST(EndProgram, HaltCarriesTheExitCode) {
   for (int code : {0, 255}) {
-    try {
-      EndProgram(code);
-      FAIL() << "EndProgram returned";
-    } catch (const ProgramHalt& halt) {
-      EXPECT_EQ(halt.exitCode, code);
-    }
+    EXPECT_EQ(ExitCodeOf([code] { EndProgram(code); }), code);
   }
 }
 

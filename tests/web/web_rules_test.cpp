@@ -11,6 +11,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
+#include "tests/support/exit_code.h"
 #include "tests/support/fake_host.h"
 
 namespace host::web {
@@ -55,12 +56,7 @@ TEST(InputQueue, KeysGoByPhysicalPositionAndCtrlPauseIsBreak) {
   queue.Push({EventKind::Key, kUsageLeftCtrl, 1, 1});
   queue.Push({EventKind::Key, kUsagePause, 1, 1});
   queue.Deliver(true);
-  try {
-    platform::KeyPressed();
-    FAIL() << "Ctrl+Pause did not end the program";
-  } catch (const platform::ProgramHalt& halt) {
-    EXPECT_EQ(halt.exitCode, platform::kCtrlBreakExitCode);
-  }
+  EXPECT_EQ(test_support::ExitCodeOf([] { platform::KeyPressed(); }), platform::kCtrlBreakExitCode);
 }
 
 TEST(InputQueue, LosingTheFocusReleasesHeldKeysAndButtons) {
