@@ -66,13 +66,20 @@ bool MatchesPatternList() {
       [](const platform::String255& pattern) { return MatchName(pattern, Walker.memberName); });
 }
 
-// Copies the member's compressed bytes. Where the file ends first, the member
-// ends there too rather than being padded out with FFh bytes to its stated size.
+// Copies the member's compressed bytes, as many as its header states. Where the
+// file ends first, each byte read past the end is the end marker, whose low byte
+// FFh is what lands: the member is completed with FFh bytes, and the walk then
+// meets the end of the archive and stops without an error.
 void CopyStored() {
-  while (static_cast<std::int32_t>(ByteSource.memberBytesLeft) > 0 && !OutputSink.destinationFull) {
-    const std::uint16_t byte = ReadMemberByte();
-    if (byte == kEndOfData) return;
-    WriteOutput(static_cast<std::uint8_t>(byte));
+  ByteSourceState& s = ByteSource;
+  while (static_cast<std::int32_t>(s.memberBytesLeft) > 0 && !OutputSink.destinationFull) {
+    if (s.endOfArchive) {
+      // The same FFh without the empty block read each further byte would cost.
+      --s.memberBytesLeft;
+      WriteOutput(kEndOfData & 0xFF);
+      continue;
+    }
+    WriteOutput(static_cast<std::uint8_t>(ReadMemberByte()));
   }
 }
 

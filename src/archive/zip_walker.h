@@ -50,9 +50,10 @@ extern WalkerState Walker;
 
 // Unpacks every member whose name matches `pattern` (MatchName) into
 // `destination`, in archive order, each member's bytes directly behind those of
-// the one before. Nothing is added, and nothing behind the last byte written is
-// touched. Output that does not fit is dropped: the member stops there and the
-// walk goes on with the next header.
+// the one before. Nothing is added but the FFh bytes that complete a stored
+// member cut short by the end of the file, and nothing behind the last byte
+// written is touched. Output that does not fit is dropped: the member stops
+// there and the walk goes on with the next header.
 void ExtractMembers(std::string_view archiveName, std::string_view pattern,
                     std::span<std::uint8_t> destination);
 

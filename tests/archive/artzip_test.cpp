@@ -112,6 +112,16 @@ TEST_F(ArtzipTest, DamageGivesAMessageAndAnExitCode) {
   EXPECT_EQ(Artzip("t shelf/MISSING.ZIP").exitCode, 2);
 }
 
+// The walker completes a stored member that the end of the file cuts short
+// with FFh bytes up to its stated size; artzip's CRC-32 check finds it damaged.
+TEST_F(ArtzipTest, AStoredMemberCutShortFailsItsCrcCheck) {
+  const Bytes whole = tools::WriteZip({{.name = "NOTE.TXT", .data = Bytes(100, 'n')}});
+  WriteFile("shelf/CUT.ZIP", Bytes(whole.begin(), whole.begin() + 30 + 8 + 60));
+  const ArtzipRun run = Artzip("t shelf/CUT.ZIP");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("CRC-32"), std::string::npos) << run.err;
+}
+
 TEST_F(ArtzipTest, UsageHelpAndVersion) {
   const ArtzipRun help = Artzip("--help");
   EXPECT_EQ(help.exitCode, 0);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/memory_pool.h"
-#include "platform/program.h"
 #include "platform/video_bios.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/support/exit_code.h"
 #include "tools/zip/zip_writer.h"
 
 namespace archive_test {
@@ -143,12 +143,28 @@ TEST_F(ZipWalkerTest, ASkippedLastMemberWithoutCentralDirectoryEndsTheWalkQuietl
   EXPECT_EQ(result.output, Text("abc"));
 }
 
-TEST_F(ZipWalkerTest, AStoredMemberCutShortKeepsWhatTheFileHolds) {
-  const Bytes archive = WriteZip({Stored("A.TXT", "abcdefgh")});
-  const Extraction result = Extract(WithoutCentralDirectory(archive, 35 + 5), "A.TXT");
+// What the file lacks is made up of FFh bytes up to the stated size, and the
+// walk ends there quietly: the member after the cut one is never reached.
+TEST_F(ZipWalkerTest, AStoredMemberCutShortIsCompletedWithFFhBytes) {
+  const Bytes archive = WriteZip({Stored("A.TXT", "abcdefgh"), Stored("A.TXT", "next")});
+  const Bytes cut = WithoutCentralDirectory(archive, 35 + 5);
+  const Extraction result = Extract(cut, "A.TXT");
   EXPECT_FALSE(result.exitCode);
-  EXPECT_EQ(result.output, Text("abcde"));
+  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.output, Text("abcde\xFF\xFF\xFF"));
   EXPECT_TRUE(result.tailUntouched);
+
+  // The padding stops at the end of the destination, as the member's bytes do.
+  EXPECT_EQ(Extract(cut, "A.TXT", 6).output, Text("abcde\xFF"));
+  // A member that states far more than the destination holds: FFh bytes up to
+  // the destination's end, and no more.
+  Bytes huge = cut;
+  huge[18] = 0xFF;  // compressed size 7FFFh
+  huge[19] = 0x7F;
+  const Extraction filled = Extract(huge, "A.TXT");
+  EXPECT_FALSE(filled.exitCode);
+  ASSERT_EQ(filled.output.size(), kArticleBufferSize);
+  EXPECT_EQ(filled.output[kArticleBufferSize - 1], 0xFF);
 }
 
 TEST_F(ZipWalkerTest, OutputStopsAtTheDestinationsEndAndTheWalkGoesOn) {
@@ -166,12 +182,8 @@ TEST_F(ZipWalkerTest, OutputStopsAtTheDestinationsEndAndTheWalkGoesOn) {
 }
 
 TEST_F(ZipWalkerTest, MissingArchiveEndsWithARunTimeError) {
-  try {
-    archive::ExtractMembers("NOPE.ZIP", "A.TXT", {});
-    FAIL() << "the program went on";
-  } catch (const platform::ProgramHalt& halt) {
-    EXPECT_EQ(halt.exitCode, 103);
-  }
+  EXPECT_EQ(test_support::ExitCodeOf([] { archive::ExtractMembers("NOPE.ZIP", "A.TXT", {}); }),
+            103);
 }
 
 TEST_F(ZipWalkerTest, BuffersAndTablesGoBackToThePool) {
