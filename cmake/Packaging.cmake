@@ -23,7 +23,8 @@ function(quintaro_gzip source copy)
 endfunction()
 
 # --- man pages ------------------------------------------------------------------
-set(man_sources man/quintaro.6 man/quintaro-headless.6 man/artzip.1 man/mkissue.1)
+set(man_sources man/quintaro.6 man/quintaro-headless.6 man/artzip.1 man/mkissue.1
+                man/quintaro-export.1)
 set(gzipped)
 foreach(page IN LISTS man_sources)
   get_filename_component(name ${page} NAME)

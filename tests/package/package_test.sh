@@ -3,11 +3,13 @@
 # temporary root, nothing installed:
 #   - its name is quintaro_VERSION_ARCH.deb, and its dependencies were computed
 #     (the SDL and C++ libraries the programs link, with versions);
-#   - it holds the four programs, the sample issue, the gzipped man pages, the
+#   - it holds the five programs, the sample issue, the gzipped man pages, the
 #     desktop entry, the icon, the metainfo and the copyright;
 #   - the unpacked quintaro-headless tours the unpacked sample issue with the
 #     same frames, console, printer bytes and exit as the build's own on the
 #     build's issue;
+#   - the unpacked quintaro-export writes the unpacked issue's edition, the same
+#     texts as the build's edition of the build's issue;
 #   - lintian finds no error in it (its warnings are shown);
 #   - the unpacked quintaro, started with no argument from an empty folder
 #     under Xvfb, opens the installed sample issue: its menu is the headless
@@ -51,10 +53,12 @@ grep -q "^ Version: $version\$" "$work/info" || fail "the package's version is n
 # --- files -----------------------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
 for file in usr/bin/quintaro usr/bin/quintaro-headless usr/bin/artzip usr/bin/mkissue \
+  usr/bin/quintaro-export \
   usr/share/quintaro/issue/ART.ZIP usr/share/quintaro/issue/GFX.DAT \
   usr/share/quintaro/issue/GFX.FAT usr/share/quintaro/issue/NFO.COM \
   usr/share/man/man6/quintaro.6.gz usr/share/man/man6/quintaro-headless.6.gz \
   usr/share/man/man1/artzip.1.gz usr/share/man/man1/mkissue.1.gz \
+  usr/share/man/man1/quintaro-export.1.gz \
   usr/share/applications/quintaro.desktop usr/share/icons/hicolor/128x128/apps/quintaro.png \
   usr/share/metainfo/quintaro.metainfo.xml usr/share/doc/quintaro/copyright; do
   grep -qx "./$file" "$work/files" || fail "the package lacks /$file"
@@ -85,6 +89,16 @@ for capture in frames.txt console.txt printer.bin runs.txt exit.txt; do
   cmp -s "$work/unpacked/$capture" "$work/built/$capture" ||
     fail "the unpacked tour's $capture differs from the build's"
 done
+
+# --- the unpacked export on the unpacked issue -------------------------------------
+built_edition=$(dirname "$issue")/edition
+"$root/usr/bin/quintaro-export" "$root/usr/share/quintaro/issue" "$work/edition" >/dev/null 2>&1 ||
+  fail "the unpacked quintaro-export failed"
+for text in "$built_edition"/*.txt; do
+  cmp -s "$text" "$work/edition/$(basename "$text")" ||
+    fail "the unpacked export's $(basename "$text") differs from the build's edition"
+done
+[[ -f $built_edition/index.txt ]] || fail "no build edition in $built_edition to compare with"
 
 # --- lintian -------------------------------------------------------------------------
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
