@@ -1,9 +1,11 @@
 // What the two threads of the window host hand each other. The main thread owns
 // SDL: the events, the window, the renderer and presenting. The emulated PC runs
 // on a thread of its own and touches only its own state. Everything that crosses
-// goes through here, under one lock. The PC's thread wakes the main thread by
-// pushing an SDL event (which SDL allows from any thread); the main thread never
-// wakes the PC's, which looks here at every idle.
+// while the program runs goes through here, under one lock; besides, both read
+// the settings (fixed before the PC starts) and the signal flag (endings.h).
+// The PC's thread wakes the main thread by pushing an SDL event (which SDL
+// allows from any thread); the main thread wakes the PC's, asleep in its idle,
+// when it sends input or asks for the close (a condition variable).
 #pragma once
 
 #include <chrono>
