@@ -24,7 +24,7 @@ constexpr std::uint16_t kFirstTitleRow = 40;  // the title of line n sits at 40 
 constexpr std::uint16_t kTitlePitch = 18;
 // A page turn wipes the rows of the five titles, 58 to 178, across the screen.
 constexpr std::uint16_t kTitleAreaTop = kFirstTitleRow + kTitlePitch;
-constexpr std::uint16_t kTitleAreaRows = 120;
+constexpr std::uint16_t kTitleAreaBelowTop = 120;  // a line's length: rows past its top
 // A click below this row turns the page, whatever its column: "- MORE -" is there.
 constexpr std::uint16_t kPageTurnRow = 180;
 constexpr std::uint16_t kMoreColumn = 96;  // "- MORE -" centred in the large font
@@ -45,7 +45,7 @@ void BlackOutKeepingTarget() {
 
 void WipeTitleArea() {
   for (std::uint16_t x = 0; x < graphics::kScreenWidth; ++x)
-    graphics::DrawVerticalLine(x, kTitleAreaTop, 0, kTitleAreaRows);
+    graphics::DrawVerticalLine(x, kTitleAreaTop, 0, kTitleAreaBelowTop);
 }
 
 void OpenArticle() {
