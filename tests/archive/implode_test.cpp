@@ -169,9 +169,7 @@ TEST(ImplodeTest, TreesThatDescribeNoCodeAreDamage) {
 }
 
 // The system's unzip and 7-Zip, where installed, read every mode.
-class ImplodeCrossCheckTest : public ArchiveTest {};
-
-TEST_F(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
+TEST(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
   SKIP_WITHOUT_UNZIP();
   std::vector<tools::ZipEntry> entries;
   for (const Mode& mode : kModes) {
@@ -186,7 +184,8 @@ TEST_F(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
                        .method = tools::kMethodImploded,
                        .flags = tools::ImplodeFlags(mode.options)});
   }
-  const std::string path = zip_test::WriteTempArchive(tools::WriteZip(entries), "imploded");
+  const test_support::TempFolder folder;
+  const std::string path = zip_test::WriteTempArchive(folder, tools::WriteZip(entries));
   const zip_test::CommandResult unzip = zip_test::UnzipTest(path);
   EXPECT_EQ(unzip.exitCode, 0) << zip_test::AsText(unzip.output);
   for (const tools::ZipEntry& entry : entries) {
