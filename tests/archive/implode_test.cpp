@@ -132,7 +132,8 @@ TEST(ImplodeTest, CopiesEndingAtTheOutputRingsEdgeAndReadingAcrossIt) {
   for (const Mode& mode : kModes) {
     SCOPED_TRACE(mode.name);
     const Bytes data = RingEdgeInput(mode.options);
-    const Exploded exploded = Explode(tools::Implode(data, mode.options), mode.options, data.size());
+    const Exploded exploded =
+        Explode(tools::Implode(data, mode.options), mode.options, data.size());
     EXPECT_EQ(exploded.result.damage, "");
     EXPECT_EQ(exploded.result.written, data.size());
     EXPECT_TRUE(exploded.output == data);
