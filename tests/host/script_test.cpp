@@ -96,6 +96,19 @@ TEST(ScriptTest, ParsesARecord) {
   EXPECT_FALSE(ParseScript("sync\n").noMouse);
 }
 
+// The largest value of each bounded field is still taken, on either axis.
+TEST(ScriptTest, TheLastValueWithinEachLimitIsTaken) {
+  const Script script =
+      ParseScript("pointer 32767 0\npointer 0 32767\nwait 4294967295\nat 4294967295.999999\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.commands.size(), 4u);
+  const auto& c = script.commands;
+  EXPECT_EQ(std::pair(c[0].x, c[0].y), std::pair(32767u, 0u));
+  EXPECT_EQ(std::pair(c[1].x, c[1].y), std::pair(0u, 32767u));
+  EXPECT_EQ(c[2].milliseconds, 4294967295u);
+  EXPECT_EQ(c[3].moment, 4'294'967'295'999'999u);
+}
+
 TEST(ScriptTest, KeysOfARecordReadBackAsTheyWereWritten) {
   for (const std::uint16_t code :
        {0x01, 0x1D, 0x1E, 0x0B, 0x2A, 0x29, 0x3B, 0x58, 0x7F, 0xE01D, 0xE046, 0xE048, 0xE051}) {
@@ -178,6 +191,10 @@ TEST(ScriptTest, ReportsTheFirstBadLineAndKeepsNoCommands) {
       {"down 0x1G\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
       {"pointer 5\n", "line 1: pointer needs a driver position X Y"},
       {"pointer 40000 5\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 5 40000\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 32768 0\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 0 32768\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 1 2 3\n", "line 1: pointer needs a driver position X Y"},
       {"close now\n", "line 1: close takes nothing after it"},
       {"locks ncs\nsync\nlocks NCS\n", "line 3: locks must come before every other command"},
       {"sync\nno-mouse\n", "line 2: no-mouse must come before every other command"},
