@@ -289,6 +289,26 @@ TEST_F(ArtzipTest, SizesAfterTheDataComeFromTheCentralDirectory) {
   }
 }
 
+// The end record, which leads to the central directory, is found behind a
+// comment of any length up to the longest its 16-bit field can state, where
+// the record lies at the very start of the stretch that is searched.
+TEST_F(ArtzipTest, TheCentralDirectoryIsFoundBehindAnArchiveCommentOfAnyLength) {
+  const Bytes plain = tools::WriteZip(
+      {{.name = "FIRST.TXT", .data = {'a'}},
+       {.name = "STREAM.TXT", .data = text_, .method = 1, .flags = tools::kSizesAfterDataFlag}});
+  for (const std::size_t length : {std::size_t{1}, std::size_t{65535}}) {
+    SCOPED_TRACE(length);
+    Bytes archive = plain;
+    archive[archive.size() - 2] = static_cast<std::uint8_t>(length);
+    archive[archive.size() - 1] = static_cast<std::uint8_t>(length >> 8);
+    archive.resize(archive.size() + length, 'c');
+    WriteFile("shelf/COMMENT.ZIP", archive);
+    const ArtzipRun test = Artzip("t shelf/COMMENT.ZIP");
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_NE(test.out.find("2 members, 0 damaged"), std::string::npos) << test.out;
+  }
+}
+
 // Without the central directory nothing says where such a member ends: the
 // walk stops there, said so, rather than reading its data as headers.
 TEST_F(ArtzipTest, SizesAfterTheDataWithoutACentralDirectoryStopTheWalk) {
