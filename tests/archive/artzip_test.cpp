@@ -2,6 +2,7 @@
 // in a directory other than the current one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,22 @@ class ArtzipTest : public ArchiveTest {
 
   Bytes text_;
 };
+
+// Raw deflated data, without zlib's header and trailer, as a ZIP member holds
+// it. Level 0 keeps the bytes in stored blocks, five bytes of header a block.
+Bytes Deflated(const Bytes& data, int level) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
 
 TEST_F(ArtzipTest, ListsTheMembers) {
   const ArtzipRun run = Artzip("l shelf/OLD.ZIP");
@@ -214,6 +231,39 @@ TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
   EXPECT_FALSE(fs::exists("hides/HIDDEN.TXT"));
 }
 
+// Bytes behind a member's data but inside its stated compressed size are
+// reported whichever decoder leaves them: bytes its last read took but the
+// data did not need, or bytes it never read, as when deflated data ends
+// exactly where one of inflate's 16 KiB reads does. (Shrunk data has no end
+// but its last code, so such bytes unpack as more codes.)
+TEST_F(ArtzipTest, BytesLeftAfterAMembersDataAreReported) {
+  const Bytes after = {'P', 'K', 0, 0, 'l', 'e', 'f', 't'};
+  const Bytes chunk = zip_test::RandomBytes(16384 - 5, 256, 6);
+  const Bytes chunkDeflated = Deflated(chunk, 0);
+  ASSERT_EQ(chunkDeflated.size(), 16384u);
+  const std::uint16_t implodeFlags = tools::ImplodeFlags({.bigWindow = true, .literalTree = true});
+  std::vector<tools::ZipEntry> entries = {
+      RawMember("REDUCED.TXT", 5, tools::Compress(5, text_), text_),
+      RawMember("IMPLODED.TXT", 6, tools::Compress(6, text_, implodeFlags), text_),
+      RawMember("DEFLATED.TXT", 8, Deflated(text_, 9), text_),
+      RawMember("CHUNK.BIN", 8, chunkDeflated, chunk)};
+  entries[1].flags = implodeFlags;
+  for (tools::ZipEntry& entry : entries)
+    entry.rawData->insert(entry.rawData->end(), after.begin(), after.end());
+  entries.push_back({.name = "LAST.TXT", .data = {'z'}});
+  WriteFile("shelf/AFTER.ZIP", tools::WriteZip(entries));
+
+  const ArtzipRun test = Artzip("t shelf/AFTER.ZIP");
+  EXPECT_EQ(test.exitCode, 1);
+  EXPECT_NE(test.out.find("5 members, 4 damaged"), std::string::npos) << test.out;
+  EXPECT_NE(test.out.find("OK  LAST.TXT"), std::string::npos) << test.out;
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+    EXPECT_NE(test.err.find("artzip: " + entries[i].name + ": 8 compressed bytes not used\n"),
+              std::string::npos)
+        << test.err;
+  }
+}
+
 // Members whose CRC-32 and sizes follow their data (flag bit 3), each method
 // and both forms of the data descriptor, between ordinary members: every
 // command takes them from the central directory and goes on behind the
@@ -246,6 +296,26 @@ TEST_F(ArtzipTest, SizesAfterTheDataComeFromTheCentralDirectory) {
   for (const tools::ZipEntry& entry : entries) {
     EXPECT_EQ(Read(fs::path("out") / entry.name), std::string(entry.data.begin(), entry.data.end()))
         << entry.name;
+  }
+}
+
+// The end record, which leads to the central directory, is found behind a
+// comment of any length up to the longest its 16-bit field can state, where
+// the record lies at the very start of the stretch that is searched.
+TEST_F(ArtzipTest, TheCentralDirectoryIsFoundBehindAnArchiveCommentOfAnyLength) {
+  const Bytes plain = tools::WriteZip(
+      {{.name = "FIRST.TXT", .data = {'a'}},
+       {.name = "STREAM.TXT", .data = text_, .method = 1, .flags = tools::kSizesAfterDataFlag}});
+  for (const std::size_t length : {std::size_t{1}, std::size_t{65535}}) {
+    SCOPED_TRACE(length);
+    Bytes archive = plain;
+    archive[archive.size() - 2] = static_cast<std::uint8_t>(length);
+    archive[archive.size() - 1] = static_cast<std::uint8_t>(length >> 8);
+    archive.resize(archive.size() + length, 'c');
+    WriteFile("shelf/COMMENT.ZIP", archive);
+    const ArtzipRun test = Artzip("t shelf/COMMENT.ZIP");
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_NE(test.out.find("2 members, 0 damaged"), std::string::npos) << test.out;
   }
 }
 

@@ -109,6 +109,37 @@ TEST(ImplodeTest, EveryInputComesBackInEveryMode) {
   }
 }
 
+// The decoder gathers its output in a 64 KiB ring, which wraps independently
+// of the window. Bytes that repeat what lies one window back (the farthest a
+// copy reaches) after a lead-in of random ones make the encoder copy the
+// longest length again and again from the lead-in's end on; the lead-in's
+// length lines those copies up so that one ends exactly at the ring's end,
+// and the ones behind it read back across that end.
+Bytes RingEdgeInput(const tools::ImplodeOptions& options) {
+  constexpr std::size_t kRingSize = std::size_t{1} << 16;
+  const std::size_t window = options.bigWindow ? 8192 : 4096;
+  const std::size_t longest = (options.literalTree ? 3 : 2) + 63 + 255;
+  const std::size_t leadIn = window + (kRingSize - window) % longest;
+  Bytes data = zip_test::RandomBytes(leadIn, 256, 21);
+  // A last lead-in byte equal to the one a window before it would start the
+  // copies a byte early.
+  if (data[leadIn - 1] == data[leadIn - 1 - window]) data[leadIn - 1] ^= 1;
+  while (data.size() < 2 * kRingSize + window) data.push_back(data[data.size() - window]);
+  return data;
+}
+
+TEST(ImplodeTest, CopiesEndingAtTheOutputRingsEdgeAndReadingAcrossIt) {
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    const Bytes data = RingEdgeInput(mode.options);
+    const Exploded exploded =
+        Explode(tools::Implode(data, mode.options), mode.options, data.size());
+    EXPECT_EQ(exploded.result.damage, "");
+    EXPECT_EQ(exploded.result.written, data.size());
+    EXPECT_TRUE(exploded.output == data);
+  }
+}
+
 TEST(ImplodeTest, RepeatsShrinkTheData) {
   const Bytes text = zip_test::Text(50000, 4);
   for (const Mode& mode : kModes) {
@@ -169,9 +200,7 @@ TEST(ImplodeTest, TreesThatDescribeNoCodeAreDamage) {
 }
 
 // The system's unzip and 7-Zip, where installed, read every mode.
-class ImplodeCrossCheckTest : public ArchiveTest {};
-
-TEST_F(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
+TEST(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
   SKIP_WITHOUT_UNZIP();
   std::vector<tools::ZipEntry> entries;
   for (const Mode& mode : kModes) {
@@ -186,7 +215,8 @@ TEST_F(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
                        .method = tools::kMethodImploded,
                        .flags = tools::ImplodeFlags(mode.options)});
   }
-  const std::string path = zip_test::WriteTempArchive(tools::WriteZip(entries), "imploded");
+  const test_support::TempFolder folder;
+  const std::string path = zip_test::WriteTempArchive(folder, tools::WriteZip(entries));
   const zip_test::CommandResult unzip = zip_test::UnzipTest(path);
   EXPECT_EQ(unzip.exitCode, 0) << zip_test::AsText(unzip.output);
   for (const tools::ZipEntry& entry : entries) {

@@ -58,6 +58,14 @@ std::string CheckEdition(const std::filesystem::path& edition) {
   return code == 0 ? std::string() : "checker exit " + std::to_string(code) + "\n" + text;
 }
 
+std::string PageTexts(const std::filesystem::path& page) {
+  const std::filesystem::path texts = page.string() + ".texts";
+  Run(Quoted(QUINTARO_PYTHON) + " " + Quoted(QUINTARO_PAGE_TEXTS) + " " + Quoted(page) + " >" +
+          Quoted(texts),
+      texts.string() + ".errors");
+  return test_support::ReadFileText(texts) + test_support::ReadFileText(texts.string() + ".errors");
+}
+
 std::string FolderListing(const std::filesystem::path& folder) {
   std::vector<std::string> entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {

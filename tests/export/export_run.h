@@ -28,6 +28,12 @@ void RunHeadless(const std::filesystem::path& issue, const std::string& script,
 // every link); empty when it finds nothing wrong, else its report.
 std::string CheckEdition(const std::filesystem::path& edition);
 
+// What an HTML5 parser reads of a page's text (page_texts.py): "kind: text"
+// lines for its title, headings, links, marked spans, preformatted blocks and
+// pictures' alternative texts, or "parse error: ..." when it does not parse
+// without one.
+std::string PageTexts(const std::filesystem::path& page);
+
 // The folder's files, relative, sorted, each with its size: "a.txt 12".
 std::string FolderListing(const std::filesystem::path& folder);
 

@@ -88,6 +88,7 @@ constexpr std::string_view kTour =
     "key p\n"
     "key p\n"
     "click right\n"
+    "click middle\n"
     "wait 700\n"
     "press left\n"
     "mouse 304 184\n"

@@ -96,6 +96,24 @@ TEST(ScriptTest, ParsesARecord) {
   EXPECT_FALSE(ParseScript("sync\n").noMouse);
 }
 
+// The last value within each bound is still taken: on either axis, and at
+// either end of the E0-prefixed scan codes.
+TEST(ScriptTest, TheLastValueWithinEachLimitIsTaken) {
+  const Script script = ParseScript(
+      "pointer 32767 0\npointer 0 32767\nwait 4294967295\nat 4294967295.999999\n"
+      "down 0x7F\ndown 0xE001\nup 0xE07F\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.commands.size(), 7u);
+  const auto& c = script.commands;
+  EXPECT_EQ(std::pair(c[0].x, c[0].y), std::pair(32767u, 0u));
+  EXPECT_EQ(std::pair(c[1].x, c[1].y), std::pair(0u, 32767u));
+  EXPECT_EQ(c[2].milliseconds, 4294967295u);
+  EXPECT_EQ(c[3].moment, 4'294'967'295'999'999u);
+  EXPECT_EQ(c[4].scanCode, 0x7Fu);
+  EXPECT_EQ(c[5].scanCode, 0xE001u);
+  EXPECT_EQ(c[6].scanCode, 0xE07Fu);
+}
+
 TEST(ScriptTest, KeysOfARecordReadBackAsTheyWereWritten) {
   for (const std::uint16_t code :
        {0x01, 0x1D, 0x1E, 0x0B, 0x2A, 0x29, 0x3B, 0x58, 0x7F, 0xE01D, 0xE046, 0xE048, 0xE051}) {
@@ -175,9 +193,15 @@ TEST(ScriptTest, ReportsTheFirstBadLineAndKeepsNoCommands) {
       {"down 0x0\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
       {"down 0x80\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
       {"down 0xE100\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"down 0xE000\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
+      {"up 0xE080\n", "line 1: up needs one key: a key name or a scan code such as 0x1D"},
       {"down 0x1G\n", "line 1: down needs one key: a key name or a scan code such as 0x1D"},
       {"pointer 5\n", "line 1: pointer needs a driver position X Y"},
       {"pointer 40000 5\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 5 40000\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 32768 0\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 0 32768\n", "line 1: pointer needs a driver position X Y"},
+      {"pointer 1 2 3\n", "line 1: pointer needs a driver position X Y"},
       {"close now\n", "line 1: close takes nothing after it"},
       {"locks ncs\nsync\nlocks NCS\n", "line 3: locks must come before every other command"},
       {"sync\nno-mouse\n", "line 2: no-mouse must come before every other command"},

@@ -88,6 +88,10 @@ TEST(TranslateKey, UsLayoutUnderShiftLockAndControlStates) {
       {0xE01D, 0, std::nullopt},
       {0x02, kCtrlBit, std::nullopt},
       {0x7F, 0, std::nullopt},
+      // just past the keypad's table, plain and grey (SysRq)
+      {0x54, 0, std::nullopt},
+      {0x54, kNum, std::nullopt},
+      {0xE054, 0, std::nullopt},
       {0xE123, 0, std::nullopt},
   };
   for (const TranslationCase& c : cases) {

@@ -5,8 +5,9 @@
 #     Ctrl+F5 screenshots on the way;
 #   - the record replayed by quintaro-headless gives every screenshot's frame
 #     hash, the printer bytes and the exit code of the window;
-#   - the record replayed in the window (--replay) ends as the tour did and
-#     prints the same bytes;
+#   - the record replayed in the window (--replay) ends as the tour did,
+#     prints the same bytes and, recorded again, gives every input at the
+#     moment the record gave it;
 #   - a key during a replay takes over: the rest of the record is dropped, and
 #     the person's next key acts as it did in the tour;
 #   - a record with a bad line is refused with the line's number, and one that
@@ -110,12 +111,22 @@ done
   fail "the replayed printer bytes differ from the window's printout"
 
 # --- the record replayed in the window, to its end ----------------------------
+# Every input of a record with its moment, one "MOMENT INPUT" line each: the
+# screenshots, which a replay does not take, left out.
+inputs_of() {
+  awk '/^at / { moment = $2; next } /^(down|up|pointer|press|release|printer|close)( |$)/ { print moment, $0 }' "$1"
+}
 export XDG_DATA_HOME=$work/data-replay
-start_reader "$quintaro" --verbose --replay "$record" "$issue"
+start_reader "$quintaro" --verbose --replay "$record" --record "$work/replay.record" "$issue"
 wait_reader 0 "the replay in the window"
 grep -q 'the replay is over' "$log" || fail "the replay did not say it was over"
 [[ $(cat "$XDG_DATA_HOME"/quintaro/printouts/*.prn 2>/dev/null | sha256sum) == "$tour_prints" ]] ||
   fail "the replay in the window printed other bytes"
+[[ -s $work/replay.record ]] && [[ $(inputs_of "$record") ]] ||
+  fail "the tour or its replay in the window recorded no input"
+diff <(inputs_of "$record") <(inputs_of "$work/replay.record") >"$work/moments.diff" ||
+  fail "the replay in the window, recorded again, gave other inputs or moments than the record:
+$(head -20 "$work/moments.diff")"
 
 # --- a key takes over ----------------------------------------------------------
 # A record whose only input is an hour away: the reader waits in the menu.

@@ -34,6 +34,9 @@ TEST(InputQueue, AClickWhosePressAndReleaseComeTogetherIsSeenDownForTwoPolls) {
   EXPECT_EQ(Buttons(), 1);
   EXPECT_EQ(queue.Deliver(true), 0);
   EXPECT_EQ(Buttons(), 1);
+  // Idles that do not poll for input (a wait for the retrace) do not count.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(queue.Deliver(false), 0);
+  EXPECT_EQ(Buttons(), 1);
   // The screenshot and the key behind the release wait with it, so the order
   // stays the page's: the screenshot is of the screen after the click.
   EXPECT_EQ(queue.TakeScreenshotRequests(), 0);
@@ -57,6 +60,23 @@ TEST(InputQueue, KeysGoByPhysicalPositionAndCtrlPauseIsBreak) {
   queue.Push({EventKind::Key, kUsagePause, 1, 1});
   queue.Deliver(true);
   EXPECT_EQ(test_support::ExitCodeOf([] { platform::KeyPressed(); }), platform::kCtrlBreakExitCode);
+}
+
+// A key event whose usage lies outside the table of held keys, at either end,
+// is passed over and touches nothing.
+TEST(InputQueue, UsagesOutsideTheKeyTableChangeNothing) {
+  fake_host::Reset();
+  InputQueue queue;
+  queue.Push({EventKind::Pointer, 100, 50, 1});
+  for (const int usage : {-1, 0, 256, 257}) {
+    queue.Push({EventKind::Key, usage, 1});
+    queue.Push({EventKind::Key, usage, 0});
+  }
+  EXPECT_EQ(queue.Deliver(true), 9);
+  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_TRUE(queue.Pointer().known);
+  EXPECT_TRUE(queue.Pointer().over);
+  EXPECT_EQ(queue.Pointer().x, 100);
 }
 
 TEST(InputQueue, LosingTheFocusReleasesHeldKeysAndButtons) {
