@@ -28,9 +28,13 @@ std::string Expand(const std::uint8_t* data, std::size_t size) {
   const bool repeated = (data[0] & kRepeatMark) == kRepeatMark;
   const std::size_t wanted = repeated ? std::size_t{1} << (data[0] & ~kRepeatMark) : 1;
   const std::size_t repeats = std::min(wanted, kLongestText / unit.size());
-  std::string text;
-  text.reserve(repeats * unit.size());
-  for (std::size_t i = 0; i < repeats; ++i) text.append(unit);
+  // Doubled, not appended a copy at a time: megabytes of a one-byte unit
+  // would otherwise cost the harness more than the parse.
+  const std::size_t length = repeats * unit.size();
+  std::string text(unit);
+  text.reserve(length);
+  while (text.size() * 2 <= length) text.append(text);
+  text.append(text, 0, length - text.size());
   return text;
 }
 
