@@ -52,7 +52,7 @@ void WriteArchiveSeeds(const fs::path& folder) {
   for (std::uint16_t method = 0; method <= 5; ++method) {
     const std::vector<tools::ZipEntry> entries = {
         {.name = "A.TXT", .data = text, .method = method},
-        {.name = "TEXT/B.BIN", .data = noise, .method = method}};
+        {.name = "TEXT/B.BIN", .data = noise, .method = method, .pathName = true}};
     Write(folder / ("method" + std::to_string(method)), tools::WriteZip(entries));
     Write(folder / ("method" + std::to_string(method) + "_plain"),
           AskingForOneName(tools::WriteZip(entries)));

@@ -4,9 +4,10 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 
 #include "apps/artzip/archive_kind.h"
 #include "apps/artzip/central_directory.h"
@@ -14,11 +15,11 @@
 #include "apps/artzip/member_paths.h"
 #include "apps/artzip/methods/explode.h"
 #include "apps/artzip/methods/inflate.h"
-#include "apps/artzip/printable_name.h"
 #include "archive/byte_source.h"
 #include "archive/name_match.h"
 #include "archive/zip_walker.h"
 #include "platform/console.h"
+#include "printable/printable_text.h"
 #include "tools/zip/zip_format.h"
 
 namespace artzip {
@@ -80,7 +81,7 @@ std::string Obstacle() {
 
 void ReportDamage(const std::string& what) {
   ForwardConsole();
-  std::fprintf(stderr, "artzip: %s: %s\n", PrintableName(Name()).c_str(), what.c_str());
+  std::fprintf(stderr, "artzip: %s: %s\n", printable::PrintableText(Name()).c_str(), what.c_str());
   ++Artzip.damagedMembers;
 }
 
@@ -162,16 +163,21 @@ Decoded Decode(MemberOutput& output) {
           .damage = result.damage};
 }
 
+struct Unpacked {
+  std::string damage;      // empty when the member is good
+  bool bytesGood = false;  // its size and CRC-32 check out, whatever else is wrong
+};
+
 // Unpacks the current member, whose obstacle must have been checked, into
-// `file` (null: only checked); returns what is wrong with it, or nothing. One
-// byte more than the stated size shows output that runs past it.
-std::string Unpack(std::FILE* file, std::string_view fileName) {
+// `file` (null: only checked). One byte more than the stated size shows output
+// that runs past it.
+Unpacked Unpack(std::FILE* file, std::string_view fileName) {
   MemberOutput output(file, StatedOutput(Header()) + 1);
   const Decoded decoded = Decode(output);
   ForwardConsole();
   char text[96];
-  if (!decoded.damage.empty()) return decoded.damage;
-  if (output.WriteFailed()) return "cannot write " + std::string(fileName);
+  if (!decoded.damage.empty()) return {.damage = decoded.damage};
+  if (output.WriteFailed()) return {.damage = "cannot write " + std::string(fileName)};
   if (output.Size() > Header().uncompressedSize) {
     std::snprintf(text, sizeof text, "unpacks to more than the stated %" PRIu32 " bytes",
                   Header().uncompressedSize);
@@ -183,10 +189,11 @@ std::string Unpack(std::FILE* file, std::string_view fileName) {
                   Header().crc32);
   } else if (decoded.unusedBytes > 0) {
     std::snprintf(text, sizeof text, "%" PRIu64 " compressed bytes not used", decoded.unusedBytes);
+    return {.damage = text, .bytesGood = true};
   } else {
-    return {};
+    return {.bytesGood = true};
   }
-  return text;
+  return {.damage = text};
 }
 
 // Skips the current member with the reason when it cannot be unpacked; true
@@ -224,7 +231,8 @@ void List() {
                              : 100.0 * (1.0 - double(h.compressedSize) / h.uncompressedSize);
     std::printf("%8" PRIu32 "  %-10s  %8" PRIu32 "  %4.0f%%  %s  %08" PRIx32 "  %s\n",
                 h.uncompressedSize, MethodName(h.method).c_str(), h.compressedSize, ratio,
-                DosDateTime(h.date, h.time).c_str(), h.crc32, PrintableName(Name()).c_str());
+                DosDateTime(h.date, h.time).c_str(), h.crc32,
+                printable::PrintableText(Name()).c_str());
     totalLength += h.uncompressedSize;
     totalPacked += h.compressedSize;
     ++members;
@@ -241,34 +249,46 @@ void Test(const Options& options) {
   while (NextMember()) {
     ++members;
     if (SkippedForObstacle("")) continue;
-    if (const std::string damage = Unpack(nullptr, {}); !damage.empty()) {
+    if (const std::string damage = Unpack(nullptr, {}).damage; !damage.empty()) {
       ReportDamage(damage);
     } else if (!Artzip.quiet) {
-      std::printf("OK  %s\n", PrintableName(Name()).c_str());
+      std::printf("OK  %s\n", printable::PrintableText(Name()).c_str());
     }
   }
   std::printf("%s: %d member%s, %d damaged or not unpacked\n", options.displayName.c_str(), members,
               members == 1 ? "" : "s", Artzip.damagedMembers);
 }
 
-void ExtractFile(const std::filesystem::path& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                             std::fclose);
-  if (file == nullptr) {
+// Unpacks the current member into its file below the target folder, through
+// a temporary file that takes the member's name only when it checks out.
+void ExtractFile(const Options& options, const std::filesystem::path& path) {
+  const std::string shown = printable::PrintableText(path.string());
+  const auto skip = [](const std::string& why) {
     archive::SkipMember();
-    ReportDamage("cannot write " + PrintableName(path.string()) + ", skipped");
-    return;
+    ReportDamage(why + ", skipped");
+  };
+  auto folder = OpenFolderBelow(options.directory, path.parent_path());
+  if (auto* why = std::get_if<std::string>(&folder)) return skip(*why);
+  auto target = MemberTarget::Open(std::move(std::get<FolderHandle>(folder)),
+                                   path.filename().string(), options.rules);
+  if (auto* why = std::get_if<std::string>(&target)) return skip(*why);
+  MemberTarget& member = std::get<MemberTarget>(target);
+  if (!Artzip.quiet) std::printf("%s\n", shown.c_str());
+  Unpacked unpacked = Unpack(member.Stream(), shown);
+  // Bytes whose size and CRC-32 check out take the member's name, even when
+  // compressed bytes were left over; anything else replaces nothing.
+  const auto failed = unpacked.bytesGood ? member.Keep() : member.Drop();
+  if (failed) {
+    const std::string what =
+        unpacked.bytesGood ? "cannot write " + shown + ": " : "its damaged bytes cannot be kept: ";
+    unpacked.damage += (unpacked.damage.empty() ? "" : "; ") + what + *failed;
   }
-  if (!Artzip.quiet) std::printf("%s\n", PrintableName(path.string()).c_str());
-  if (const std::string damage = Unpack(file.get(), PrintableName(path.string()));
-      !damage.empty()) {
-    ReportDamage(damage);
-  }
+  if (!unpacked.damage.empty()) ReportDamage(unpacked.damage);
 }
 
 void Extract(const Options& options) {
+  std::error_code error;
+  std::filesystem::create_directories(options.directory, error);
   while (NextMember()) {
     if (!Wanted(options)) {
       archive::SkipMember();
@@ -282,12 +302,12 @@ void Extract(const Options& options) {
     }
     if (IsDirectoryName(Name())) {
       archive::SkipMember();
-      std::error_code error;
-      std::filesystem::create_directories(options.directory / *path, error);
+      const auto folder = OpenFolderBelow(options.directory, *path);
+      if (const auto* why = std::get_if<std::string>(&folder)) ReportDamage(*why + ", skipped");
       continue;
     }
     if (SkippedForObstacle(", skipped")) continue;
-    ExtractFile(options.directory / *path);
+    ExtractFile(options, *path);
   }
 }
 
@@ -298,7 +318,7 @@ void Print(const Options& options) {
       continue;
     }
     if (SkippedForObstacle(", skipped")) continue;
-    if (const std::string damage = Unpack(stdout, "standard output"); !damage.empty())
+    if (const std::string damage = Unpack(stdout, "standard output").damage; !damage.empty())
       ReportDamage(damage);
   }
   std::fflush(stdout);

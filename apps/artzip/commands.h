@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/artzip/member_target.h"
+
 namespace artzip {
 
 enum class Command { List, Test, Extract, Print };
@@ -26,6 +28,7 @@ struct Options {
   std::string pattern;                    // empty: every member
   std::filesystem::path directory = ".";  // absolute, for Extract
   bool quiet = false;                     // only damage and the summary are reported
+  ExtractRules rules;                     // for Extract
 };
 
 // The exit code. A damaged archive ends the emulated program instead

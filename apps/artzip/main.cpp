@@ -22,12 +22,15 @@ constexpr const char* kUsage =
     "usage: artzip [-q] l ARCHIVE                       list the members\n"
     "       artzip [-q] t ARCHIVE                       unpack every member, check size and "
     "CRC-32\n"
-    "       artzip [-q] x ARCHIVE [PATTERN] [-d DIR]    extract members (all, or those matching) "
+    "       artzip [-q] x ARCHIVE [PATTERN] [-d DIR] [-o] [-k]\n"
+    "                                                   extract members (all, or those matching) "
     "into DIR\n"
     "       artzip [-q] p ARCHIVE PATTERN               write matching members to standard output\n"
     "       artzip --help | --version\n"
     "PATTERN is a DOS file name, * and ? allowed, case ignored (\"*.TXT\", \"NEWS.*\").\n"
     "-q leaves out the line per member and the decoders' console lines.\n"
+    "x never replaces a file unless given -o, and keeps nothing of a damaged member\n"
+    "unless given -k (its bytes as NAME.damaged).\n"
     "Exit codes: 0 all good, 1 some members damaged or not unpacked, 2 the archive\n"
     "cannot be opened or walked, 3 bad usage.\n";
 
@@ -58,6 +61,8 @@ std::optional<artzip::Options> ParseArguments(int argc, char** argv) {
       options.directory = argv[++i];
     } else if (word == "-q") {
       options.quiet = true;
+    } else if ((word == "-o" || word == "-k") && options.command == artzip::Command::Extract) {
+      (word == "-o" ? options.rules.overwrite : options.rules.keepDamaged) = true;
     } else if (!patternGiven && (options.command == artzip::Command::Extract ||
                                  options.command == artzip::Command::Print)) {
       options.pattern = word;
@@ -72,9 +77,16 @@ std::optional<artzip::Options> ParseArguments(int argc, char** argv) {
 
 int RunOnArchive(artzip::Options& options) {
   const std::filesystem::path archive = std::filesystem::absolute(options.displayName);
-  if (std::filesystem::is_directory(archive) || !std::ifstream(archive, std::ios::binary)) {
+  // Only a regular file: a pipe or a device would block the open or never end.
+  std::error_code error;
+  const auto type = std::filesystem::status(archive, error).type();
+  if (type != std::filesystem::file_type::regular || !std::ifstream(archive, std::ios::binary)) {
+    const bool missing = error || type == std::filesystem::file_type::not_found;
     std::fprintf(stderr, "artzip: cannot open %s: %s\n", options.displayName.c_str(),
-                 std::filesystem::is_directory(archive) ? "is a directory" : std::strerror(errno));
+                 type == std::filesystem::file_type::directory ? "is a directory"
+                 : missing                                     ? std::strerror(ENOENT)
+                 : type != std::filesystem::file_type::regular ? "not a regular file"
+                                                               : std::strerror(errno));
     return artzip::kExitArchiveUnusable;
   }
   // The emulated PC opens files by bare name in its current directory, which

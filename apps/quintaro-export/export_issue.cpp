@@ -15,6 +15,7 @@
 #include "host/common/screen_image.h"
 #include "platform/memory.h"
 #include "platform/vga_dac.h"
+#include "printable/printable_text.h"
 
 namespace edition {
 
@@ -81,13 +82,14 @@ bool ReportUnavailable(const Edition& edition) {
   for (const auto& [picture, file] : IssuePictures(edition)) {
     if (picture->problem.empty()) continue;
     std::fprintf(stderr, "quintaro-export: %.*s: unavailable: %s\n", static_cast<int>(file.size()),
-                 file.data(), picture->problem.c_str());
+                 file.data(), printable::PrintableText(picture->problem).c_str());
     allHad = false;
   }
   for (const EditionRow& row : edition.rows) {
     if (row.problem.empty()) continue;
     std::fprintf(stderr, "quintaro-export: row %d, %s: unavailable: %s\n", row.number,
-                 row.title.c_str(), row.problem.c_str());
+                 printable::PrintableText(row.title).c_str(),
+                 printable::PrintableText(row.problem).c_str());
     allHad = false;
   }
   return allHad;
@@ -118,7 +120,8 @@ void WriteIssuePictures(const Edition& edition, OutputFolder& out) {
 
 int ExportIssue(const std::filesystem::path& outDir, Format format) {
   if (const Problem problem = CheckIssueFiles(); !problem.empty()) {
-    std::fprintf(stderr, "quintaro-export: %s\n", Utf8FromCodePage437(problem).c_str());
+    std::fprintf(stderr, "quintaro-export: %s\n",
+                 printable::PrintableText(Utf8FromCodePage437(problem)).c_str());
     return kExitCannotExport;
   }
   const Edition edition = ReadEdition();

@@ -2,13 +2,12 @@
 // input from a script, captures to a folder. See docs/headless.md.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "host/common/recorder.h"
+#include "host/common/script_file.h"
 #include "host/headless/headless_host.h"
 #include "input/mouse.h"
 #include "shell/magazine.h"
@@ -55,27 +54,19 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  text = contents.str();
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return Usage();
 
-  std::string scriptText;
-  if (!options.script.empty() && !ReadFile(options.script, scriptText)) {
-    std::fprintf(stderr, "quintaro-headless: cannot read %s\n", options.script.c_str());
+  host::ScriptFile scriptFile;
+  if (!options.script.empty()) scriptFile = host::ReadScriptFile(options.script);
+  if (!scriptFile.error.empty()) {
+    std::fprintf(stderr, "quintaro-headless: %s\n", scriptFile.error.c_str());
     return kExitUsage;
   }
-  const host::Script script = host::ParseScript(scriptText);
+  const host::Script script = host::ParseScript(scriptFile.text);
   if (!script.error.empty()) {
     std::fprintf(stderr, "quintaro-headless: %s: %s\n", options.script.c_str(),
                  script.error.c_str());

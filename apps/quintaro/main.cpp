@@ -3,9 +3,7 @@
 // installed with it. See man/quintaro.6 and docs/window.md.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +14,7 @@
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/script.h"
+#include "host/common/script_file.h"
 #include "host/sdl/issue_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "input/mouse.h"
@@ -95,11 +94,9 @@ void EchoTextScreen() {
 
 // The record to play back, parsed and checked; a sentence when it cannot be.
 std::variant<host::Script, std::string> ReadPlayback(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return "cannot read " + file.string();
-  host::Script script = host::ParsePlayback(text.str());
+  const host::ScriptFile read = host::ReadScriptFile(file);
+  if (!read.error.empty()) return read.error;
+  host::Script script = host::ParsePlayback(read.text);
   if (!script.error.empty()) return file.string() + ": " + script.error;
   return script;
 }

@@ -90,8 +90,9 @@ void OpenHost(FileHandle& handle, std::string_view name) {
   const auto freeSlot = std::find_if(Files.handles.begin(), Files.handles.end(),
                                      [](const HandleSlot& slot) { return slot.host == nullptr; });
   if (freeSlot == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
-  std::FILE* host = std::fopen(found.path.c_str(), "rb");
-  if (host == nullptr) return SetIoError(DosErrorFromErrno(errno, found.path));
+  std::uint16_t error = 0;
+  std::FILE* host = OpenHostFile(found.path, error);
+  if (host == nullptr) return SetIoError(error);
   *freeSlot = HandleSlot{.host = host, .opening = ++Openings};
   handle = FileHandle{
       .number = static_cast<std::uint16_t>(kFirstFileHandle + (freeSlot - Files.handles.begin())),

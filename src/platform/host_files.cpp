@@ -6,6 +6,11 @@
 // come in lower case); DOS sees them in upper case.
 #include "platform/host_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -75,6 +80,18 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 
 HostFile NotFound(std::uint16_t error) { return {{}, error}; }
 
+// Whether `hostPath`, its links followed, lies in the issue folder (the
+// current directory) or below it.
+bool InsideIssueFolder(const std::string& hostPath) {
+  std::error_code error;
+  const fs::path folder = fs::canonical(fs::current_path(error), error);
+  if (error) return false;
+  const fs::path file = fs::canonical(hostPath, error);
+  if (error) return false;
+  return std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first ==
+         folder.end();
+}
+
 }  // namespace
 
 HostFile FindHostFile(std::string_view dosName) {
@@ -97,6 +114,23 @@ HostFile FindHostFile(std::string_view dosName) {
     here = *search.entry;
   }
   return {here.string(), 0};
+}
+
+std::FILE* OpenHostFile(const std::string& hostPath, std::uint16_t& dosError) {
+  dosError = kErrorFileNotFound;
+  if (!InsideIssueFolder(hostPath)) return nullptr;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer; on a regular file
+  // the flag changes nothing.
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    dosError = DosErrorFromErrno(errno, hostPath);
+    return nullptr;
+  }
+  struct stat status {};
+  std::FILE* file = nullptr;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 std::uint16_t DosErrorFromErrno(int hostErrno, const std::string& hostPath) {

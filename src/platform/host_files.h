@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ struct HostFile {
 // DOS path, and every component below C:\QUINTARO is matched against the host's
 // directory entries without regard to case.
 HostFile FindHostFile(std::string_view dosName);
+
+// Opens the host file that FindHostFile found, for reading. Issues come from
+// strangers, so only a regular file inside the issue folder opens: a FIFO or
+// a device (which would block the open, or never end) and a link that leads
+// out of the folder give the error of a missing file, `dosError`, and null.
+std::FILE* OpenHostFile(const std::string& hostPath, std::uint16_t& dosError);
 
 // The DOS error number for a failed host open (errno). A missing file is 2 when
 // its directory exists and 3 when not.

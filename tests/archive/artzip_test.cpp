@@ -40,8 +40,8 @@ class ArtzipTest : public ArchiveTest {
     WriteFile(
         "shelf/OLD.ZIP",
         tools::WriteZip({{.name = "NEWS.TXT", .data = text, .method = 1},
-                         {.name = "DOCS/READ.ME", .data = text, .method = 4},
-                         {.name = "../ESCAPE.TXT", .data = {'x'}},
+                         {.name = "DOCS/READ.ME", .data = text, .method = 4, .pathName = true},
+                         {.name = "../ESCAPE.TXT", .data = {'x'}, .pathName = true},
                          {.name = "GONE.TXT", .data = {'?'}, .method = 9, .rawData = Bytes{1}}}));
   }
 

@@ -18,8 +18,9 @@ using tools::ZipEntry;
 
 Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 
+// The walker takes any name an archive holds, paths included.
 ZipEntry Stored(std::string name, std::string_view text) {
-  return {.name = std::move(name), .data = Text(text)};
+  return {.name = std::move(name), .data = Text(text), .pathName = true};
 }
 
 class ZipWalkerTest : public ArchiveTest {};

@@ -243,6 +243,25 @@ TEST(HeadlessRunTest, ProgramRunsAndLockLightsAreRecorded) {
   EXPECT_EQ(run.File("locks.txt"), "1500 nCs\n1750 NcS\n");
 }
 
+// The lights change every half second for as long as a script runs: their
+// lines go to locks.txt as they come, not into memory until the end.
+TEST(HeadlessRunTest, LockLightsAreWrittenAsTheRunGoes) {
+  const test_support::TempFolder folder;
+  const Script script = ParseScript("");
+  const HeadlessSettings settings{.outDir = folder.path()};
+  std::string midway;
+  RunHeadless(settings, script, [&] {
+    platform::KeyboardFlags() |= platform::kCapsLockBit;
+    platform::Delay(500);
+    platform::KeyboardStatus();
+    platform::Delay(500);
+    midway = test_support::ReadFileText(folder / "locks.txt");
+    platform::EndProgram(0);
+  });
+  EXPECT_EQ(midway, "500 nCs\n");
+  EXPECT_EQ(test_support::ReadFileText(folder / "locks.txt"), midway);
+}
+
 // Draws where the pointer is in the colour of the last key, and runs a light
 // on the half-second tick: everything a run captures changes with the input.
 [[noreturn]] void Painter() {

@@ -177,18 +177,13 @@ TEST_F(DosFilesTest, AColdStartClosesEveryFileAndTheLimitStillHoldsExactly) {
   EXPECT_EQ(HostFilesOpen(), hostFilesBefore);
 }
 
-// A FIFO has no file position: telling it is a read error, not a position.
-TEST_F(DosFilesTest, FilePosThatTheHostCannotTellIs100) {
+// A FIFO is no file of an issue, even with a writer at its other end (which
+// would have let a blocking open through): it opens as a missing file.
+TEST_F(DosFilesTest, AFifoDoesNotOpenEvenWithAWriter) {
   ASSERT_EQ(mkfifo((dir.path() / "PIPE.DAT").c_str(), 0600), 0);
-  // A writer of our own, so that opening the FIFO for reading does not block.
   const int writer = open((dir.path() / "PIPE.DAT").c_str(), O_RDWR);
   ASSERT_GE(writer, 0);
-  DosFile file;
-  OpenFile(file, "PIPE.DAT");
-  ASSERT_EQ(IoResult(), 0);
-  EXPECT_EQ(FilePos(file), 0);
-  EXPECT_EQ(IoResult(), kErrorDiskRead);
-  CloseFile(file);
+  EXPECT_EQ(OpenError("PIPE.DAT"), kErrorFileNotFound);
   close(writer);
 }
 

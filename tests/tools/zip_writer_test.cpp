@@ -69,10 +69,7 @@ TEST(Crc32, AgreesWithTheBitwiseCrcAtEveryLengthStartAndSplit) {
 TEST(WriteZip, LaysOutHeadersDirectoryAndEndRecord) {
   const std::vector<ZipEntry> entries = {
       {"README.TXT", Bytes("Hello, reader.\r\n"), tools::kMethodStored},
-      {"ART/FIRST.TXT",
-       zip_test::Text(3000, 5),
-       tools::kMethodShrunk,
-       {0x51, 0x54, 0x01, 0x00, 0x07}},
+      {"FIRST.TXT", zip_test::Text(3000, 5), tools::kMethodShrunk, {0x51, 0x54, 0x01, 0x00, 0x07}},
       {"SECOND.TXT", zip_test::Text(2000, 6), 4},
       {"EMPTY.TXT", {}, tools::kMethodStored},
   };

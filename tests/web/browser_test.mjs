@@ -292,8 +292,8 @@ try {
     // Kept: the worker caches the whole site when it installs.
     await page.waitForFunction(async () => {
       await navigator.serviceWorker.ready;
-      const kept = await (await caches.open('quintaro')).keys();
-      return kept.length >= 14;
+      const names = await caches.keys();  // the worker keeps one cache, of its own name
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 14;
     }, { timeout: 60000, polling: 200 });
     await site.close();
     await page.reload();

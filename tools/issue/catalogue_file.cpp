@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "printable/printable_text.h"
 
 namespace tools::issue {
 namespace {
@@ -16,6 +19,28 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     }
   }
   return fields;
+}
+
+// A catalogue may come from a contributor: its names are read from articles/
+// and published in ART.ZIP, so a path ("/etc/passwd", "../x") must never
+// pass. A DOS name is at most eight characters, a dot and three more, of
+// letters, digits and the few marks DOS takes.
+bool IsPlainDosName(std::string_view name) {
+  constexpr std::string_view kMarks = "_-!#$%&'()@^{}~";
+  const auto isPlain = [&](std::string_view part, std::size_t longest) {
+    if (part.empty() || part.size() > longest) return false;
+    for (const char c : part) {
+      const bool letterOrDigit =
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+      if (!letterOrDigit && kMarks.find(c) == std::string_view::npos) return false;
+    }
+    return true;
+  };
+  constexpr std::size_t kBase = 8;
+  constexpr std::size_t kExtension = 3;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return isPlain(name, kBase);
+  return isPlain(name.substr(0, dot), kBase) && isPlain(name.substr(dot + 1), kExtension);
 }
 
 }  // namespace
@@ -45,6 +70,10 @@ std::vector<CatalogueRow> ReadCatalogue(const std::filesystem::path& path) {
     row.title = fields[2];
     row.fileName = fields[3];
     if (row.fileName.empty()) fail("no file name");
+    if (!IsPlainDosName(row.fileName)) {
+      fail("the file name must be a plain 8.3 name of articles/, not \"" +
+           printable::PrintableText(row.fileName) + "\"");
+    }
     rows.push_back(std::move(row));
   }
   return rows;

@@ -2,7 +2,9 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
+#include "printable/printable_text.h"
 #include "tools/zip/crc32.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/reduce_encoder.h"
@@ -33,6 +35,11 @@ void Put32(std::vector<uint8_t>& out, size_t value) {
 
 void PutBytes(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string_view::npos;
 }
 
 std::span<const uint8_t> NameBytes(const ZipEntry& entry) {
@@ -78,6 +85,10 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
   std::vector<uint8_t> archive;
   std::vector<uint8_t> directory;
   for (const ZipEntry& entry : entries) {
+    if (!entry.pathName && !IsPlainFileName(entry.name)) {
+      throw std::invalid_argument("a member name must be a plain file name, not \"" +
+                                  printable::PrintableText(entry.name) + "\"");
+    }
     const std::vector<uint8_t> packed =
         entry.rawData ? *entry.rawData : Compress(entry.method, entry.data, entry.flags);
     const Checks checks{Crc32(entry.data), packed.size(), entry.data.size()};

@@ -38,14 +38,20 @@ struct ZipEntry {
   // With kSizesAfterDataFlag: whether the data descriptor starts with its
   // optional signature (PK 7 8).
   bool descriptorSignature = true;
+  // Lets `name` be a path, a drive or ".." (see WriteZip): for archives that
+  // test how an unpacker takes such names. Nothing that is published sets it.
+  bool pathName = false;
 };
 
 // The member data of `data` packed with method 0 to 6 (Implode with the
 // options `flags` give); other methods throw std::invalid_argument.
 std::vector<uint8_t> Compress(uint16_t method, std::span<const uint8_t> data, uint16_t flags = 0);
 
-// Throws std::invalid_argument for an unknown method without rawData and for
-// fields that do not fit their header fields.
+// Throws std::invalid_argument for an unknown method without rawData, for
+// fields that do not fit their header fields, and, unless the entry allows it
+// (pathName), for a name that is not a plain file name: empty, "." or "..", or
+// with a separator ("/", "\\") or a drive (":"), which an unpacker would take
+// as a place outside its folder.
 std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries);
 
 }  // namespace tools

@@ -8,7 +8,14 @@
 
 namespace host {
 
+enum class PngFile {
+  Replace,  // a file of that name is replaced (a capture of the headless runner)
+  New,      // only a new file: nothing of that name, not even a dangling link,
+            // is written into or through (a person's screenshot)
+};
+
 // False when the file could not be written.
-bool WritePng(const std::filesystem::path& path, const RgbImage& image);
+bool WritePng(const std::filesystem::path& path, const RgbImage& image,
+              PngFile file = PngFile::Replace);
 
 }  // namespace host

@@ -6,9 +6,18 @@
 #include <variant>
 
 #include "platform/mouse_driver.h"
+#include "printable/printable_text.h"
 
 namespace host {
 namespace {
+
+// A word of the script as an error message repeats it: safe for a terminal,
+// and cut short, since a line may be megabytes long.
+std::string Quoted(std::string_view word) {
+  constexpr std::size_t kShown = 40;
+  const std::string shown = printable::PrintableText(word.substr(0, kShown));
+  return "\"" + shown + (word.size() > kShown ? "...\"" : "\"");
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -105,7 +114,7 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
     KeyStroke together;
     for (const std::string_view name : args) {
       auto stroke = KeyStrokeForName(name);
-      if (!stroke) return "unknown key \"" + std::string(name) + "\"";
+      if (!stroke) return "unknown key " + Quoted(name);
       together.insert(together.end(), stroke->begin(), stroke->end());
     }
     command.kind = CommandKind::Keys;
@@ -176,7 +185,7 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
     if (!args.empty()) return std::string("close takes nothing after it");
     command.kind = CommandKind::Close;
   } else {
-    return "unknown command \"" + std::string(verb) + "\"";
+    return "unknown command " + Quoted(verb);
   }
   return command;
 }
@@ -190,6 +199,14 @@ struct AddCommand {
   }
   std::optional<std::string> operator()(std::string error) const { return error; }
 };
+
+// The emulated time the script has asked for up to and including `command`.
+std::uint64_t EmulatedTimeAfter(const Command& command, std::uint64_t before) {
+  constexpr std::uint64_t kMicrosPerMilli = 1000;
+  if (command.kind == CommandKind::Wait) return before + command.milliseconds * kMicrosPerMilli;
+  if (command.kind == CommandKind::At) return std::max(before, command.moment);
+  return before;
+}
 
 bool IsPowerOnSetting(std::string_view text) {
   std::string_view rest = text;
@@ -217,9 +234,20 @@ std::optional<std::string> ApplyPowerOnSetting(std::string_view text, Script& sc
 
 }  // namespace
 
+std::optional<std::string> ScriptSizeProblem(std::uint64_t size) {
+  if (size <= kMaxScriptBytes) return std::nullopt;
+  return "record too large (" + std::to_string(size) + " bytes, at most " +
+         std::to_string(kMaxScriptBytes) + ")";
+}
+
 Script ParseScript(std::string_view text) {
   Script script;
+  if (auto tooLarge = ScriptSizeProblem(text.size())) {
+    script.error = *tooLarge;
+    return script;
+  }
   int line = 0;
+  std::uint64_t emulated = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view content = text.substr(0, end);
@@ -231,9 +259,17 @@ Script ParseScript(std::string_view text) {
     // Leading blanks go; everything after "type " is the text, trailing blanks
     // included.
     while (IsBlank(content.front())) content.remove_prefix(1);
-    const auto error = IsPowerOnSetting(content)
-                           ? ApplyPowerOnSetting(content, script)
-                           : std::visit(AddCommand{script}, ParseCommand(content, line));
+    auto error = IsPowerOnSetting(content)
+                     ? ApplyPowerOnSetting(content, script)
+                     : std::visit(AddCommand{script}, ParseCommand(content, line));
+    if (!error && !script.commands.empty()) {
+      emulated = EmulatedTimeAfter(script.commands.back(), emulated);
+      if (emulated > kMaxEmulatedMicros) {
+        constexpr std::uint64_t kMicrosPerHour = 3'600'000'000;
+        error = "the script asks for more than " +
+                std::to_string(kMaxEmulatedMicros / kMicrosPerHour) + " hours of emulated time";
+      }
+    }
     if (error) {
       script = Script{};
       script.error = "line " + std::to_string(line) + ": " + *error;

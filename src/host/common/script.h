@@ -26,6 +26,11 @@
 //                      ends at once, as after Ctrl-Break
 //
 // Blank lines and lines whose first non-blank character is "#" are skipped.
+//
+// Scripts and records come from other people too, so a text longer than
+// kMaxScriptBytes is refused whole, and so is a line that would take the run
+// past kMaxEmulatedMicros of emulated time: the waits add up, and an "at"
+// moves the total to its moment.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +85,16 @@ struct Script {
   bool noMouse = false;
   std::string error;  // "line N: ..." for the first bad line; empty when all parsed
 };
+
+// A real record is a few kilobytes; parsing holds about 36 bytes a byte of
+// text, and the page has 512 MB in all.
+constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+// A day of reading.
+constexpr std::uint64_t kMaxEmulatedMicros = 24ull * 60 * 60 * 1'000'000;
+
+// "record too large (N bytes, at most M)", for a text of `size` bytes; none
+// when it is small enough to parse.
+std::optional<std::string> ScriptSizeProblem(std::uint64_t size);
 
 Script ParseScript(std::string_view text);
 

@@ -24,6 +24,10 @@ void WriteFile(Captures& captures, const std::filesystem::path& path, std::strin
 
 }  // namespace
 
+void StartCaptures(Captures& captures, const std::filesystem::path& outDir) {
+  captures.locks.open(outDir / "locks.txt", std::ios::binary | std::ios::trunc);
+}
+
 void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine) {
   captures.runs.append(dosPath).append("\t").append(commandLine).append("\n");
 }
@@ -33,7 +37,10 @@ std::string LightChangeLine(const platform::LightChange& change) {
 }
 
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes) {
-  for (const auto& change : changes) captures.locks.append(LightChangeLine(change)).append("\n");
+  if (changes.empty()) return;
+  for (const auto& change : changes) captures.locks << LightChangeLine(change) << '\n';
+  // Whoever watches a long run (or its crash) sees the lights up to now.
+  captures.locks.flush();
 }
 
 void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name) {
@@ -49,7 +56,8 @@ bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
             std::string_view(reinterpret_cast<const char*>(captures.printed.data()),
                              captures.printed.size()));
   WriteFile(captures, outDir / "runs.txt", captures.runs);
-  WriteFile(captures, outDir / "locks.txt", captures.locks);
+  captures.locks.close();
+  if (!captures.locks) NoteError(captures, outDir / "locks.txt");
   WriteFile(captures, outDir / "frames.txt", captures.frames);
   WriteFile(captures, outDir / "exit.txt", std::string(exitText) + "\n");
   return captures.error.empty();

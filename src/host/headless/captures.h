@@ -3,7 +3,9 @@
 //   printer.bin  every byte sent to LPT1
 //   runs.txt     a line per program run: the DOS path, a tab, the command line
 //   locks.txt    a line per change of the lock lights: virtual ms, then N/n,
-//                C/c, S/s for Num, Caps and Scroll Lock on/off ("1500 ncS")
+//                C/c, S/s for Num, Caps and Scroll Lock on/off ("1500 ncS");
+//                written as the run goes, since the chaser changes them every
+//                half second and a script may run for a day
 //   frames.txt   a line per shot: the name, a blank, the frame hash
 //   NAME.png     each shot, written when it is taken
 //   exit.txt     the exit code, or "waiting" or "timeout"
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,11 +24,13 @@ namespace host {
 struct Captures {
   std::vector<std::uint8_t> printed;
   std::string runs;
-  std::string locks;
+  std::ofstream locks;
   std::string frames;
   std::string error;  // the first file that could not be written
 };
 
+// Opens the files written as the run goes (locks.txt).
+void StartCaptures(Captures& captures, const std::filesystem::path& outDir);
 void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine);
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes);
 // Writes NAME.png of the screen now and notes its hash.

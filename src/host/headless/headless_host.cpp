@@ -218,6 +218,7 @@ platform::PcSettings PcSettingsFor(const HeadlessSettings& settings, const Scrip
 
 void BeginHeadlessRun(const HeadlessSettings& settings, const Script& script) {
   State = HeadlessState{.settings = settings, .script = &script};
+  StartCaptures(State.captures, settings.outDir);
   platform::PowerOn(PcSettingsFor(settings, script));
 }
 

@@ -26,8 +26,9 @@ std::optional<SavedScreenshot> SaveScreenshot(const std::filesystem::path& folde
       FreeFileName(folder, "screenshot", LocalTimeStamp(), {".png", "-4x3.png"});
   SavedScreenshot saved{stem.string() + ".png", stem.string() + "-4x3.png"};
   const RgbImage image = RenderScreen();
-  if (!WritePng(saved.raw, image) ||
-      !WritePng(saved.scaled, SharpScale(image, kScreenshotWidth, kScreenshotHeight))) {
+  if (!WritePng(saved.raw, image, PngFile::New) ||
+      !WritePng(saved.scaled, SharpScale(image, kScreenshotWidth, kScreenshotHeight),
+                PngFile::New)) {
     return std::nullopt;
   }
   return saved;

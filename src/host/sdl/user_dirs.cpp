@@ -45,7 +45,10 @@ std::filesystem::path FreeFileName(const std::filesystem::path& folder, std::str
     bool taken = false;
     for (const std::string_view extension : extensions) {
       std::error_code error;
-      taken = taken || std::filesystem::exists(folder / (name + std::string(extension)), error);
+      // A dangling link counts as taken: writing there would create its target.
+      const auto status =
+          std::filesystem::symlink_status(folder / (name + std::string(extension)), error);
+      taken = taken || std::filesystem::exists(status);
     }
     if (!taken) return folder / name;
   }

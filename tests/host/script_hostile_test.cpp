@@ -1,0 +1,121 @@
+// Scripts and records from strangers: too large, asking for more emulated time
+// than a day, or carrying terminal escape codes into the error message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "host/common/record_player.h"
+#include "host/common/script.h"
+#include "host/common/script_file.h"
+#include "tests/support/test_files.h"
+
+namespace host {
+namespace {
+
+// `line` repeated until the text is `size` bytes (the last copy cut short).
+std::string Repeated(std::string_view line, std::size_t size) {
+  std::string text;
+  text.reserve(size);
+  while (text.size() < size) text.append(line.substr(0, size - text.size()));
+  return text;
+}
+
+const std::string kTooLarge = "record too large (" + std::to_string(kMaxScriptBytes + 1) +
+                              " bytes, at most " + std::to_string(kMaxScriptBytes) + ")";
+const std::string kTooLong = "the script asks for more than 24 hours of emulated time";
+
+struct HostileScript {
+  const char* what;
+  std::function<std::string()> text;
+  std::string error;  // empty: the script is taken
+  friend void PrintTo(const HostileScript& c, std::ostream* out) { *out << c.what; }
+};
+
+std::string CaseName(const ::testing::TestParamInfo<HostileScript>& info) {
+  return info.param.what;
+}
+
+class HostileScriptTest : public ::testing::TestWithParam<HostileScript> {};
+
+TEST_P(HostileScriptTest, IsRefusedWithItsReasonOrTakenWhole) {
+  const HostileScript& c = GetParam();
+  const std::string text = c.text();
+  const Script script = ParseScript(text);
+  EXPECT_EQ(script.error, c.error);
+  if (c.error.empty()) return;
+  EXPECT_TRUE(script.commands.empty());
+  // The window's and the page's replay refuse it the same way.
+  EXPECT_EQ(ParsePlayback(text).error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strangers, HostileScriptTest,
+    ::testing::Values(
+        // 3 million "at 1" lines killed the page; one byte over the limit is refused.
+        HostileScript{"OneByteOverTheSizeLimit",
+                      [] { return Repeated("at 1\n", kMaxScriptBytes + 1); }, kTooLarge},
+        HostileScript{"RightAtTheSizeLimit", [] { return Repeated("at 1\n", kMaxScriptBytes); },
+                      ""},
+        HostileScript{"LongestWait", [] { return std::string("wait 4294967295\n"); },
+                      "line 1: " + kTooLong},
+        HostileScript{"LatestMoment", [] { return std::string("at 4294967295\n"); },
+                      "line 1: " + kTooLong},
+        HostileScript{"WaitsAddUpPastADay",
+                      [] { return std::string("wait 86400000\nsync\nwait 1\n"); },
+                      "line 3: " + kTooLong},
+        HostileScript{"AWaitAfterAMomentADayIn", [] { return std::string("at 86400\nwait 1\n"); },
+                      "line 2: " + kTooLong},
+        HostileScript{"AnEarlierMomentTakesNothingBack",
+                      [] { return std::string("wait 86400000\nat 1\nwait 1\n"); },
+                      "line 3: " + kTooLong},
+        HostileScript{"ExactlyADay", [] { return std::string("at 86399.5\nwait 500\n"); }, ""},
+        // The terminal would retitle its window, clear itself, take CSI as ESC [.
+        HostileScript{"TitleSequenceAsACommand", [] { return std::string("\x1b]0;OWNED\a\n"); },
+                      "line 1: unknown command \"^[]0;OWNED^G\""},
+        HostileScript{"ClearScreenAsAKey", [] { return std::string("key A \x1b[2J\n"); },
+                      "line 1: unknown key \"^[[2J\""},
+        HostileScript{"Utf8CsiAsAKey",
+                      [] {
+                        return std::string(
+                            "down Esc\nkey \xc2\x9b"
+                            "2J\n");
+                      },
+                      "line 2: unknown key \"<U+009B>2J\""},
+        HostileScript{"BareCsiByteAsACommand",
+                      [] {
+                        return std::string(
+                            "\x9b"
+                            "2J\n");
+                      },
+                      "line 1: unknown command \"\\x9B2J\""},
+        HostileScript{"AMegabyteWord", [] { return std::string(1'000'000, 'x'); },
+                      "line 1: unknown command \"" + std::string(40, 'x') + "...\""}),
+    CaseName);
+
+TEST(ScriptFileTest, AFileOverTheLimitIsRefusedUnread) {
+  test_support::TempFolder folder;
+  // Sparse: a gigabyte that would take seconds to read and all the page's memory.
+  const auto huge = folder / "huge.record";
+  folder.Write("huge.record", "at 1\n");
+  std::filesystem::resize_file(huge, 1ull << 30);
+  EXPECT_EQ(ReadScriptFile(huge).error,
+            huge.string() + ": record too large (1073741824 bytes, at most 4194304)");
+
+  folder.Write("over.record", Repeated("at 1\n", kMaxScriptBytes + 1));
+  EXPECT_EQ(ReadScriptFile(folder / "over.record").error,
+            (folder / "over.record").string() + ": " + kTooLarge);
+
+  const std::string taken = Repeated("at 1\n", kMaxScriptBytes);
+  folder.Write("taken.record", taken);
+  const ScriptFile read = ReadScriptFile(folder / "taken.record");
+  EXPECT_EQ(read.error, "");
+  EXPECT_TRUE(read.text == taken);
+
+  EXPECT_EQ(ReadScriptFile(folder / "missing").error,
+            "cannot read " + (folder / "missing").string());
+}
+
+}  // namespace
+}  // namespace host
