@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,7 @@ struct ArtzipState {
   // data descriptor lies before it.
   std::uint64_t nextHeaderOffset = 0;
   bool descriptorAhead = false;
+  std::uint64_t archiveSize = 0;
 };
 
 ArtzipState Artzip;
@@ -71,9 +73,19 @@ std::uint64_t StatedOutput(const archive::MemberHeader& header) {
   return header.method == archive::kStored ? header.compressedSize : header.uncompressedSize;
 }
 
-// Why the member is not decoded, or nothing when it can be.
+// Why the member is not decoded, or nothing when it can be. A member whose
+// data runs past the end of the file is not decoded either: the walker would
+// complete it with FFh bytes up to its stated size, gigabytes for a few bytes
+// of a hostile archive, only for the CRC-32 to refuse them.
 std::string Obstacle() {
   if (Header().flags & kEncryptedFlag) return "encrypted";
+  if (Artzip.nextHeaderOffset > Artzip.archiveSize) {
+    const std::uint64_t dataStart = Artzip.nextHeaderOffset - Header().compressedSize;
+    const std::uint64_t present =
+        Artzip.archiveSize > dataStart ? Artzip.archiveSize - dataStart : 0;
+    return "the archive ends inside its data (" + std::to_string(present) + " of " +
+           std::to_string(Header().compressedSize) + " bytes)";
+  }
   if (Header().method > kImploded && Header().method != kDeflated)
     return MethodName(Header().method) + " is not supported";
   return {};
@@ -337,6 +349,8 @@ int Run(const Options& options) {
   Artzip.central.reset();
   Artzip.nextHeaderOffset = 0;
   Artzip.descriptorAhead = false;
+  std::error_code sizeError;
+  Artzip.archiveSize = std::filesystem::file_size(options.archiveName, sizeError);
   archive::OpenWalk(options.archiveName);
   switch (options.command) {
     case Command::List: List(); break;

@@ -129,14 +129,23 @@ TEST_F(ArtzipTest, DamageGivesAMessageAndAnExitCode) {
   EXPECT_EQ(Artzip("t shelf/MISSING.ZIP").exitCode, 2);
 }
 
-// The walker completes a stored member that the end of the file cuts short
-// with FFh bytes up to its stated size; artzip's CRC-32 check finds it damaged.
-TEST_F(ArtzipTest, AStoredMemberCutShortFailsItsCrcCheck) {
+// The reader completes a stored member that the end of the file cuts short
+// with FFh bytes up to its stated size; artzip reports it without decoding,
+// and writes nothing for it, however large the size it states.
+TEST_F(ArtzipTest, AMemberCutShortIsReportedAndNotUnpacked) {
   const Bytes whole = tools::WriteZip({{.name = "NOTE.TXT", .data = Bytes(100, 'n')}});
-  WriteFile("shelf/CUT.ZIP", Bytes(whole.begin(), whole.begin() + 30 + 8 + 60));
-  const ArtzipRun run = Artzip("t shelf/CUT.ZIP");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("CRC-32"), std::string::npos) << run.err;
+  Bytes cut(whole.begin(), whole.begin() + 30 + 8 + 60);
+  WriteFile("shelf/CUT.ZIP", cut);
+  cut[18] = cut[19] = cut[20] = 0xFF;  // the stated compressed size: 0x7FFFFFFF bytes
+  cut[21] = 0x7F;
+  WriteFile("shelf/HUGE.ZIP", cut);
+  for (const char* archive : {"shelf/CUT.ZIP", "shelf/HUGE.ZIP"}) {
+    const ArtzipRun run = Artzip(std::string("x ") + archive + " -d cut");
+    EXPECT_EQ(run.exitCode, 1) << archive;
+    EXPECT_NE(run.err.find("the archive ends inside its data (60 of "), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists("cut/NOTE.TXT")) << archive;
+  }
 }
 
 TEST_F(ArtzipTest, UsageHelpAndVersion) {
