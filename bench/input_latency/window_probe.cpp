@@ -77,9 +77,17 @@ class Grabber {
   Grabber& operator=(const Grabber&) = delete;
 
   std::vector<char> Grab() {
+    const auto start = Clock::now();
     XShmGetImage(display_, window_, image_, rect_.x, rect_.y, AllPlanes);
-    return {image_->data, image_->data + static_cast<std::size_t>(image_->bytes_per_line) * image_->height};
+    std::vector<char> pixels(image_->data,
+                             image_->data + static_cast<std::size_t>(image_->bytes_per_line) * image_->height);
+    spent_ += Clock::now() - start;
+    ++grabs_;
+    return pixels;
   }
+
+  // What one read of the picture took on average: the poll's own resolution.
+  double MillisPerGrab() const { return grabs_ == 0 ? 0 : Millis(spent_).count() / static_cast<double>(grabs_); }
 
  private:
   Display* display_;
@@ -87,6 +95,8 @@ class Grabber {
   Rect rect_;
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
+  Clock::duration spent_{};
+  long grabs_ = 0;
 };
 
 // Waits until the picture has not changed for kStill; what it shows then.
@@ -219,11 +229,12 @@ bool Measure(Display* display, const Plan& plan) {
     }
   }
   if (shown.empty()) {
-    std::printf("%s: nothing shown, %d of %d missed\n", plan.mode.c_str(), missed, plan.count);
+    std::printf("%s: nothing shown, %d of %d missed", plan.mode.c_str(), missed, plan.count);
   } else {
-    std::printf("%s: median %.1f ms, 90th percentile %.1f ms, %d of %d missed\n", plan.mode.c_str(),
+    std::printf("%s: median %.1f ms, 90th percentile %.1f ms, %d of %d missed", plan.mode.c_str(),
                 Median(shown), Percentile(shown, 0.9), missed, plan.count);
   }
+  std::printf(" (a read of the picture: %.2f ms)\n", grabber.MillisPerGrab());
   return true;
 }
 

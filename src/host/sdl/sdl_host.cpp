@@ -1,9 +1,11 @@
 // The host seam for the window, on the emulated PC's thread. Every busy loop of
 // the program comes here when it finds nothing new: the input the main thread
 // sent is given to the PC, a changed display handed over, and the host sleeps
-// until the program's wait can next end or input arrives (the program then looks
-// again at once). Retrace waits wake a little before the edge and let the
-// program poll across it, so fades keep the exact timing of the 70.086 Hz
+// until the program's wait can next end or input arrives. Input that arrives
+// during the sleep is given to the PC before the idle returns, and a poll for
+// input does not sleep while the program may not have acted on what it was
+// given, so it sees input at its next look at the device and acts at once. Retrace waits wake a little before the edge and let
+// the program poll across it, so fades keep the exact timing of the 70.086 Hz
 // retrace; drawing and presenting happen on the main thread and never delay them.
 #include "host/sdl/sdl_host.h"
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "host/common/input_pacing.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/virtual_clock.h"
@@ -23,6 +26,7 @@
 #include "host/sdl/events.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/host_locks.h"
+#include "host/sdl/pc_clock.h"
 #include "host/sdl/pc_input.h"
 #include "host/sdl/printouts.h"
 #include "host/sdl/program_runner.h"
@@ -40,9 +44,8 @@ namespace {
 // How long before the moment a wait can end the host stops sleeping and lets
 // the program poll: more than the usual wake-up lateness of a sleep.
 constexpr std::uint64_t kWakeMarginMicros = 200;
-// A wait for input sleeps at most this long between two looks of the program,
-// which also steps the light chaser on its half-second ticks.
-constexpr std::uint64_t kInputWaitMicros = 50'000;
+// On the virtual clock a sleep looks this often whether the window was closed.
+constexpr std::uint64_t kCloseLookMicros = 50'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
 // A program that comes back to its wait for input polls once or twice on the
 // way (throwing away type-ahead keys, waiting for the buttons to be up after
@@ -67,6 +70,13 @@ std::uint64_t RealMicros() {
                                         .count());
 }
 
+bool SleepOnRealClock(std::uint64_t micros) {
+  return WaitForInput(State.start + std::chrono::microseconds(micros));
+}
+
+constexpr PcClock kRealClock{RealMicros, SleepOnRealClock};
+PcClock Clock = kRealClock;
+
 // Closing the window is Ctrl-Break: the program ends with exit code 255 at its
 // next keyboard call. A program busy elsewhere (a fade, a delay) is ended here.
 void EndIfClosed(IdleReason reason) {
@@ -88,12 +98,12 @@ void EndIfClosed(IdleReason reason) {
 // With --verbose, each time the program settles into waiting for input, so a
 // script driving the window knows when a key will be taken and not thrown away.
 // A fade has ended then, and is reported first.
-void TrackSettling(IdleReason reason, bool fedKeysOrButtons) {
+void TrackSettling(IdleReason reason, bool fedKeysOrButtons, bool newPoll) {
   if (reason != IdleReason::Input || fedKeysOrButtons) {
     State.quietPolls = 0;
     return;
   }
-  if (++State.quietPolls == kSettledPolls && Settings().verbose) {
+  if (newPoll && ++State.quietPolls == kSettledPolls && Settings().verbose) {
     ReportPaletteMotion();
     std::fputs("quintaro: waiting for input\n", stderr);
   }
@@ -125,24 +135,27 @@ std::optional<std::string> MissingDisplay() {
 }
 
 // The part of an idle that is the same on either clock: the input, a close,
-// the pointer, the display and the title.
-void ServeIdle(IdleReason reason, std::uint64_t now) {
+// the pointer and the title; `newPoll` for the idle's first look, false for a
+// look after its sleep. True when a poll for input should be followed by
+// another without sleeping: the program may not have acted on all it was
+// given, or input waits for its next polls.
+bool ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
   const bool playing = PlayingBack();
   if (playing && !State.playbackShown) {
     ShowStatus("replaying a record: a key or a click takes over", now, 0);
     State.playbackShown = true;
   }
-  TrackSettling(reason, FeedInput());
+  const FedInput fed = FeedInput(newPoll && reason == IdleReason::Input);
+  TrackSettling(reason, fed.keysOrButtons, newPoll);
   if (PlayingBack()) PlayDueInput(now);
   if (playing && !PlayingBack())
     ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
   EndIfClosed(reason);
-  // The record played back moves the pointer until the person takes over.
-  if (!PlayingBack()) SyncPointer();
   // The lights are shown from their state; their history is not kept.
   platform::TakeLightChanges();
   ReportFinishedPrintout(now);
   ExpireStatus(now);
+  return fed.pending && reason == IdleReason::Input;
 }
 
 // The virtual clock never runs ahead of real time: the idle shows the display
@@ -155,7 +168,7 @@ void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
   const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
   for (std::uint64_t real = RealMicros(); real < next && !CloseRequested() && !EndSignalled();
        real = RealMicros()) {
-    const std::uint64_t wake = std::min(next, real + kInputWaitMicros);
+    const std::uint64_t wake = std::min(next, real + kCloseLookMicros);
     std::this_thread::sleep_until(State.start + std::chrono::microseconds(wake));
   }
   State.virtualMicros = next;
@@ -170,6 +183,7 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.quietPolls = 0;
   State.virtualMicros = 0;
   State.playbackShown = false;
+  Clock = kRealClock;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
@@ -208,10 +222,12 @@ void CloseWindow() {
   SDL_Quit();
 }
 
+void UsePcClock(const PcClock& clock) { Clock = clock; }
+
 }  // namespace sdl
 
 std::uint64_t Microseconds() {
-  return sdl::Settings().virtualClock ? sdl::State.virtualMicros.load() : sdl::RealMicros();
+  return sdl::Settings().virtualClock ? sdl::State.virtualMicros.load() : sdl::Clock.now();
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
@@ -220,23 +236,25 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
     return;
   }
   std::uint64_t now = Microseconds();
-  sdl::ServeIdle(reason, now);
+  const bool news = sdl::ServeIdle(reason, now);
 
+  // A wait for input sleeps until input comes, or the light chaser's next step.
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, now + sdl::kInputWaitMicros);
+  if (reason == IdleReason::Input) deadline = std::min(deadline, NextLightTick(now));
   for (const auto moment :
        {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));
   }
+  if (news) return;
 
   now = Microseconds();
   if (deadline <= now + sdl::kWakeMarginMicros) {
     std::this_thread::yield();
     return;
   }
-  // Input and a close wake the program early: it looks again at once.
-  sdl::WaitForInput(sdl::State.start +
-                    std::chrono::microseconds(deadline - sdl::kWakeMarginMicros));
+  if (sdl::Clock.sleepUntil(deadline - sdl::kWakeMarginMicros)) {
+    sdl::ServeIdle(reason, Microseconds(), false);
+  }
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {
