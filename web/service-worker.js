@@ -5,8 +5,9 @@
 'use strict';
 
 const CACHE = 'quintaro';
-const SHELL = ['./', 'index.html', 'page.css', 'page.js', 'keys.js', 'quintaro.js', 'quintaro.wasm',
-  'manifest.webmanifest', 'quintaro-192.png', 'quintaro-512.png',
+const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
+  'page.js', 'display.js', 'downloads.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
+  'program.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 
 // A file the site lacks (an issue without NFO.COM) is left out, not fatal.

@@ -20,6 +20,7 @@
 #include "host/common/input_pacing.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
+#include "host/common/settle_watch.h"
 #include "host/common/virtual_clock.h"
 #include "host/sdl/display_watch.h"
 #include "host/sdl/endings.h"
@@ -47,17 +48,11 @@ constexpr std::uint64_t kWakeMarginMicros = 200;
 // On the virtual clock a sleep looks this often whether the window was closed.
 constexpr std::uint64_t kCloseLookMicros = 50'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
-// A program that comes back to its wait for input polls once or twice on the
-// way (throwing away type-ahead keys, waiting for the buttons to be up after
-// Esc) before it settles in its loop. This many polls in a row, with no wait for
-// the retrace, delay, key or button between them, mean it waits for input: the
-// same rule as the headless host's.
-constexpr int kSettledPolls = 3;
 
 struct HostState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool breakSent = false;
-  int quietPolls = 0;
+  SettleWatch settling;
   // With the virtual clock: its moment, set only at an idle.
   std::atomic<std::uint64_t> virtualMicros{0};
   bool playbackShown = false;
@@ -99,11 +94,11 @@ void EndIfClosed(IdleReason reason) {
 // script driving the window knows when a key will be taken and not thrown away.
 // A fade has ended then, and is reported first.
 void TrackSettling(IdleReason reason, bool fedKeysOrButtons, bool newPoll) {
-  if (reason != IdleReason::Input || fedKeysOrButtons) {
-    State.quietPolls = 0;
+  if (!newPoll) {
+    if (fedKeysOrButtons) State.settling.Restart();
     return;
   }
-  if (newPoll && ++State.quietPolls == kSettledPolls && Settings().verbose) {
+  if (State.settling.Count(reason, fedKeysOrButtons) && Settings().verbose) {
     ReportPaletteMotion();
     std::fputs("quintaro: waiting for input\n", stderr);
   }
@@ -180,7 +175,7 @@ void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
 std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.start = std::chrono::steady_clock::now();
   State.breakSent = false;
-  State.quietPolls = 0;
+  State.settling = SettleWatch{};
   State.virtualMicros = 0;
   State.playbackShown = false;
   Clock = kRealClock;
