@@ -5,6 +5,7 @@
 // a call from the page: the page only queues, and the host takes at its idles.
 import { draw, showLights } from './display.js';
 import { printout, record, screenshot } from './downloads.js';
+import { EventKind } from './event_kinds.js';
 import { $, recording, state } from './state.js';
 import { setStatus } from './status.js';
 
@@ -39,12 +40,19 @@ function sleep(millis, wakeUp, wakeForEvents) {
   }
 }
 
-// Queues [kind, a, b, c] (event_kinds.js) for the host. Between runs nobody
-// reads the events: they are dropped.
+// Queues [kind, a, b, c] (event_kinds.js) for the host and wakes it. Between
+// runs nobody reads the events: they are dropped. The program looks where the
+// pointer is, not where it went: a move the host has not taken yet gives way
+// to a newer one, so a moving pointer never builds up a backlog.
 export function push(kind, a = 0, b = 0, c = 0) {
   if (!run.running) return;
-  run.queue.push([kind, a, b, c]);
-  state.eventsQueued += 1;
+  const last = run.queue.length - 1;
+  if (kind === EventKind.Pointer && last >= 0 && run.queue[last][0] === EventKind.Pointer) {
+    run.queue[last] = [kind, a, b, c];
+  } else {
+    run.queue.push([kind, a, b, c]);
+    state.eventsQueued += 1;
+  }
   queueMicrotask(wakeIfAwaited);
 }
 

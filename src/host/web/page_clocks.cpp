@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/common/input_pacing.h"
 #include "host/common/virtual_clock.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_display.h"
@@ -13,10 +14,6 @@
 namespace host::web {
 namespace {
 
-// A wait for input sleeps until an event comes or the light chaser's next
-// step: it steps when the time of day crosses a half second, and the emulated
-// day starts on a whole second.
-constexpr std::uint64_t kLightTickMicros = 500'000;
 // Shorter waits are not worth a trip through the browser's timers.
 constexpr std::uint64_t kShortestSleepMicros = 1'000;
 // On the virtual clock the program may run behind real time (its work takes no
@@ -47,23 +44,27 @@ std::uint64_t RealMicros() {
 }
 
 // What an idle gives the PC at the moment `now` of whichever clock runs it,
-// and the finished printout to the page.
-void ServeIdle(IdleReason reason, std::uint64_t now) {
-  TakeInput(reason, now);
+// and the finished printout to the page. True when a poll for input should be
+// followed by another without sleeping.
+bool ServeIdle(IdleReason reason, std::uint64_t now) {
+  const bool unanswered = TakeInput(reason, now, true);
   // The lights are shown from their state; their history is not kept.
   platform::TakeLightChanges();
   HandFinishedPrintout(now);
+  return unanswered && reason == IdleReason::Input;
 }
 
+// A poll for input does not sleep while the program may not have acted on
+// what it was given; the events that end a sleep are given before the idle
+// returns, so the program sees them at the poll that waited.
 void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   std::uint64_t now = RealMicros();
-  ServeIdle(reason, now);
+  const bool unanswered = ServeIdle(reason, now);
   ShowDisplay(now);
+  if (unanswered) return;
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) {
-    deadline = std::min(deadline, (now / kLightTickMicros + 1) * kLightTickMicros);
-  }
+  if (reason == IdleReason::Input) deadline = std::min(deadline, NextLightTick(now));
   if (const auto printed = PrintoutDeadline())
     deadline = std::min(deadline, std::max(*printed, now));
   if (const auto shown = NextDisplayMoment(now)) deadline = std::min(deadline, *shown);
@@ -71,6 +72,7 @@ void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   now = RealMicros();
   if (deadline < now + kShortestSleepMicros) return;
   page::Sleep(static_cast<double>(deadline - now) / 1000, true);
+  TakeInput(reason, RealMicros(), false);
 }
 
 // The virtual clock keeps to real time: the idle sleeps until the clock's next

@@ -36,7 +36,7 @@ void SyncPointer() {
 }
 
 // The page's events, as many as may go now; the number taken.
-int TakeEvents(IdleReason reason) {
+int TakeEvents(bool inputPoll) {
   int dropped = 0;
   while (const auto event = page::TakeEvent()) {
     // While a record plays back, the person's keys and buttons only take the
@@ -48,7 +48,7 @@ int TakeEvents(IdleReason reason) {
     }
     State.queue.Push(*event);
   }
-  const int taken = dropped + State.queue.Deliver(reason == IdleReason::Input);
+  const int taken = dropped + State.queue.Deliver(inputPoll);
   for (int shot = State.queue.TakeScreenshotRequests(); shot > 0; --shot) TakeScreenshot();
   return taken;
 }
@@ -59,15 +59,20 @@ void ResetPageInput(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY) {
   State = InputState{.pointerSpanX = pointerSpanX, .pointerSpanY = pointerSpanY};
 }
 
-void TakeInput(IdleReason reason, std::uint64_t nowMicros) {
+bool TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
   const bool playing = PlayingBack();
-  const int taken = TakeEvents(reason);
+  const int taken = TakeEvents(newPoll && reason == IdleReason::Input);
   State.eventsTaken += static_cast<std::uint64_t>(taken);
-  State.settling.Count(reason, taken > 0);
+  if (newPoll) {
+    State.settling.Count(reason, taken > 0);
+  } else if (taken > 0) {
+    State.settling.Restart();
+  }
   if (PlayingBack()) PlayDueInput(nowMicros);
   if (playing && !PlayingBack()) page::ShowStatus("The replay is over: the reader is yours.");
   SyncPointer();
   if (reason == IdleReason::Input) page::ReportInput(State.settling.Settled(), State.eventsTaken);
+  return State.queue.Unanswered();
 }
 
 }  // namespace host::web
