@@ -135,6 +135,18 @@ TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextSte
   EXPECT_TRUE(Received.empty());
 }
 
+TEST_F(WindowIdle, WhileAButtonIsHeldTheWaitSleepsOnlyToTheNextFrame) {
+  SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
+  PollsBeforeASleep(10);
+  // The program repeats the click at every pass: a held Up or Down button scrolls on.
+  Fake.now += 5000;
+  const std::uint64_t frame = platform::FrameAt(Fake.now);
+  Fake.sleeps.clear();
+  host::Idle(IdleReason::Input, kNever);
+  ASSERT_EQ(Fake.sleeps.size(), 1u);
+  EXPECT_EQ(Fake.sleeps[0], platform::FrameStart(frame + 1) - 200);
+}
+
 TEST_F(WindowIdle, ThePollsThatReadAndAnswerInputDoNotSleepAndThenTheWaitSleepsAgain) {
   SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});
   // The program reads the mouse after one poll and the keyboard after the

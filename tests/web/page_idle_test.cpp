@@ -94,5 +94,17 @@ TEST_F(PageIdle, ThePollsThatReadAndAnswerAnEventDoNotSleepAndThenTheWaitSleepsA
   EXPECT_GT(page.sleeps.back(), from);
 }
 
+TEST_F(PageIdle, WhileAButtonIsHeldTheWaitSleepsOnlyToTheNextFrame) {
+  auto& page = fake_page::Page();
+  page.queue.push_back({EventKind::Buttons, 1});
+  PollsBeforeASleep(10);
+  // The program repeats the click at every pass: a held Up or Down button scrolls on.
+  page.millis += 5;
+  const double from = page.millis;
+  EXPECT_EQ(PollsBeforeASleep(10), 0);
+  EXPECT_GT(page.sleeps.back(), from);
+  EXPECT_LE(page.sleeps.back() - from, platform::kFrameMicros / 1000);
+}
+
 }  // namespace
 }  // namespace host::web

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "platform/retrace.h"
+
 namespace host {
 
 // The light chaser steps when the time of day crosses a half second, and the
@@ -21,6 +23,15 @@ inline constexpr std::uint64_t kLightTickMicros = 500'000;
 // The first moment after `micros` at which the light chaser may step.
 constexpr std::uint64_t NextLightTick(std::uint64_t micros) {
   return (micros / kLightTickMicros + 1) * kLightTickMicros;
+}
+
+// Until when a wait for input that starts at `micros` may sleep: the light
+// chaser's next step. While a button is held down the program repeats its
+// click at every pass of its loop (a held Up or Down button scrolls on), and
+// then it is the next frame's start, so a held button scrolls with the retrace.
+inline std::uint64_t InputWaitEnd(std::uint64_t micros, bool buttonsDown) {
+  if (buttonsDown) return platform::FrameStart(platform::FrameAt(micros) + 1);
+  return NextLightTick(micros);
 }
 
 // Input given at one poll for input has been read once this many have passed

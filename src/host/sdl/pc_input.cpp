@@ -110,6 +110,8 @@ FedInput FeedInput(bool inputPoll) {
   return fed;
 }
 
+bool ButtonsDown() { return State.buttons != 0; }
+
 void ReleaseHeldKeys() {
   for (const std::uint16_t code : State.heldCodes) platform::NotifyKey(code, false);
   State.heldCodes.clear();

@@ -24,6 +24,9 @@ struct FedInput {
 // `inputPoll`: the program polls for input.
 FedInput FeedInput(bool inputPoll);
 
+// A mouse button is down for the program.
+bool ButtonsDown();
+
 // Lets go of every key and button the program was told is down.
 void ReleaseHeldKeys();
 

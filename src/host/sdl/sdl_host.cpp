@@ -233,9 +233,9 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
   std::uint64_t now = Microseconds();
   const bool news = sdl::ServeIdle(reason, now);
 
-  // A wait for input sleeps until input comes, or the light chaser's next step.
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, NextLightTick(now));
+  if (reason == IdleReason::Input)
+    deadline = std::min(deadline, InputWaitEnd(now, sdl::ButtonsDown()));
   for (const auto moment :
        {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));

@@ -58,6 +58,7 @@ class InputQueue {
   int TakeScreenshotRequests() { return std::exchange(screenshots_, 0); }
 
   const PointerState& Pointer() const { return pointer_; }
+  bool ButtonsDown() const { return buttons_ != 0; }
   std::size_t Pending() const { return pending_.size(); }
   // The program may not have acted on all it was given, or events wait for
   // its next polls: it should poll again without sleeping.

@@ -64,7 +64,7 @@ void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   if (unanswered) return;
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, NextLightTick(now));
+  if (reason == IdleReason::Input) deadline = std::min(deadline, InputWaitEnd(now, ButtonsDown()));
   if (const auto printed = PrintoutDeadline())
     deadline = std::min(deadline, std::max(*printed, now));
   if (const auto shown = NextDisplayMoment(now)) deadline = std::min(deadline, *shown);

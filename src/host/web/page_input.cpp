@@ -59,6 +59,8 @@ void ResetPageInput(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY) {
   State = InputState{.pointerSpanX = pointerSpanX, .pointerSpanY = pointerSpanY};
 }
 
+bool ButtonsDown() { return State.queue.ButtonsDown(); }
+
 bool TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
   const bool playing = PlayingBack();
   const int taken = TakeEvents(newPoll && reason == IdleReason::Input);

@@ -18,5 +18,7 @@ void ResetPageInput(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY);
 // when the program may not have acted on all it was given, or events wait for
 // its next polls.
 bool TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll);
+// A mouse button is down for the program.
+bool ButtonsDown();
 
 }  // namespace host::web
