@@ -37,7 +37,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr auto kStill = std::chrono::milliseconds(300);   // no change this long: still
+constexpr auto kStill = std::chrono::milliseconds(300);    // no change this long: still
 constexpr auto kGiveUp = std::chrono::milliseconds(1000);  // no change this long: missed
 constexpr auto kLongestSettle = std::chrono::seconds(10);
 constexpr auto kPollPause = std::chrono::microseconds(250);
@@ -55,13 +55,15 @@ struct Point {
 // millisecond, so the poll's own delay stays small.
 class Grabber {
  public:
-  Grabber(Display* display, Window window, Rect rect) : display_(display), window_(window), rect_(rect) {
+  Grabber(Display* display, Window window, Rect rect)
+      : display_(display), window_(window), rect_(rect) {
     const int screen = DefaultScreen(display);
     image_ = XShmCreateImage(display, DefaultVisual(display, screen),
                              static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr,
                              &shm_, static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
-    shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
-                        IPC_CREAT | 0600);
+    shm_.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+               IPC_CREAT | 0600);
     shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
     shm_.readOnly = False;
     XShmAttach(display, &shm_);
@@ -79,15 +81,18 @@ class Grabber {
   std::vector<char> Grab() {
     const auto start = Clock::now();
     XShmGetImage(display_, window_, image_, rect_.x, rect_.y, AllPlanes);
-    std::vector<char> pixels(image_->data,
-                             image_->data + static_cast<std::size_t>(image_->bytes_per_line) * image_->height);
+    std::vector<char> pixels(
+        image_->data,
+        image_->data + static_cast<std::size_t>(image_->bytes_per_line) * image_->height);
     spent_ += Clock::now() - start;
     ++grabs_;
     return pixels;
   }
 
   // What one read of the picture took on average: the poll's own resolution.
-  double MillisPerGrab() const { return grabs_ == 0 ? 0 : Millis(spent_).count() / static_cast<double>(grabs_); }
+  double MillisPerGrab() const {
+    return grabs_ == 0 ? 0 : Millis(spent_).count() / static_cast<double>(grabs_);
+  }
 
  private:
   Display* display_;
@@ -120,7 +125,8 @@ std::optional<std::vector<char>> WaitStill(Grabber& grabber) {
 // it did not change within kGiveUp. `release`, when given, is done once at
 // `releaseAt`, while the picture is watched.
 template <typename Release>
-std::optional<double> TimeToChange(Grabber& grabber, const std::vector<char>& before, Clock::time_point sent,
+std::optional<double> TimeToChange(Grabber& grabber, const std::vector<char>& before,
+                                   Clock::time_point sent,
                                    std::optional<Clock::time_point> releaseAt, Release release) {
   for (;;) {
     const auto now = Clock::now();
@@ -139,9 +145,12 @@ std::optional<double> TimeToChange(Grabber& grabber, const std::vector<char>& be
 }
 
 bool ParseRect(const char* text, Rect& rect) {
-  return std::sscanf(text, "%d,%d,%d,%d", &rect.x, &rect.y, &rect.w, &rect.h) == 4 && rect.w > 0 && rect.h > 0;
+  return std::sscanf(text, "%d,%d,%d,%d", &rect.x, &rect.y, &rect.w, &rect.h) == 4 && rect.w > 0 &&
+         rect.h > 0;
 }
-bool ParsePoint(const char* text, Point& point) { return std::sscanf(text, "%d,%d", &point.x, &point.y) == 2; }
+bool ParsePoint(const char* text, Point& point) {
+  return std::sscanf(text, "%d,%d", &point.x, &point.y) == 2;
+}
 
 // The root-window point over the centre of picture pixel `pixel` (of 320x200).
 Point RootPoint(Display* display, Window window, Rect picture, Point pixel) {
@@ -171,7 +180,8 @@ double Median(std::vector<double> values) {
 }
 
 int Usage() {
-  std::fputs("usage: window_input_probe WINDOW X,Y,W,H key|click|pointer COUNT [PX,PY PX,PY]\n", stderr);
+  std::fputs("usage: window_input_probe WINDOW X,Y,W,H key|click|pointer COUNT [PX,PY PX,PY]\n",
+             stderr);
   return 2;
 }
 
@@ -198,7 +208,8 @@ bool Measure(Display* display, const Plan& plan) {
   int missed = 0;
   for (int i = 0; i < plan.count; ++i) {
     const int which = i % 2;
-    const Point target = RootPoint(display, plan.window, plan.picture, plan.points[static_cast<std::size_t>(which)]);
+    const Point target =
+        RootPoint(display, plan.window, plan.picture, plan.points[static_cast<std::size_t>(which)]);
     // A click is made where the pointer already rests: only the click changes the picture.
     if (plan.mode == "click") MovePointer(display, target);
     if (!WaitStill(grabber)) {

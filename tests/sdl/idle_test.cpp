@@ -90,10 +90,10 @@ PicturePoint Pixel(int x, int y) { return {x, y, true}; }
 
 // The driver's position for a picture pixel, with the driver's default ranges.
 std::pair<std::uint16_t, std::uint16_t> DriverPosition(int x, int y) {
-  return {static_cast<std::uint16_t>(
-              DriverUnitForPixel(static_cast<std::uint32_t>(x), kSpanX, platform::MouseHorizontalRange())),
-          static_cast<std::uint16_t>(
-              DriverUnitForPixel(static_cast<std::uint32_t>(y), kSpanY, platform::MouseVerticalRange()))};
+  return {static_cast<std::uint16_t>(DriverUnitForPixel(static_cast<std::uint32_t>(x), kSpanX,
+                                                        platform::MouseHorizontalRange())),
+          static_cast<std::uint16_t>(DriverUnitForPixel(static_cast<std::uint32_t>(y), kSpanY,
+                                                        platform::MouseVerticalRange()))};
 }
 
 struct SentCase {
@@ -120,11 +120,13 @@ TEST_P(InputToAWaitingProgram, IsGivenBeforeThePollThatWaitedReturns) {
 INSTANTIATE_TEST_SUITE_P(
     WindowIdle, InputToAWaitingProgram,
     testing::Values(
-        SentCase{"key", [] { SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true}); },
+        SentCase{"key",
+                 [] { SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true}); },
                  ReceivedInput::Kind::Key},
         SentCase{"button", [] { SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1}); },
                  ReceivedInput::Kind::Buttons},
-        SentCase{"pointer move", [] { SendPointerPixel(Pixel(100, 50)); }, ReceivedInput::Kind::Pointer}));
+        SentCase{"pointer move", [] { SendPointerPixel(Pixel(100, 50)); },
+                 ReceivedInput::Kind::Pointer}));
 
 TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextStep) {
   host::Idle(IdleReason::Input, kNever);

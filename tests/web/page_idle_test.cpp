@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     PageIdle, EventForAWaitingProgram,
     testing::Values(EventCase{"key", {EventKind::Key, kUsageA, 1}, ReceivedInput::Kind::Key},
                     EventCase{"button", {EventKind::Buttons, 1}, ReceivedInput::Kind::Buttons},
-                    EventCase{"pointer move (a touch moves it too)", {EventKind::Pointer, 100, 50, 1},
+                    EventCase{"pointer move (a touch moves it too)",
+                              {EventKind::Pointer, 100, 50, 1},
                               ReceivedInput::Kind::Pointer}));
 
 TEST_F(PageIdle, ThePollsThatReadAndAnswerAnEventDoNotSleepAndThenTheWaitSleepsAgain) {

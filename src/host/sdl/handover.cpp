@@ -74,9 +74,8 @@ std::optional<PicturePoint> PointerPixel() {
 
 bool WaitForInput(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> guard(State.lock);
-  return State.inputSent.wait_until(guard, deadline, [] {
-    return !State.input.empty() || State.pointerMoved || Closing;
-  });
+  return State.inputSent.wait_until(
+      guard, deadline, [] { return !State.input.empty() || State.pointerMoved || Closing; });
 }
 
 void RequestClose() {

@@ -36,7 +36,6 @@ inline bool TakesOver(const PageEvent& event) {
          (event.kind == EventKind::Buttons && event.a != 0);
 }
 
-
 struct PointerState {
   bool known = false;
   bool over = false;  // over the picture
