@@ -4,9 +4,10 @@
 // until the program's wait can next end or input arrives. Input that arrives
 // during the sleep is given to the PC before the idle returns, and a poll for
 // input does not sleep while the program may not have acted on what it was
-// given, so it sees input at its next look at the device and acts at once. Retrace waits wake a
-// little before the edge and let the program poll across it, so fades keep the exact timing of
-// the 70.086 Hz retrace; drawing and presenting happen on the main thread and never delay them.
+// given, so it sees input at its next look at the device and acts at once.
+// Retrace waits wake a little before the edge and let the program poll across
+// it, so fades keep the exact timing of the 70.086 Hz retrace; drawing and
+// presenting happen on the main thread and never delay them.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
