@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/common/input_pacing.h"
 #include "host/common/pointer_units.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/pc_clock.h"
@@ -137,34 +138,35 @@ TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextSte
   EXPECT_TRUE(Received.empty());
 }
 
-TEST_F(WindowIdle, WhileAButtonIsHeldTheWaitSleepsOnlyToTheNextFrame) {
+TEST_F(WindowIdle, AHeldButtonIsReadAsOneClickUntilItsRepeatDelayEnds) {
   SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
-  PollsBeforeASleep(10);
-  // The program repeats the click at every pass: a held Up or Down button scrolls on.
+  // The press is read; the poll after that sleeps rather than read it again.
+  EXPECT_EQ(PollsBeforeASleep(10), 2);
+  ASSERT_EQ(Fake.sleeps.size(), 1u);
+  EXPECT_EQ(Fake.sleeps[0] + 200, 1000 + kButtonRepeatDelayMicros);
+  // Still held after the delay: the program repeats its click, a frame apart.
   Fake.now += 5000;
   const std::uint64_t frame = platform::FrameAt(Fake.now);
-  Fake.sleeps.clear();
   host::Idle(IdleReason::Input, kNever);
-  ASSERT_EQ(Fake.sleeps.size(), 1u);
-  EXPECT_EQ(Fake.sleeps[0], platform::FrameStart(frame + 1) - 200);
+  ASSERT_EQ(Fake.sleeps.size(), 2u);
+  EXPECT_EQ(Fake.sleeps[1], platform::FrameStart(frame + 1) - 200);
 }
 
-TEST_F(WindowIdle, ThePollsThatReadAndAnswerInputDoNotSleepAndThenTheWaitSleepsAgain) {
+TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
   SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});
-  // The program reads the mouse after one poll and the keyboard after the
-  // next, and acts on what it read after one more.
+  // The program reads the mouse after one poll and the keyboard after the next.
   const int afterKey = PollsBeforeASleep(10);
-  EXPECT_GE(afterKey, 3);
+  EXPECT_GE(afterKey, 2);
   EXPECT_LT(afterKey, 10);
   ASSERT_EQ(Received.size(), 1u);
-  // A pointer move that ends a sleep is answered in the same way.
+  // A pointer move that ends a sleep is given at that poll, and the next does not sleep.
   Fake.now = 600'000;
   Fake.send = [] { SendPointerPixel(Pixel(10, 10)); };
   Fake.sendAt = 700'000;
   host::Idle(IdleReason::Input, kNever);
   EXPECT_EQ(Fake.now, 700'000u);
   const int afterMove = PollsBeforeASleep(10);
-  EXPECT_GE(afterMove, 2);
+  EXPECT_GE(afterMove, 1);
   EXPECT_LT(afterMove, 10);
   EXPECT_EQ(Received.size(), 2u);
 }

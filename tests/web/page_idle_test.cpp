@@ -3,12 +3,13 @@
 // waits for input is given before that poll returns, a wait with nothing
 // queued sleeps to the light chaser's next step, and after input the program's
 // next polls do not give the browser its thread until the program has had
-// them to read and answer it.
+// them to read it.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
+#include "host/common/input_pacing.h"
 #include "host/web/web_host.h"
 #include "platform/host_seam.h"
 #include "platform/input_tap.h"
@@ -82,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                               {EventKind::Pointer, 100, 50, 1},
                               ReceivedInput::Kind::Pointer}));
 
-TEST_F(PageIdle, ThePollsThatReadAndAnswerAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
+TEST_F(PageIdle, ThePollsThatReadAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
   auto& page = fake_page::Page();
   page.queue.push_back({EventKind::Pointer, 10, 10, 1});
   const int afterMove = PollsBeforeASleep(10);
-  EXPECT_GE(afterMove, 3);
+  EXPECT_GE(afterMove, 2);
   EXPECT_LT(afterMove, 10);
   EXPECT_EQ(Received.size(), 1u);
   // The wait that follows sleeps to the next step of the lights, not at once again.
@@ -95,16 +96,21 @@ TEST_F(PageIdle, ThePollsThatReadAndAnswerAnEventDoNotSleepAndThenTheWaitSleepsA
   EXPECT_GT(page.sleeps.back(), from);
 }
 
-TEST_F(PageIdle, WhileAButtonIsHeldTheWaitSleepsOnlyToTheNextFrame) {
+TEST_F(PageIdle, AHeldButtonIsReadAsOneClickUntilItsRepeatDelayEnds) {
   auto& page = fake_page::Page();
+  const double start = page.millis;
   page.queue.push_back({EventKind::Buttons, 1});
-  PollsBeforeASleep(10);
-  // The program repeats the click at every pass: a held Up or Down button scrolls on.
+  // The press is read; the poll after that sleeps rather than read it again.
+  EXPECT_EQ(PollsBeforeASleep(10), 2);
+  ASSERT_EQ(page.sleeps.size(), 1u);
+  EXPECT_DOUBLE_EQ(page.sleeps[0], start + kButtonRepeatDelayMicros / 1000);
+  // Still held after the delay: the program repeats its click, a frame apart.
   page.millis += 5;
   const double from = page.millis;
-  EXPECT_EQ(PollsBeforeASleep(10), 0);
-  EXPECT_GT(page.sleeps.back(), from);
-  EXPECT_LE(page.sleeps.back() - from, platform::kFrameMicros / 1000);
+  host::Idle(IdleReason::Input, kNever);
+  ASSERT_EQ(page.sleeps.size(), 2u);
+  EXPECT_GT(page.sleeps[1], from);
+  EXPECT_LE(page.sleeps[1] - from, platform::kFrameMicros / 1000);
 }
 
 }  // namespace

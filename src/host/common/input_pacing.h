@@ -2,15 +2,15 @@
 // for input sleeps until input comes or the light chaser's next step. Input
 // the PC was given is read by the program only after a poll: it reads the mouse
 // right after one and the keyboard right after the next, so a change given at
-// one poll has surely been read once the next has passed, and acted on once
-// the program has come back from one more. Until then the host lets the
-// program poll without sleeping. And since the program reads the buttons'
-// state, not their history, a button's release waits until its press has been
-// read, so a quick click whose press and release come together is still seen
-// down.
+// one poll has surely been read once the next has passed. Until then the host
+// lets the program poll without sleeping. And since the program reads the
+// buttons' state, not their history, a button's release waits until its press
+// has been read, so a quick click whose press and release come together is
+// still seen down.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/retrace.h"
 
@@ -25,14 +25,32 @@ constexpr std::uint64_t NextLightTick(std::uint64_t micros) {
   return (micros / kLightTickMicros + 1) * kLightTickMicros;
 }
 
-// Until when a wait for input that starts at `micros` may sleep: the light
-// chaser's next step. While a button is held down the program repeats its
-// click at every pass of its loop (a held Up or Down button scrolls on), and
-// then it is the next frame's start, so a held button scrolls with the retrace.
-inline std::uint64_t InputWaitEnd(std::uint64_t micros, bool buttonsDown) {
-  if (buttonsDown) return platform::FrameStart(platform::FrameAt(micros) + 1);
-  return NextLightTick(micros);
-}
+// While a button is held down the program repeats its click at every pass of
+// its loop (a held Up or Down button scrolls on). As a key's typematic repeat
+// does, the repeats begin only once the button has been held this long, so a
+// click is one click however long a person's finger rests on it.
+inline constexpr std::uint64_t kButtonRepeatDelayMicros = 500'000;
+
+// Until when a wait for input may sleep (input ends it earlier).
+class InputWait {
+ public:
+  // For a wait that starts at `micros`: the light chaser's next step; while a
+  // button is held down, the end of its repeat delay, and after it the next
+  // frame's start, so a held button scrolls with the retrace.
+  std::uint64_t End(std::uint64_t micros, bool buttonsDown) {
+    if (!buttonsDown) {
+      heldSince_.reset();
+      return NextLightTick(micros);
+    }
+    if (!heldSince_) heldSince_ = micros;
+    const std::uint64_t repeats = *heldSince_ + kButtonRepeatDelayMicros;
+    if (micros < repeats) return repeats;
+    return platform::FrameStart(platform::FrameAt(micros) + 1);
+  }
+
+ private:
+  std::optional<std::uint64_t> heldSince_;  // when a wait first found a button down
+};
 
 // Input given at one poll for input has been read once this many have passed
 // (counting that one), wherever in the program's loop it fell. The headless
@@ -50,8 +68,10 @@ class InputPolls {
     if (pressed) pressed_ = given_;
   }
 
-  // Whether the program may not have acted on all it was given yet.
-  bool Pending() const { return polls_ <= given_; }
+  // Whether the program may not have read all it was given yet. (One poll
+  // more would let it act on a press it read before the next sleep, but also
+  // read a button still held a second time, as a second click.)
+  bool Unread() const { return polls_ < given_; }
 
   // Whether a button may go up now: its press has been read.
   bool MayRelease() const { return polls_ >= pressed_; }

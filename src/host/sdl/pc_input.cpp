@@ -99,16 +99,16 @@ bool GiveWaiting() {
 
 void ResetPcInput() { State = PcInputState{}; }
 
-FedInput FeedInput(bool inputPoll) {
+bool FeedInput(bool inputPoll) {
   if (inputPoll) State.polls.Count();
   for (const PcInput& input : TakeInput()) State.waiting.push_back(input);
-  FedInput fed;
-  fed.keysOrButtons = GiveWaiting();
+  const bool keysOrButtons = GiveWaiting();
   // The record played back moves the pointer until the person takes over.
   if (!PlayingBack()) SyncPointer();
-  fed.pending = State.polls.Pending() || !State.waiting.empty();
-  return fed;
+  return keysOrButtons;
 }
+
+bool InputPending() { return State.polls.Unread() || !State.waiting.empty(); }
 
 bool ButtonsDown() { return State.buttons != 0; }
 

@@ -11,18 +11,15 @@ namespace host::sdl {
 
 void ResetPcInput();
 
-struct FedInput {
-  bool keysOrButtons = false;  // a key or a button reached the PC
-  // The program may not have acted on all it was given, or input waits for
-  // its next polls: it should poll again without sleeping.
-  bool pending = false;
-};
-
 // Gives the PC the input sent since the last call that may go now, and puts
 // the mouse driver's position under the person's pointer (from the driver's
 // ranges as the program set them now) unless a record played back moves it.
-// `inputPoll`: the program polls for input.
-FedInput FeedInput(bool inputPoll);
+// `inputPoll`: the program polls for input. True when a key or a button went.
+bool FeedInput(bool inputPoll);
+
+// The program may not have read all it was given, or input waits for its next
+// polls: a poll for input should be followed by another without sleeping.
+bool InputPending();
 
 // A mouse button is down for the program.
 bool ButtonsDown();

@@ -3,8 +3,8 @@
 // sent is given to the PC, a changed display handed over, and the host sleeps
 // until the program's wait can next end or input arrives. Input that arrives
 // during the sleep is given to the PC before the idle returns, and a poll for
-// input does not sleep while the program may not have acted on what it was
-// given, so it sees input at its next look at the device and acts at once.
+// input does not sleep while the program may not have read what it was given,
+// so it sees input at its next look at the device.
 // Retrace waits wake a little before the edge and let the program poll across
 // it, so fades keep the exact timing of the 70.086 Hz retrace; drawing and
 // presenting happen on the main thread and never delay them.
@@ -57,6 +57,7 @@ struct HostState {
   // With the virtual clock: its moment, set only at an idle.
   std::atomic<std::uint64_t> virtualMicros{0};
   bool playbackShown = false;
+  InputWait inputWait;
 };
 HostState State;
 
@@ -132,17 +133,14 @@ std::optional<std::string> MissingDisplay() {
 
 // The part of an idle that is the same on either clock: the input, a close,
 // the pointer and the title; `newPoll` for the idle's first look, false for a
-// look after its sleep. True when a poll for input should be followed by
-// another without sleeping: the program may not have acted on all it was
-// given, or input waits for its next polls.
-bool ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
+// look after its sleep.
+void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
   const bool playing = PlayingBack();
   if (playing && !State.playbackShown) {
     ShowStatus("replaying a record: a key or a click takes over", now, 0);
     State.playbackShown = true;
   }
-  const FedInput fed = FeedInput(newPoll && reason == IdleReason::Input);
-  TrackSettling(reason, fed.keysOrButtons, newPoll);
+  TrackSettling(reason, FeedInput(newPoll && reason == IdleReason::Input), newPoll);
   if (PlayingBack()) PlayDueInput(now);
   if (playing && !PlayingBack())
     ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
@@ -151,7 +149,6 @@ bool ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
   platform::TakeLightChanges();
   ReportFinishedPrintout(now);
   ExpireStatus(now);
-  return fed.pending && reason == IdleReason::Input;
 }
 
 // The virtual clock never runs ahead of real time: the idle shows the display
@@ -179,6 +176,7 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.settling = SettleWatch{};
   State.virtualMicros = 0;
   State.playbackShown = false;
+  State.inputWait = InputWait{};
   Clock = kRealClock;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
@@ -232,16 +230,16 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
     return;
   }
   std::uint64_t now = Microseconds();
-  const bool news = sdl::ServeIdle(reason, now);
+  sdl::ServeIdle(reason, now);
+  const std::optional<std::uint64_t> blink = sdl::PublishDisplay(now);
+  if (reason == IdleReason::Input && sdl::InputPending()) return;
 
   std::uint64_t deadline = untilMicros;
   if (reason == IdleReason::Input)
-    deadline = std::min(deadline, InputWaitEnd(now, sdl::ButtonsDown()));
-  for (const auto moment :
-       {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
+    deadline = std::min(deadline, sdl::State.inputWait.End(now, sdl::ButtonsDown()));
+  for (const auto moment : {blink, sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));
   }
-  if (news) return;
 
   now = Microseconds();
   if (deadline <= now + sdl::kWakeMarginMicros) {

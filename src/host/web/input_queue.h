@@ -59,9 +59,9 @@ class InputQueue {
   const PointerState& Pointer() const { return pointer_; }
   bool ButtonsDown() const { return buttons_ != 0; }
   std::size_t Pending() const { return pending_.size(); }
-  // The program may not have acted on all it was given, or events wait for
-  // its next polls: it should poll again without sleeping.
-  bool Unanswered() const { return polls_.Pending() || !pending_.empty(); }
+  // The program may not have read all it was given, or events wait for its
+  // next polls: it should poll again without sleeping.
+  bool Unread() const { return polls_.Unread() || !pending_.empty(); }
 
  private:
   void Release();

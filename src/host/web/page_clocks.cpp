@@ -31,6 +31,7 @@ struct ClockState {
   bool virtualClock = false;
   std::uint64_t virtualMicros = 0;
   double lastYieldMillis = 0;
+  InputWait inputWait;
 };
 ClockState State;
 
@@ -44,27 +45,26 @@ std::uint64_t RealMicros() {
 }
 
 // What an idle gives the PC at the moment `now` of whichever clock runs it,
-// and the finished printout to the page. True when a poll for input should be
-// followed by another without sleeping.
-bool ServeIdle(IdleReason reason, std::uint64_t now) {
-  const bool unanswered = TakeInput(reason, now, true);
+// and the finished printout to the page.
+void ServeIdle(IdleReason reason, std::uint64_t now) {
+  TakeInput(reason, now, true);
   // The lights are shown from their state; their history is not kept.
   platform::TakeLightChanges();
   HandFinishedPrintout(now);
-  return unanswered && reason == IdleReason::Input;
 }
 
-// A poll for input does not sleep while the program may not have acted on
-// what it was given; the events that end a sleep are given before the idle
+// A poll for input does not sleep while the program may not have read what it
+// was given; the events that end a sleep are given before the idle
 // returns, so the program sees them at the poll that waited.
 void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   std::uint64_t now = RealMicros();
-  const bool unanswered = ServeIdle(reason, now);
+  ServeIdle(reason, now);
   ShowDisplay(now);
-  if (unanswered) return;
+  if (reason == IdleReason::Input && InputPending()) return;
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, InputWaitEnd(now, ButtonsDown()));
+  if (reason == IdleReason::Input)
+    deadline = std::min(deadline, State.inputWait.End(now, ButtonsDown()));
   if (const auto printed = PrintoutDeadline())
     deadline = std::min(deadline, std::max(*printed, now));
   if (const auto shown = NextDisplayMoment(now)) deadline = std::min(deadline, *shown);

@@ -59,9 +59,10 @@ void ResetPageInput(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY) {
   State = InputState{.pointerSpanX = pointerSpanX, .pointerSpanY = pointerSpanY};
 }
 
+bool InputPending() { return State.queue.Unread(); }
 bool ButtonsDown() { return State.queue.ButtonsDown(); }
 
-bool TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
+void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
   const bool playing = PlayingBack();
   const int taken = TakeEvents(newPoll && reason == IdleReason::Input);
   State.eventsTaken += static_cast<std::uint64_t>(taken);
@@ -74,7 +75,6 @@ bool TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
   if (playing && !PlayingBack()) page::ShowStatus("The replay is over: the reader is yours.");
   SyncPointer();
   if (reason == IdleReason::Input) page::ReportInput(State.settling.Settled(), State.eventsTaken);
-  return State.queue.Unanswered();
 }
 
 }  // namespace host::web

@@ -14,10 +14,11 @@ namespace host::web {
 // The largest pointer position the program draws, in each direction.
 void ResetPageInput(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY);
 // Gives the PC the page's events (and a record's that are due at `nowMicros`);
-// `newPoll` for an idle's first look, false for a look after its sleep. True
-// when the program may not have acted on all it was given, or events wait for
-// its next polls.
-bool TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll);
+// `newPoll` for an idle's first look, false for a look after its sleep.
+void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll);
+// The program may not have read all it was given, or events wait for its next
+// polls: a poll for input should be followed by another without sleeping.
+bool InputPending();
 // A mouse button is down for the program.
 bool ButtonsDown();
 
