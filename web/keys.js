@@ -1,8 +1,6 @@
 // Physical keys, as KeyboardEvent.code names them, to their USB HID usages
 // (keyboard page 07h): the numbers the host's scan-code table is keyed by.
-'use strict';
-
-const KEY_USAGES = (() => {
+export const KEY_USAGES = (() => {
   const usages = {};
   for (let i = 0; i < 26; ++i) usages['Key' + String.fromCharCode(65 + i)] = 0x04 + i;
   for (let i = 1; i <= 9; ++i) usages['Digit' + i] = 0x1d + i;

@@ -8,9 +8,10 @@
 
 // A new name whenever SHELL changes; a worker drops every other cache when it
 // takes over, with whatever an older worker kept.
-const CACHE = 'quintaro-2';
-const SHELL = ['./', 'index.html', 'page.css', 'page.js', 'keys.js', 'quintaro.js', 'quintaro.wasm',
-  'manifest.webmanifest', 'quintaro-192.png', 'quintaro-512.png',
+const CACHE = 'quintaro-3';
+const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
+  'page.js', 'display.js', 'downloads.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
+  'program.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 
 // The address a request is kept under: one of SHELL's, without the query

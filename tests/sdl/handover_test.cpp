@@ -88,8 +88,23 @@ TEST_F(Handover, AWaitForInputEndsWhenTheCloseIsAskedFor) {
 
 TEST_F(Handover, AWaitForInputWithoutInputEndsAtItsDeadline) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(5);
-  WaitForInput(deadline);
+  EXPECT_FALSE(WaitForInput(deadline));
   EXPECT_GE(Clock::now(), deadline);
+}
+
+TEST_F(Handover, APointerMoveEndsAWaitAndOnlyTheNewestPositionIsKept) {
+  std::thread mover([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SendPointerPixel({10, 20, true});
+    SendPointerPixel({30, 40, true});
+  });
+  EXPECT_TRUE(WaitForInput(Clock::now() + kFarDeadline));
+  mover.join();
+  EXPECT_TRUE(TakeInput().empty());
+  EXPECT_EQ(PointerPixel(), (PicturePoint{30, 40, true}));
+  // Taken: the same position again is no news.
+  SendPointerPixel({30, 40, true});
+  EXPECT_FALSE(WaitForInput(Clock::now()));
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ async function chooseFiles(page, files) {
 async function restOrEnd(page) {
   await page.waitForFunction(() => {
     const s = window.quintaro.state;
-    return s.ended !== null || (s.eventsTaken === s.eventsQueued && s.quietPolls >= 3);
+    return s.ended !== null || (s.eventsTaken === s.eventsQueued && s.settled);
   }, { timeout: 60000, polling: 50 });
 }
 

@@ -101,12 +101,12 @@ export async function pagePoint(page, x, y) {
 }
 
 // Waits until the program waits for input again after every event the page
-// queued: three polls in a row with nothing else between them, as the headless
-// host's `sync`.
+// queued: the host says it has settled, by the rule of the headless host's
+// `sync`.
 export async function settle(page, timeout = 60000) {
   await page.waitForFunction(() => {
     const s = window.quintaro.state;
-    return s.eventsTaken === s.eventsQueued && s.quietPolls >= 3;
+    return s.eventsTaken === s.eventsQueued && s.settled;
   }, { timeout, polling: 20 });
 }
 

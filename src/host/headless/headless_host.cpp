@@ -5,6 +5,7 @@
 #include "host/common/pointer_units.h"
 #include "host/common/recorded_input.h"
 #include "host/common/recorder.h"
+#include "host/common/settle_watch.h"
 #include "host/common/virtual_clock.h"
 #include "host/headless/captures.h"
 #include "platform/bios_keyboard.h"
@@ -15,12 +16,6 @@
 namespace host {
 namespace {
 
-// A program that comes back to its wait for input polls once or twice on the
-// way (throwing away type-ahead keys, waiting for the buttons to be up after
-// Esc) before it settles in its loop. This many polls in a row, with no wait for
-// the retrace or a delay between them and no key typed ahead left unread, mean
-// it waits for input.
-constexpr int kSettledPolls = 3;
 // A click's button stays down for this many polls: the program reads the
 // mouse right after the poll, so the second one comes after it has seen the
 // press, wherever in its loop the press fell.
@@ -50,7 +45,7 @@ struct HeadlessState {
   std::uint64_t micros = 0;
   std::uint64_t lastInputPoll = 0;
   std::uint64_t inputPolls = 0;
-  int quietPolls = 0;    // polls for input in a row since the last other wait or action
+  SettleWatch settling;  // restarted by each action of the script
   bool pausing = false;  // at this idle the program waits out a delay of its own
   std::uint8_t buttons = 0;
 
@@ -72,7 +67,7 @@ bool NextIsPause() {
 void HoldScript(Hold hold) {
   State.hold = hold;
   State.holdStart = State.micros;
-  State.quietPolls = 0;
+  State.settling.Restart();
 }
 
 void PressStroke(const KeyStroke& stroke) {
@@ -154,7 +149,7 @@ bool HoldEnds() {
       // of its own: Esc in the menu never asks for input again, but the
       // closing picture's second on screen can be looked at.
       if (State.pausing && NextIsPause()) return true;
-      if (State.quietPolls < kSettledPolls) return false;
+      if (!State.settling.Settled()) return false;
       if (Current().kind == CommandKind::Keys && State.nextStroke < Current().strokes.size()) {
         PressStroke(Current().strokes[State.nextStroke++]);
         HoldScript(Hold::Settle);
@@ -162,7 +157,7 @@ bool HoldEnds() {
       }
       return true;
     case Hold::End:
-      if (State.quietPolls >= kSettledPolls) throw HeadlessStop{RunEnd::Waiting};
+      if (State.settling.Settled()) throw HeadlessStop{RunEnd::Waiting};
       return false;
   }
   return true;
@@ -200,13 +195,11 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   if (reason == IdleReason::Input) {
     State.lastInputPoll = State.micros;
     ++State.inputPolls;
-    // A program that polls with keys still typed ahead is busy taking them (a
-    // loop that polls the mouse each pass polls between two keys): it waits
-    // for input only once the type-ahead buffer is empty.
-    State.quietPolls = platform::KeystrokeWaiting() ? 0 : State.quietPolls + 1;
-  } else {
-    State.quietPolls = 0;
   }
+  // A program that polls with keys still typed ahead is busy taking them (a
+  // loop that polls the mouse each pass polls between two keys): it waits for
+  // input only once the type-ahead buffer is empty.
+  State.settling.Count(reason, platform::KeystrokeWaiting());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "host/sdl/display_watch.h"
 
-#include <array>
 #include <cstdio>
 
+#include "host/common/palette_motion.h"
 #include "host/common/screen_image.h"
 #include "host/common/shown_display.h"
 #include "host/sdl/handover.h"
@@ -22,16 +22,6 @@ struct ShownExtras {
   bool pointerDrawn = false;
 };
 
-// With --verbose, each run of palette changes (a fade) is reported with its
-// length, so fade timings can be checked against the retrace on a real display.
-struct PaletteMotion {
-  std::array<std::uint8_t, 768> last{};
-  bool moving = false;
-  std::uint64_t first = 0;
-  std::uint64_t latest = 0;
-};
-constexpr std::uint64_t kPaletteRestMicros = 100'000;
-
 struct WatchState {
   bool verbose = false;
   ShownDisplay shown;
@@ -44,24 +34,16 @@ bool InGraphicsMode() {
   return platform::CurrentVideoMode() == platform::VideoMode::Graphics320x200;
 }
 
-void ReportMotion(PaletteMotion& motion) {
-  motion.moving = false;
-  const double seconds = static_cast<double>(motion.latest - motion.first) / 1e6;
+// With --verbose, each run of palette changes (a fade) is reported with its
+// length, so fade timings can be checked against the retrace on a real display.
+// The window's report takes no cut: a fade out and the fade in of the next
+// picture are one run, as its tests count them.
+void ReportMotion(const std::optional<PaletteRun>& run) {
+  if (!run) return;
+  const double seconds = static_cast<double>(run->latest - run->first) / 1e6;
   std::fprintf(stderr, "quintaro: palette moved from %.3f s for %.3f s (%.1f frames)\n",
-               static_cast<double>(motion.first) / 1e6, seconds,
+               static_cast<double>(run->first) / 1e6, seconds,
                seconds * 1e6 / platform::kFrameMicros);
-}
-
-void TrackPaletteMotion(std::uint64_t nowMicros) {
-  PaletteMotion& motion = State.palette;
-  if (motion.last != platform::ColourRegisters) {
-    if (!motion.moving) motion.first = nowMicros;
-    motion.moving = true;
-    motion.latest = nowMicros;
-    motion.last = platform::ColourRegisters;
-  } else if (motion.moving && nowMicros - motion.latest >= kPaletteRestMicros) {
-    ReportMotion(motion);
-  }
 }
 
 }  // namespace
@@ -71,12 +53,10 @@ void ResetDisplayWatch(const WindowSettings& settings) {
   State.verbose = settings.verbose;
 }
 
-void ReportPaletteMotion() {
-  if (State.palette.moving) ReportMotion(State.palette);
-}
+void ReportPaletteMotion() { ReportMotion(State.palette.Finish()); }
 
 std::optional<std::uint64_t> PublishDisplay(std::uint64_t nowMicros) {
-  if (State.verbose) TrackPaletteMotion(nowMicros);
+  if (State.verbose) ReportMotion(State.palette.Observe(nowMicros, platform::ColourRegisters));
   const std::uint8_t lights = platform::KeyboardLights();
   // The program draws its own pointer over the graphics picture when it has a
   // mouse driver; the window then hides the system's there.

@@ -15,6 +15,7 @@ struct Handover {
   std::condition_variable inputSent;
   std::vector<PcInput> input;
   std::optional<PicturePoint> pointer;
+  bool pointerMoved = false;  // since the PC last took its input
   WindowWork work;
   bool workPending = false;  // the main thread was woken and has not looked yet
 };
@@ -52,12 +53,18 @@ void SendInput(const PcInput& input) {
 
 std::vector<PcInput> TakeInput() {
   const std::lock_guard<std::mutex> guard(State.lock);
+  State.pointerMoved = false;
   return std::exchange(State.input, {});
 }
 
 void SendPointerPixel(PicturePoint pixel) {
-  const std::lock_guard<std::mutex> guard(State.lock);
-  State.pointer = pixel;
+  {
+    const std::lock_guard<std::mutex> guard(State.lock);
+    if (State.pointer && *State.pointer == pixel) return;
+    State.pointer = pixel;
+    State.pointerMoved = true;
+  }
+  State.inputSent.notify_all();
 }
 
 std::optional<PicturePoint> PointerPixel() {
@@ -65,9 +72,10 @@ std::optional<PicturePoint> PointerPixel() {
   return State.pointer;
 }
 
-void WaitForInput(std::chrono::steady_clock::time_point deadline) {
+bool WaitForInput(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> guard(State.lock);
-  State.inputSent.wait_until(guard, deadline, [] { return !State.input.empty() || Closing; });
+  return State.inputSent.wait_until(
+      guard, deadline, [] { return !State.input.empty() || State.pointerMoved || Closing; });
 }
 
 void RequestClose() {
@@ -118,6 +126,7 @@ void ResetHandover() {
   const std::lock_guard<std::mutex> guard(State.lock);
   State.input.clear();
   State.pointer.reset();
+  State.pointerMoved = false;
   State.work = WindowWork{};
   State.workPending = false;
   Closing = false;

@@ -4,8 +4,9 @@
 // while the program runs goes through here, under one lock; besides, both read
 // the settings (fixed before the PC starts) and the signal flag (endings.h).
 // The PC's thread wakes the main thread by pushing an SDL event (which SDL
-// allows from any thread); the main thread wakes the PC's, asleep in its idle,
-// when it sends input or asks for the close (a condition variable).
+// allows from any thread) when it sends work; the main thread wakes the PC's,
+// asleep in its idle, through a condition variable, when it sends input, moves
+// the pointer or asks for the close.
 #pragma once
 
 #include <chrono>
@@ -30,12 +31,16 @@ struct PcInput {
 };
 
 void SendInput(const PcInput& input);
-// Every input sent since the last call, oldest first.
+// Every input sent since the last call, oldest first; the pointer's position
+// counts as taken too.
 std::vector<PcInput> TakeInput();
-// Waits until input is sent or the close is asked for, at most until `deadline`.
-void WaitForInput(std::chrono::steady_clock::time_point deadline);
+// Waits until input is sent, the pointer moves or the close is asked for
+// (at once if that happened since the last TakeInput), at most until
+// `deadline`; false when the deadline ended it.
+bool WaitForInput(std::chrono::steady_clock::time_point deadline);
 
 // The picture pixel under the person's pointer; none until the pointer is known.
+// Only the newest position is kept: the program looks where the pointer is.
 void SendPointerPixel(PicturePoint pixel);
 std::optional<PicturePoint> PointerPixel();
 

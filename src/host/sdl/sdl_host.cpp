@@ -1,10 +1,13 @@
 // The host seam for the window, on the emulated PC's thread. Every busy loop of
 // the program comes here when it finds nothing new: the input the main thread
 // sent is given to the PC, a changed display handed over, and the host sleeps
-// until the program's wait can next end or input arrives (the program then looks
-// again at once). Retrace waits wake a little before the edge and let the
-// program poll across it, so fades keep the exact timing of the 70.086 Hz
-// retrace; drawing and presenting happen on the main thread and never delay them.
+// until the program's wait can next end or input arrives. Input that arrives
+// during the sleep is given to the PC before the idle returns, and a poll for
+// input does not sleep while the program may not have read what it was given,
+// so it sees input at its next look at the device.
+// Retrace waits wake a little before the edge and let the program poll across
+// it, so fades keep the exact timing of the 70.086 Hz retrace; drawing and
+// presenting happen on the main thread and never delay them.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -15,14 +18,17 @@
 #include <chrono>
 #include <thread>
 
+#include "host/common/input_pacing.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
+#include "host/common/settle_watch.h"
 #include "host/common/virtual_clock.h"
 #include "host/sdl/display_watch.h"
 #include "host/sdl/endings.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/host_locks.h"
+#include "host/sdl/pc_clock.h"
 #include "host/sdl/pc_input.h"
 #include "host/sdl/printouts.h"
 #include "host/sdl/program_runner.h"
@@ -40,24 +46,18 @@ namespace {
 // How long before the moment a wait can end the host stops sleeping and lets
 // the program poll: more than the usual wake-up lateness of a sleep.
 constexpr std::uint64_t kWakeMarginMicros = 200;
-// A wait for input sleeps at most this long between two looks of the program,
-// which also steps the light chaser on its half-second ticks.
-constexpr std::uint64_t kInputWaitMicros = 50'000;
+// On the virtual clock a sleep looks this often whether the window was closed.
+constexpr std::uint64_t kCloseLookMicros = 50'000;
 constexpr std::uint64_t kStatusMicros = 10'000'000;
-// A program that comes back to its wait for input polls once or twice on the
-// way (throwing away type-ahead keys, waiting for the buttons to be up after
-// Esc) before it settles in its loop. This many polls in a row, with no wait for
-// the retrace, delay, key or button between them, mean it waits for input: the
-// same rule as the headless host's.
-constexpr int kSettledPolls = 3;
 
 struct HostState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool breakSent = false;
-  int quietPolls = 0;
+  SettleWatch settling;
   // With the virtual clock: its moment, set only at an idle.
   std::atomic<std::uint64_t> virtualMicros{0};
   bool playbackShown = false;
+  InputWait inputWait;
 };
 HostState State;
 
@@ -66,6 +66,13 @@ std::uint64_t RealMicros() {
                                         std::chrono::steady_clock::now() - State.start)
                                         .count());
 }
+
+bool SleepOnRealClock(std::uint64_t micros) {
+  return WaitForInput(State.start + std::chrono::microseconds(micros));
+}
+
+constexpr PcClock kRealClock{RealMicros, SleepOnRealClock};
+PcClock Clock = kRealClock;
 
 // Closing the window is Ctrl-Break: the program ends with exit code 255 at its
 // next keyboard call. A program busy elsewhere (a fade, a delay) is ended here.
@@ -88,12 +95,12 @@ void EndIfClosed(IdleReason reason) {
 // With --verbose, each time the program settles into waiting for input, so a
 // script driving the window knows when a key will be taken and not thrown away.
 // A fade has ended then, and is reported first.
-void TrackSettling(IdleReason reason, bool fedKeysOrButtons) {
-  if (reason != IdleReason::Input || fedKeysOrButtons) {
-    State.quietPolls = 0;
+void TrackSettling(IdleReason reason, bool fedKeysOrButtons, bool newPoll) {
+  if (!newPoll) {
+    if (fedKeysOrButtons) State.settling.Restart();
     return;
   }
-  if (++State.quietPolls == kSettledPolls && Settings().verbose) {
+  if (State.settling.Count(reason, fedKeysOrButtons) && Settings().verbose) {
     ReportPaletteMotion();
     std::fputs("quintaro: waiting for input\n", stderr);
   }
@@ -125,20 +132,19 @@ std::optional<std::string> MissingDisplay() {
 }
 
 // The part of an idle that is the same on either clock: the input, a close,
-// the pointer, the display and the title.
-void ServeIdle(IdleReason reason, std::uint64_t now) {
+// the pointer and the title; `newPoll` for the idle's first look, false for a
+// look after its sleep.
+void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
   const bool playing = PlayingBack();
   if (playing && !State.playbackShown) {
     ShowStatus("replaying a record: a key or a click takes over", now, 0);
     State.playbackShown = true;
   }
-  TrackSettling(reason, FeedInput());
+  TrackSettling(reason, FeedInput(newPoll && reason == IdleReason::Input), newPoll);
   if (PlayingBack()) PlayDueInput(now);
   if (playing && !PlayingBack())
     ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
   EndIfClosed(reason);
-  // The record played back moves the pointer until the person takes over.
-  if (!PlayingBack()) SyncPointer();
   // The lights are shown from their state; their history is not kept.
   platform::TakeLightChanges();
   ReportFinishedPrintout(now);
@@ -155,7 +161,7 @@ void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
   const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
   for (std::uint64_t real = RealMicros(); real < next && !CloseRequested() && !EndSignalled();
        real = RealMicros()) {
-    const std::uint64_t wake = std::min(next, real + kInputWaitMicros);
+    const std::uint64_t wake = std::min(next, real + kCloseLookMicros);
     std::this_thread::sleep_until(State.start + std::chrono::microseconds(wake));
   }
   State.virtualMicros = next;
@@ -167,9 +173,11 @@ void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
 std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.start = std::chrono::steady_clock::now();
   State.breakSent = false;
-  State.quietPolls = 0;
+  State.settling = SettleWatch{};
   State.virtualMicros = 0;
   State.playbackShown = false;
+  State.inputWait = InputWait{};
+  Clock = kRealClock;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
@@ -208,10 +216,12 @@ void CloseWindow() {
   SDL_Quit();
 }
 
+void UsePcClock(const PcClock& clock) { Clock = clock; }
+
 }  // namespace sdl
 
 std::uint64_t Microseconds() {
-  return sdl::Settings().virtualClock ? sdl::State.virtualMicros.load() : sdl::RealMicros();
+  return sdl::Settings().virtualClock ? sdl::State.virtualMicros.load() : sdl::Clock.now();
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
@@ -221,11 +231,13 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
   }
   std::uint64_t now = Microseconds();
   sdl::ServeIdle(reason, now);
+  const std::optional<std::uint64_t> blink = sdl::PublishDisplay(now);
+  if (reason == IdleReason::Input && sdl::InputPending()) return;
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, now + sdl::kInputWaitMicros);
-  for (const auto moment :
-       {sdl::PublishDisplay(now), sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
+  if (reason == IdleReason::Input)
+    deadline = std::min(deadline, sdl::State.inputWait.End(now, sdl::ButtonsDown()));
+  for (const auto moment : {blink, sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));
   }
 
@@ -234,9 +246,9 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
     std::this_thread::yield();
     return;
   }
-  // Input and a close wake the program early: it looks again at once.
-  sdl::WaitForInput(sdl::State.start +
-                    std::chrono::microseconds(deadline - sdl::kWakeMarginMicros));
+  if (sdl::Clock.sleepUntil(deadline - sdl::kWakeMarginMicros)) {
+    sdl::ServeIdle(reason, Microseconds(), false);
+  }
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {

@@ -11,8 +11,7 @@ void InputQueue::Clear() {
   heldCodes_.fill(0);
   pointer_ = PointerState{};
   buttons_ = 0;
-  polls_ = 0;
-  pressPoll_ = 0;
+  polls_ = InputPolls{};
   screenshots_ = 0;
 }
 
@@ -28,7 +27,7 @@ void InputQueue::Release() {
 }
 
 int InputQueue::Deliver(bool inputPoll) {
-  if (inputPoll) ++polls_;
+  if (inputPoll) polls_.Count();
   int delivered = 0;
   while (!pending_.empty()) {
     const PageEvent event = pending_.front();
@@ -41,21 +40,26 @@ int InputQueue::Deliver(bool inputPoll) {
           if (code == 0) break;
           // A held key repeats at the host's rate, as a PC keyboard's did.
           held = code;
+          polls_.Given(false);
           platform::NotifyKey(code, true);
         } else if (held != 0) {
+          polls_.Given(false);
           platform::NotifyKey(held, false);
           held = 0;
         }
         break;
       }
-      case EventKind::Pointer:
-        pointer_ = {.known = true, .over = event.c != 0, .x = event.a, .y = event.b};
+      case EventKind::Pointer: {
+        const PointerState moved{.known = true, .over = event.c != 0, .x = event.a, .y = event.b};
+        if (!pointer_.known || moved.x != pointer_.x || moved.y != pointer_.y) polls_.Given(false);
+        pointer_ = moved;
         break;
+      }
       case EventKind::Buttons: {
         const auto buttons = static_cast<std::uint8_t>(event.a & 7);
         const bool releasing = (buttons_ & ~buttons) != 0;
-        if (releasing && polls_ < pressPoll_ + kButtonHoldPolls) return delivered;
-        if ((buttons & ~buttons_) != 0) pressPoll_ = polls_;
+        if (releasing && !polls_.MayRelease()) return delivered;
+        polls_.Given((buttons & ~buttons_) != 0);
         buttons_ = buttons;
         platform::NotifyMouseButtons(buttons_);
         break;

@@ -10,6 +10,8 @@
 #include <deque>
 #include <utility>
 
+#include "host/common/input_pacing.h"
+
 namespace host::web {
 
 enum class EventKind : std::int32_t {
@@ -34,10 +36,6 @@ inline bool TakesOver(const PageEvent& event) {
          (event.kind == EventKind::Buttons && event.a != 0);
 }
 
-// A pressed button is held for this many polls for input, as the headless
-// host holds a click, wherever in the program's loop the press fell.
-inline constexpr std::uint64_t kButtonHoldPolls = 2;
-
 struct PointerState {
   bool known = false;
   bool over = false;  // over the picture
@@ -59,7 +57,11 @@ class InputQueue {
   int TakeScreenshotRequests() { return std::exchange(screenshots_, 0); }
 
   const PointerState& Pointer() const { return pointer_; }
+  bool ButtonsDown() const { return buttons_ != 0; }
   std::size_t Pending() const { return pending_.size(); }
+  // The program may not have read all it was given, or events wait for its
+  // next polls: it should poll again without sleeping.
+  bool Unread() const { return polls_.Unread() || !pending_.empty(); }
 
  private:
   void Release();
@@ -68,8 +70,7 @@ class InputQueue {
   std::array<std::uint16_t, 256> heldCodes_{};  // the make code sent for a key that is down
   PointerState pointer_;
   std::uint8_t buttons_ = 0;
-  std::uint64_t polls_ = 0;
-  std::uint64_t pressPoll_ = 0;  // the poll at which a button last went down
+  InputPolls polls_;
   int screenshots_ = 0;
 };
 

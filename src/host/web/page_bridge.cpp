@@ -52,8 +52,8 @@ EM_JS(void, quintaro_page_lights, (int lights), {
   Module.page.showLights(lights);
 });
 
-EM_JS(void, quintaro_page_input, (int quietPolls, double eventsTaken), {
-  Module.page.reportInput(quietPolls, eventsTaken);
+EM_JS(void, quintaro_page_input, (int settled, double eventsTaken), {
+  Module.page.reportInput(settled !== 0, eventsTaken);
 });
 
 EM_JS(void, quintaro_page_fade, (double first, double last, int retraces), {
@@ -129,8 +129,8 @@ void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphi
 
 void ShowLights(std::uint8_t lights) { quintaro_page_lights(lights); }
 
-void ReportInput(int quietPolls, std::uint64_t eventsTaken) {
-  quintaro_page_input(quietPolls, static_cast<double>(eventsTaken));
+void ReportInput(bool settled, std::uint64_t eventsTaken) {
+  quintaro_page_input(settled ? 1 : 0, static_cast<double>(eventsTaken));
 }
 
 void ReportFade(double firstMillis, double lastMillis, int retraces) {

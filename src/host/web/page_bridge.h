@@ -34,9 +34,9 @@ std::optional<std::string> TakeReplay();
 void Draw(std::span<const std::uint8_t> rgba, int width, int height, bool graphics,
           std::string_view frameHash);
 void ShowLights(std::uint8_t lights);  // the BIOS lock bits
-// The program waits for input: `quietPolls` polls in a row with no other wait
-// and no event between them; `eventsTaken` since the page started.
-void ReportInput(int quietPolls, std::uint64_t eventsTaken);
+// The program polls for input: whether it has settled into waiting for it
+// (host/common/settle_watch.h), and the events taken since the run started.
+void ReportInput(bool settled, std::uint64_t eventsTaken);
 // A run of palette changes (a fade) from `firstMillis` to `lastMillis`, which
 // lie `retraces` retrace starts apart.
 void ReportFade(double firstMillis, double lastMillis, int retraces);

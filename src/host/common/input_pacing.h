@@ -1,0 +1,85 @@
+// How a host paces the person's input to a program that polls for it. A wait
+// for input sleeps until input comes or the light chaser's next step. Input
+// the PC was given is read by the program only after a poll: it reads the mouse
+// right after one and the keyboard right after the next, so a change given at
+// one poll has surely been read once the next has passed. Until then the host
+// lets the program poll without sleeping. And since the program reads the
+// buttons' state, not their history, a button's release waits until its press
+// has been read, so a quick click whose press and release come together is
+// still seen down.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/retrace.h"
+
+namespace host {
+
+// The light chaser steps when the time of day crosses a half second, and the
+// emulated day starts on a whole second.
+inline constexpr std::uint64_t kLightTickMicros = 500'000;
+
+// The first moment after `micros` at which the light chaser may step.
+constexpr std::uint64_t NextLightTick(std::uint64_t micros) {
+  return (micros / kLightTickMicros + 1) * kLightTickMicros;
+}
+
+// While a button is held down the program repeats its click at every pass of
+// its loop (a held Up or Down button scrolls on). As a key's typematic repeat
+// does, the repeats begin only once the button has been held this long, so a
+// click is one click however long a person's finger rests on it.
+inline constexpr std::uint64_t kButtonRepeatDelayMicros = 500'000;
+
+// Until when a wait for input may sleep (input ends it earlier).
+class InputWait {
+ public:
+  // For a wait that starts at `micros`: the light chaser's next step; while a
+  // button is held down, the end of its repeat delay, and after it the next
+  // frame's start, so a held button scrolls with the retrace.
+  std::uint64_t End(std::uint64_t micros, bool buttonsDown) {
+    if (!buttonsDown) {
+      heldSince_.reset();
+      return NextLightTick(micros);
+    }
+    if (!heldSince_) heldSince_ = micros;
+    const std::uint64_t repeats = *heldSince_ + kButtonRepeatDelayMicros;
+    if (micros < repeats) return repeats;
+    return platform::FrameStart(platform::FrameAt(micros) + 1);
+  }
+
+ private:
+  std::optional<std::uint64_t> heldSince_;  // when a wait first found a button down
+};
+
+// Input given at one poll for input has been read once this many have passed
+// (counting that one), wherever in the program's loop it fell. The headless
+// host holds a click's press as long.
+inline constexpr std::uint64_t kPollsToReadInput = 2;
+
+// The program's polls for input, and what they have had time to read.
+class InputPolls {
+ public:
+  void Count() { ++polls_; }
+
+  // The PC was given input at this poll; `pressed`: a button went down.
+  void Given(bool pressed) {
+    given_ = polls_ + kPollsToReadInput;
+    if (pressed) pressed_ = given_;
+  }
+
+  // Whether the program may not have read all it was given yet. (One poll
+  // more would let it act on a press it read before the next sleep, but also
+  // read a button still held a second time, as a second click.)
+  bool Unread() const { return polls_ < given_; }
+
+  // Whether a button may go up now: its press has been read.
+  bool MayRelease() const { return polls_ >= pressed_; }
+
+ private:
+  std::uint64_t polls_ = 0;
+  std::uint64_t given_ = 0;    // the poll by which the last input given has been read
+  std::uint64_t pressed_ = 0;  // the same for the last press
+};
+
+}  // namespace host

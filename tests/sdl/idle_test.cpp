@@ -1,0 +1,200 @@
+// The window host's idle on a fake clock, without a display (SDL's dummy video
+// driver). The test plays the main thread: it sends input before a poll, or
+// while the PC's thread sleeps at a chosen moment of the fake clock, and reads
+// what the emulated devices received through the input tap.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "host/common/input_pacing.h"
+#include "host/common/pointer_units.h"
+#include "host/sdl/handover.h"
+#include "host/sdl/pc_clock.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/host_seam.h"
+#include "platform/input_tap.h"
+#include "platform/pc.h"
+
+namespace host::sdl {
+namespace {
+
+using platform::ReceivedInput;
+
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint32_t kSpanX = 304;
+constexpr std::uint32_t kSpanY = 184;
+constexpr std::uint16_t kScanA = 0x1E;
+
+struct FakeClock {
+  std::uint64_t now = 0;
+  std::vector<std::uint64_t> sleeps;  // until when each sleep was to last
+  // What the main thread sends during the first sleep that lasts past `sendAt`.
+  std::function<void()> send;
+  std::uint64_t sendAt = 0;
+};
+FakeClock Fake;
+std::vector<ReceivedInput> Received;
+
+std::uint64_t FakeNow() { return Fake.now; }
+
+bool FakeSleep(std::uint64_t until) {
+  Fake.sleeps.push_back(until);
+  if (Fake.send && Fake.sendAt < until) {
+    Fake.now = std::max(Fake.now, Fake.sendAt);
+    std::exchange(Fake.send, {})();
+  } else {
+    Fake.now = until;
+  }
+  // A deadline already past: the hand-over says at once whether input came.
+  return WaitForInput(std::chrono::steady_clock::time_point{});
+}
+
+void Tap(const ReceivedInput& input) { Received.push_back(input); }
+
+class WindowIdle : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const auto error = OpenWindow({.pointerSpanX = kSpanX, .pointerSpanY = kSpanY});
+    ASSERT_FALSE(error) << *error;
+    platform::PowerOn({});
+    // Graphics: no text cursor blinks, so only input and the lights end a wait.
+    platform::SetVideoMode(platform::VideoMode::Graphics320x200);
+    Fake = FakeClock{.now = 1000};
+    Received.clear();
+    UsePcClock({FakeNow, FakeSleep});
+    platform::SetInputTap(Tap);
+  }
+  void TearDown() override {
+    platform::SetInputTap(nullptr);
+    CloseWindow();
+  }
+
+  // The program's polls for input until one sleeps, at most `limit`; how many
+  // returned without sleeping.
+  static int PollsBeforeASleep(int limit) {
+    const std::size_t sleeps = Fake.sleeps.size();
+    for (int polls = 0; polls < limit; ++polls) {
+      host::Idle(IdleReason::Input, kNever);
+      if (Fake.sleeps.size() > sleeps) return polls;
+    }
+    return limit;
+  }
+};
+
+PicturePoint Pixel(int x, int y) { return {x, y, true}; }
+
+// The driver's position for a picture pixel, with the driver's default ranges.
+std::pair<std::uint16_t, std::uint16_t> DriverPosition(int x, int y) {
+  return {static_cast<std::uint16_t>(DriverUnitForPixel(static_cast<std::uint32_t>(x), kSpanX,
+                                                        platform::MouseHorizontalRange())),
+          static_cast<std::uint16_t>(DriverUnitForPixel(static_cast<std::uint32_t>(y), kSpanY,
+                                                        platform::MouseVerticalRange()))};
+}
+
+struct SentCase {
+  const char* what;
+  std::function<void()> send;
+  ReceivedInput::Kind kind;
+};
+void PrintTo(const SentCase& c, std::ostream* out) { *out << c.what; }
+
+class InputToAWaitingProgram : public WindowIdle, public testing::WithParamInterface<SentCase> {};
+
+TEST_P(InputToAWaitingProgram, IsGivenBeforeThePollThatWaitedReturns) {
+  Fake.send = GetParam().send;
+  Fake.sendAt = 20'000;
+  host::Idle(IdleReason::Input, kNever);
+  // The wait was for the light chaser's next step, and the input ended it there and then.
+  ASSERT_EQ(Fake.sleeps.size(), 1u);
+  EXPECT_EQ(Fake.sleeps[0], 500'000u - 200);
+  EXPECT_EQ(Fake.now, 20'000u);
+  ASSERT_EQ(Received.size(), 1u);
+  EXPECT_EQ(Received[0].kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowIdle, InputToAWaitingProgram,
+    testing::Values(
+        SentCase{"key",
+                 [] { SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true}); },
+                 ReceivedInput::Kind::Key},
+        SentCase{"button", [] { SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1}); },
+                 ReceivedInput::Kind::Buttons},
+        SentCase{"pointer move", [] { SendPointerPixel(Pixel(100, 50)); },
+                 ReceivedInput::Kind::Pointer}));
+
+TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextStep) {
+  host::Idle(IdleReason::Input, kNever);
+  host::Idle(IdleReason::Input, kNever);  // just before the step: the program polls across it
+  Fake.now = 500'100;
+  host::Idle(IdleReason::Input, kNever);
+  EXPECT_EQ(Fake.sleeps, (std::vector<std::uint64_t>{499'800, 999'800}));
+  EXPECT_TRUE(Received.empty());
+}
+
+TEST_F(WindowIdle, AHeldButtonIsReadAsOneClickUntilItsRepeatDelayEnds) {
+  SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
+  // The press is read; the poll after that sleeps rather than read it again.
+  EXPECT_EQ(PollsBeforeASleep(10), 2);
+  ASSERT_EQ(Fake.sleeps.size(), 1u);
+  EXPECT_EQ(Fake.sleeps[0] + 200, 1000 + kButtonRepeatDelayMicros);
+  // Still held after the delay: the program repeats its click, a frame apart.
+  Fake.now += 5000;
+  const std::uint64_t frame = platform::FrameAt(Fake.now);
+  host::Idle(IdleReason::Input, kNever);
+  ASSERT_EQ(Fake.sleeps.size(), 2u);
+  EXPECT_EQ(Fake.sleeps[1], platform::FrameStart(frame + 1) - 200);
+}
+
+TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
+  SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});
+  // The program reads the mouse after one poll and the keyboard after the next.
+  const int afterKey = PollsBeforeASleep(10);
+  EXPECT_GE(afterKey, 2);
+  EXPECT_LT(afterKey, 10);
+  ASSERT_EQ(Received.size(), 1u);
+  // A pointer move that ends a sleep is given at that poll, and the next does not sleep.
+  Fake.now = 600'000;
+  Fake.send = [] { SendPointerPixel(Pixel(10, 10)); };
+  Fake.sendAt = 700'000;
+  host::Idle(IdleReason::Input, kNever);
+  EXPECT_EQ(Fake.now, 700'000u);
+  const int afterMove = PollsBeforeASleep(10);
+  EXPECT_GE(afterMove, 1);
+  EXPECT_LT(afterMove, 10);
+  EXPECT_EQ(Received.size(), 2u);
+}
+
+TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndAQuickClickIsHeldInItsPlace) {
+  SendPointerPixel(Pixel(10, 10));
+  SendPointerPixel(Pixel(20, 20));
+  SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
+  SendPointerPixel(Pixel(30, 30));
+  SendInput({.kind = PcInput::Kind::Buttons, .buttons = 0});
+  SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});
+  std::vector<std::pair<int, ReceivedInput>> seen;  // the poll, what arrived
+  for (int poll = 1; poll <= 5; ++poll) {
+    host::Idle(IdleReason::Input, kNever);
+    for (const ReceivedInput& input : std::exchange(Received, {})) seen.emplace_back(poll, input);
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].second.kind, ReceivedInput::Kind::Buttons);
+  EXPECT_EQ(seen[0].second.buttons, 1);
+  EXPECT_EQ(seen[1].second.kind, ReceivedInput::Kind::Pointer);
+  EXPECT_EQ(std::pair(seen[1].second.x, seen[1].second.y), DriverPosition(30, 30));
+  // The press stays down for the program's next poll, and the key waits behind the release.
+  EXPECT_EQ(seen[2].first, 3);
+  EXPECT_EQ(seen[2].second.kind, ReceivedInput::Kind::Buttons);
+  EXPECT_EQ(seen[2].second.buttons, 0);
+  EXPECT_EQ(seen[3].first, 3);
+  EXPECT_EQ(seen[3].second.kind, ReceivedInput::Kind::Key);
+}
+
+}  // namespace
+}  // namespace host::sdl

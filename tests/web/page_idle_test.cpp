@@ -1,0 +1,117 @@
+// The page's host on a fake page (tests/web/fake_page.h): its idle on real
+// time, with the page's clock faked. An event that comes while the program
+// waits for input is given before that poll returns, a wait with nothing
+// queued sleeps to the light chaser's next step, and after input the program's
+// next polls do not give the browser its thread until the program has had
+// them to read it.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "host/common/input_pacing.h"
+#include "host/web/web_host.h"
+#include "platform/host_seam.h"
+#include "platform/input_tap.h"
+#include "platform/pc.h"
+#include "tests/support/cases.h"
+#include "tests/web/fake_page.h"
+
+namespace host::web {
+namespace {
+
+using platform::ReceivedInput;
+
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+constexpr int kUsageA = 0x04;
+
+std::vector<ReceivedInput> Received;
+void Tap(const ReceivedInput& input) { Received.push_back(input); }
+
+class PageIdle : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake_page::Reset();
+    Received.clear();
+    StartPage({.pointerSpanX = 304, .pointerSpanY = 184});
+    platform::PowerOn(BeginRun({}));
+    // Graphics: no text cursor blinks, so only input and the lights end a wait.
+    platform::SetVideoMode(platform::VideoMode::Graphics320x200);
+    platform::SetInputTap(Tap);
+  }
+  void TearDown() override { platform::SetInputTap(nullptr); }
+
+  // The program's polls for input until one gives the browser its thread, at
+  // most `limit`; how many returned without.
+  static int PollsBeforeASleep(int limit) {
+    const std::size_t sleeps = fake_page::Page().sleeps.size();
+    for (int polls = 0; polls < limit; ++polls) {
+      host::Idle(IdleReason::Input, kNever);
+      if (fake_page::Page().sleeps.size() > sleeps) return polls;
+    }
+    return limit;
+  }
+};
+
+struct EventCase {
+  const char* what;
+  PageEvent event;
+  ReceivedInput::Kind kind;
+};
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.what; }
+
+class EventForAWaitingProgram : public PageIdle, public testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventForAWaitingProgram, IsGivenBeforeThePollThatWaitedReturns) {
+  auto& page = fake_page::Page();
+  const double start = page.millis;
+  page.scheduled.push_back({start + 20, GetParam().event});
+  host::Idle(IdleReason::Input, kNever);
+  // The sleep was to last until the light chaser's next step; the event ended it.
+  ASSERT_EQ(page.sleeps.size(), 1u);
+  EXPECT_DOUBLE_EQ(page.sleeps[0], start + 500);
+  EXPECT_DOUBLE_EQ(page.millis, start + 20);
+  ASSERT_EQ(Received.size(), 1u);
+  EXPECT_EQ(Received[0].kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageIdle, EventForAWaitingProgram,
+    testing::Values(EventCase{"key", {EventKind::Key, kUsageA, 1}, ReceivedInput::Kind::Key},
+                    EventCase{"button", {EventKind::Buttons, 1}, ReceivedInput::Kind::Buttons},
+                    EventCase{"pointer move (a touch moves it too)",
+                              {EventKind::Pointer, 100, 50, 1},
+                              ReceivedInput::Kind::Pointer}));
+
+TEST_F(PageIdle, ThePollsThatReadAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
+  auto& page = fake_page::Page();
+  page.queue.push_back({EventKind::Pointer, 10, 10, 1});
+  const int afterMove = PollsBeforeASleep(10);
+  EXPECT_GE(afterMove, 2);
+  EXPECT_LT(afterMove, 10);
+  EXPECT_EQ(Received.size(), 1u);
+  // The wait that follows sleeps to the next step of the lights, not at once again.
+  const double from = page.sleeps.back();
+  EXPECT_EQ(PollsBeforeASleep(10), 0);
+  EXPECT_GT(page.sleeps.back(), from);
+}
+
+TEST_F(PageIdle, AHeldButtonIsReadAsOneClickUntilItsRepeatDelayEnds) {
+  auto& page = fake_page::Page();
+  const double start = page.millis;
+  page.queue.push_back({EventKind::Buttons, 1});
+  // The press is read; the poll after that sleeps rather than read it again.
+  EXPECT_EQ(PollsBeforeASleep(10), 2);
+  ASSERT_EQ(page.sleeps.size(), 1u);
+  EXPECT_DOUBLE_EQ(page.sleeps[0], start + kButtonRepeatDelayMicros / 1000);
+  // Still held after the delay: the program repeats its click, a frame apart.
+  page.millis += 5;
+  const double from = page.millis;
+  host::Idle(IdleReason::Input, kNever);
+  ASSERT_EQ(page.sleeps.size(), 2u);
+  EXPECT_GT(page.sleeps[1], from);
+  EXPECT_LE(page.sleeps[1] - from, platform::kFrameMicros / 1000);
+}
+
+}  // namespace
+}  // namespace host::web

@@ -1,0 +1,175 @@
+// The bridge to the program (quintaro.js and its WebAssembly): the object the
+// host reaches as Module.page (src/host/web/page_bridge.cpp), the host's
+// sleeps and what wakes them, the events queued for it, and the start and end
+// of each run in the in-memory file system. Nothing of the program runs inside
+// a call from the page: the page only queues, and the host takes at its idles.
+import { draw, showLights } from './display.js';
+import { printout, record, screenshot } from './downloads.js';
+import { EventKind } from './event_kinds.js';
+import { $, recording, state } from './state.js';
+import { setStatus } from './status.js';
+
+const { run, sleep: sleeping } = state;
+
+function wake() {
+  if (!sleeping.waker) return;
+  const wakeUp = sleeping.waker;
+  sleeping.waker = null;
+  clearTimeout(sleeping.timer);
+  wakeUp();
+}
+
+// What ends a sleep early: while the program runs, a request for another run,
+// or an event if the host wants to take it now; between runs, an issue to read.
+function awaited() {
+  return run.running ? (sleeping.wantsEvents && run.queue.length > 0) || run.restartWanted
+    : run.startFolder !== null;
+}
+
+function wakeIfAwaited() {
+  if (awaited()) wake();
+}
+
+function sleep(millis, wakeUp, wakeForEvents) {
+  sleeping.waker = wakeUp;
+  sleeping.wantsEvents = wakeForEvents;
+  if (awaited()) {
+    queueMicrotask(wake);
+  } else {
+    sleeping.timer = setTimeout(wake, Math.min(millis, 2 ** 31 - 1));
+  }
+}
+
+// Queues [kind, a, b, c] (event_kinds.js) for the host and wakes it. Between
+// runs nobody reads the events: they are dropped. The program looks where the
+// pointer is, not where it went: a move the host has not taken yet gives way
+// to a newer one, so a moving pointer never builds up a backlog.
+export function push(kind, a = 0, b = 0, c = 0) {
+  if (!run.running) return;
+  const last = run.queue.length - 1;
+  if (kind === EventKind.Pointer && last >= 0 && run.queue[last][0] === EventKind.Pointer) {
+    run.queue[last] = [kind, a, b, c];
+  } else {
+    run.queue.push([kind, a, b, c]);
+    state.eventsQueued += 1;
+  }
+  queueMicrotask(wakeIfAwaited);
+}
+
+function newFolder(files) {
+  const folder = '/issue-' + (++run.folderCount);
+  window.Module.FS.mkdir(folder);
+  for (const [name, bytes] of files) window.Module.FS.writeFile(folder + '/' + name, bytes);
+  return folder;
+}
+
+// The last run's folder, once the program has left it.
+function dropFolder(folder) {
+  if (!folder) return;
+  window.Module.FS.chdir('/');
+  for (const name of window.Module.FS.readdir(folder)) {
+    if (name !== '.' && name !== '..') window.Module.FS.unlink(folder + '/' + name);
+  }
+  window.Module.FS.rmdir(folder);
+}
+
+function start(folder) {
+  run.startFolder = folder;
+  $('again').hidden = true;
+  if (run.running) run.restartWanted = true;
+  queueMicrotask(wake);
+}
+
+// The issue read last, from the start.
+export function readAgain() {
+  start(run.currentFolder);
+}
+
+export const haveIssue = () => run.currentFolder !== null;
+
+// A record to play back in the next run (null: none).
+export function replayNext(text) {
+  run.replayText = text;
+}
+
+// Runs the program on `files` ([name, bytes]); the page never ends on an error
+// the person cannot see.
+export function startWith(files) {
+  try {
+    start(newFolder(files));
+  } catch (error) {
+    setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
+  }
+}
+
+function takeStart() {
+  if (run.startFolder === null || run.running) return null;
+  const folder = run.startFolder;
+  run.startFolder = null;
+  if (run.currentFolder !== folder) dropFolder(run.currentFolder);
+  run.currentFolder = folder;
+  run.running = true;
+  run.queue = [];
+  state.eventsQueued = 0;
+  state.hashes = [];
+  state.ended = null;
+  state.runs += 1;
+  return folder;
+}
+
+function ended(exitCode, restarted, screenText) {
+  run.running = false;
+  run.restartWanted = false;
+  if (restarted) {
+    run.recordFile = null;
+    return;
+  }
+  state.ended = { exitCode, screenText };
+  $('screen').setAttribute('aria-label', screenText);
+  const how = exitCode === 0 ? 'The reader has ended.'
+    : exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
+      : `The reader ended with error ${exitCode}.`;
+  setStatus(run.recordFile === null ? how : `${how} Its record: ${run.recordFile}, below the picture.`);
+  run.recordFile = null;
+  $('again').hidden = false;
+}
+
+// Sets up Module for quintaro.js and loads it. `ready` runs once the program
+// can take an issue; `settled` each time it has settled into waiting for input.
+export function loadProgram({ ready, settled }) {
+  window.Module = {
+    page: {
+      sleep, draw, showLights, takeStart, ended, printout, screenshot,
+      record(text) {
+        run.recordFile = record(text);
+      },
+      recordWanted: () => recording,
+      replay: () => run.replayText,
+      takeReplay() {
+        const text = run.replayText;
+        run.replayText = null;
+        return text;
+      },
+      takeEvent: () => run.queue.shift() || null,
+      restartRequested: () => run.restartWanted,
+      reportInput(isSettled, eventsTaken) {
+        state.settled = isSettled;
+        state.eventsTaken = eventsTaken;
+        if (isSettled) settled();
+      },
+      reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
+      status: (text) => setStatus(text),
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized() {
+      setStatus('');
+      ready();
+    },
+    onAbort(what) { setStatus(`The reader stopped: ${what}`, true); },
+  };
+  const script = document.createElement('script');
+  script.src = 'quintaro.js';
+  script.async = true;
+  document.body.append(script);
+}

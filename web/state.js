@@ -1,0 +1,24 @@
+// The page's one state object. Its top level is what tests and the benchmark
+// read (window.quintaro.state); `run` and `sleep` are the page's bookkeeping
+// of the program's runs and of the host's sleep.
+export const MAX_HASHES = 20000;
+
+export const state = {
+  frameHash: '', hashes: [], graphics: false, settled: false, eventsTaken: 0, eventsQueued: 0,
+  fades: [], printouts: [], screenshots: [], records: [], lights: 0, lightChanges: 0, runs: 0,
+  ended: null, status: '',
+  run: {
+    queue: [],            // events for the host, taken at its idles
+    running: false,
+    startFolder: null,    // the folder of the run to start next
+    restartWanted: false,
+    currentFolder: null,  // the folder of the run in progress or ended last
+    folderCount: 0,
+    replayText: null,     // a record to play back in the next run
+    recordFile: null,     // the name the run's record is offered under
+  },
+  sleep: { waker: null, wantsEvents: true, timer: 0 },
+};
+
+export const recording = new URLSearchParams(location.search).has('record');
+export const $ = (id) => document.getElementById(id);
