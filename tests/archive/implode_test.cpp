@@ -208,12 +208,14 @@ TEST(ImplodeCrossCheckTest, UnzipAndSevenZipAcceptTheMembers) {
       entries.push_back({.name = std::string(mode.name).substr(0, 8) + "/" + name,
                          .data = zip_test::InputNamed(name).data,
                          .method = tools::kMethodImploded,
-                         .flags = tools::ImplodeFlags(mode.options)});
+                         .flags = tools::ImplodeFlags(mode.options),
+                         .pathName = true});
     }
     entries.push_back({.name = std::string(mode.name).substr(0, 8) + "/twice_8192",
                        .data = Twice(8192),
                        .method = tools::kMethodImploded,
-                       .flags = tools::ImplodeFlags(mode.options)});
+                       .flags = tools::ImplodeFlags(mode.options),
+                       .pathName = true});
   }
   const test_support::TempFolder folder;
   const std::string path = zip_test::WriteTempArchive(folder, tools::WriteZip(entries));
