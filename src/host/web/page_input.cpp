@@ -6,6 +6,7 @@
 #include "host/web/input_queue.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_screenshots.h"
+#include "host/web/page_words.h"
 #include "platform/mouse_driver.h"
 
 namespace host::web {
@@ -63,7 +64,8 @@ void TakeInput(IdleReason reason, std::uint64_t nowMicros) {
   const bool playing = PlayingBack();
   const int taken = TakeEvents(reason);
   State.eventsTaken += static_cast<std::uint64_t>(taken);
-  State.settling.Count(reason, taken > 0);
+  // Settled, the screen is as the person sees it: its words are offered then.
+  if (State.settling.Count(reason, taken > 0)) OfferScreenWords();
   if (PlayingBack()) PlayDueInput(nowMicros);
   if (playing && !PlayingBack()) page::ShowStatus("The replay is over: the reader is yours.");
   SyncPointer();
