@@ -7,7 +7,7 @@
 const CACHE = 'quintaro';
 const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
-  'program.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
+  'loading.js', 'program.js', 'screen_text.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 
 // A file the site lacks (an issue without NFO.COM) is left out, not fatal.

@@ -94,8 +94,9 @@ const click = (x, y) => ({
     await settle(page);
   },
 });
+// After a touch the page parks the program's pointer in the far corner.
 const tap = (x, y) => ({
-  script: `mouse ${x} ${y}\nclick`,
+  script: `mouse ${x} ${y}\nclick\nmouse 319 199`,
   async act(page) {
     const [wx, wy] = await pagePoint(page, x, y);
     await page.touchscreen.tap(wx, wy);
