@@ -33,18 +33,16 @@ const gzipped = files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 9 })
 console.log(`size: quintaro.js ${files[0].length} + quintaro.wasm ${files[1].length} = ` +
   `${(raw / 1000).toFixed(1)} KB (aim 300), gzipped ${(gzipped / 1000).toFixed(1)} KB (aim 100)`);
 
-// A first visit on a fresh profile: the bytes the network carried until the
+// A first visit on a fresh profile: the bytes of the files served until the
 // menu waits, and how long that took; with `slow`, on a slow link and a slow
 // CPU, with the longest main-thread task.
-async function firstVisit(browser, url, slow) {
+async function firstVisit(browser, server, slow) {
   // A context of its own: no cache and no service worker of an earlier visit.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const cdp = await page.target().createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
   if (slow) {
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
       downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
@@ -57,11 +55,13 @@ async function firstVisit(browser, url, slow) {
     }).observe({ type: 'longtask', buffered: true });
   });
   const started = Date.now();
-  await page.goto(url);
+  const sentBefore = server.sent();
+  await page.goto(server.url);
   await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 120000 });
   await settle(page, 120000);
   const seconds = (Date.now() - started) / 1000;
   const longest = await page.evaluate(() => window.longestTask);
+  const bytes = server.sent() - sentBefore;
   await context.close();
   return { bytes, seconds, longest };
 }
@@ -78,10 +78,10 @@ try {
   judge(cpu <= MAX_CPU_PERCENT, `page CPU while the menu waits, over 10 s: ${cpu.toFixed(2)}% of one core (at most 1%)`);
   await page.close();
 
-  const fast = await firstVisit(browser, server.url, false);
+  const fast = await firstVisit(browser, server, false);
   console.log(`     first visit up to the menu: ${(fast.bytes / 1000).toFixed(0)} KB (aim 500), ` +
     `${fast.seconds.toFixed(1)} s on this machine`);
-  const slow = await firstVisit(browser, server.url, true);
+  const slow = await firstVisit(browser, server, true);
   console.log(`     on 1.6 Mbit/s with 150 ms round trips and a 4x slower CPU: the menu after ` +
     `${slow.seconds.toFixed(1)} s (aim 6), longest main-thread task ${slow.longest.toFixed(0)} ms (aim 200)`);
 
