@@ -115,5 +115,7 @@ export function listenForLayout() {
   $('fullscreen').addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', layOut);
   window.addEventListener('resize', layOut);
+  // A phone may settle its viewport only once the page has loaded.
+  window.addEventListener('load', layOut);
   layOut();
 }
