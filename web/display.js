@@ -114,7 +114,11 @@ export function toggleFullscreen() {
 export function listenForLayout() {
   $('fullscreen').addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', layOut);
-  window.addEventListener('resize', layOut);
+  // Turning a phone may report the new size a frame after its resize event.
+  window.addEventListener('resize', () => {
+    layOut();
+    requestAnimationFrame(layOut);
+  });
   // A phone may settle its viewport only once the page has loaded.
   window.addEventListener('load', layOut);
   layOut();

@@ -120,6 +120,9 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   await shoot('menu-again');
   await page.setViewport({ ...phone, width: 844, height: 390 });
   await settle(page);
+  // The page lays itself out again at the resize and in the frame after it.
+  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height >=
+    0.85 * window.innerHeight, { timeout: 5000, polling: 50 }).catch(() => {});
   await checkLayout(page, check, 'phone on its side');
   const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().height);
   check(box >= 0.85 * 390, `on its side the picture is ${box} px high of 390`);
