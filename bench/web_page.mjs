@@ -1,8 +1,12 @@
 // The page's benchmark: its CPU while the menu waits (at most 1% of one core),
 // the title fade's length (within 0.5% of 125 retraces), and the size of the
-// .js and .wasm it loads (aim: under 300 KB together, 120 KB gzipped). It also
-// prints the CPU while the menu waits in a recorded reading (?record), where
-// the program polls every virtual millisecond.
+// .js and .wasm it loads (aim: at most 300 KB together, 100 KB gzipped). It
+// also prints the CPU while the menu waits in a recorded reading (?record),
+// where the program polls every virtual millisecond, and for a reader on a
+// slow link and a slow phone: the bytes of a first visit up to the menu (aim:
+// 500 KB), the time to the menu on a 1.6 Mbit/s link with 150 ms round trips
+// (aim: 6 s), and the longest main-thread task under a 4x CPU slowdown (aim:
+// 200 ms).
 //
 // usage: node bench/web_page.mjs [SITE]   (default build/web/site; after
 //        scripts/setup and scripts/build web)
@@ -27,7 +31,40 @@ const files = ['quintaro.js', 'quintaro.wasm'].map((name) => readFileSync(path.j
 const raw = files.reduce((sum, bytes) => sum + bytes.length, 0);
 const gzipped = files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 9 }).length, 0);
 console.log(`size: quintaro.js ${files[0].length} + quintaro.wasm ${files[1].length} = ` +
-  `${(raw / 1000).toFixed(1)} KB (aim 300), gzipped ${(gzipped / 1000).toFixed(1)} KB (aim 120)`);
+  `${(raw / 1000).toFixed(1)} KB (aim 300), gzipped ${(gzipped / 1000).toFixed(1)} KB (aim 100)`);
+
+// A first visit on a fresh profile: the bytes of the files served until the
+// menu waits, and how long that took; with `slow`, on a slow link and a slow
+// CPU, with the longest main-thread task.
+async function firstVisit(browser, server, slow) {
+  // A context of its own: no cache and no service worker of an earlier visit.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (slow) {
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  }
+  await page.evaluateOnNewDocument(() => {
+    window.longestTask = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+    }).observe({ type: 'longtask', buffered: true });
+  });
+  const started = Date.now();
+  const sentBefore = server.sent();
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 120000 });
+  await settle(page, 120000);
+  const seconds = (Date.now() - started) / 1000;
+  const longest = await page.evaluate(() => window.longestTask);
+  const bytes = server.sent() - sentBefore;
+  await context.close();
+  return { bytes, seconds, longest };
+}
 
 const server = await serve({ '/': site });
 const { browser, close } = await launch();
@@ -40,6 +77,13 @@ try {
   const cpu = await pageCpu(page, 10);
   judge(cpu <= MAX_CPU_PERCENT, `page CPU while the menu waits, over 10 s: ${cpu.toFixed(2)}% of one core (at most 1%)`);
   await page.close();
+
+  const fast = await firstVisit(browser, server, false);
+  console.log(`     first visit up to the menu: ${(fast.bytes / 1000).toFixed(0)} KB (aim 500), ` +
+    `${fast.seconds.toFixed(1)} s on this machine`);
+  const slow = await firstVisit(browser, server, true);
+  console.log(`     on 1.6 Mbit/s with 150 ms round trips and a 4x slower CPU: the menu after ` +
+    `${slow.seconds.toFixed(1)} s (aim 6), longest main-thread task ${slow.longest.toFixed(0)} ms (aim 200)`);
 
   const recorded = (await openPage(browser, server.url + '?record')).page;
   await settle(recorded);

@@ -1,29 +1,57 @@
 // The picture and the lights: the display the host draws, scaled sharply to
-// 4:3 as large as the page allows, and the emulated keyboard lights.
+// 4:3 as large as the page allows, with the lights and the reader's keys beside
+// or under it, and the emulated keyboard lights, shown and in words.
 import { $, MAX_HASHES, state } from './state.js';
 import { setStatus } from './status.js';
 
-const LIGHTS_WIDTH = 56;
+// The lights and keys beside the picture, or under it where that leaves the
+// picture larger (a phone held upright).
+const SIDE_WIDTH = 120;
+// Under the picture the keys are 46 px with 4 px between them.
+const KEY_SIZE = 46;
+const KEY_GAP = 4;
+const KEYS = 7;
+const LIGHTS_ROW = 32;
+// A page at least this high keeps room under the picture for the status line;
+// a shorter one (a phone on its side) gives the picture its whole height.
+const ROOMY_HEIGHT = 600;
+const ROOM_BELOW = 120;
 
 export const screenCanvas = $('screen');
 export const view = $('view');
 const source = document.createElement('canvas');
 const sourceContext = source.getContext('2d');
 let presentPending = false;
+let wasShort = null;
+
+// The largest 4:3 box within `width` x `height`.
+function fit(width, height) {
+  const w = Math.max(0, Math.min(width, Math.floor(height * 4 / 3)));
+  return [w, Math.round(w * 3 / 4)];
+}
 
 export function layOut() {
   const full = document.fullscreenElement === view;
-  const availableWidth = (full ? window.innerWidth : view.parentElement.clientWidth) - LIGHTS_WIDTH;
-  const availableHeight = full ? window.innerHeight
-    : window.innerHeight - view.getBoundingClientRect().top - 120;
-  let width = Math.max(160, availableWidth);
-  let height = Math.round(width * 3 / 4);
-  if (height > availableHeight && availableHeight >= 120) {
-    height = availableHeight;
-    width = Math.round(height * 4 / 3);
-  }
-  screenCanvas.style.width = width + 'px';
-  screenCanvas.style.height = height + 'px';
+  const pageWidth = document.documentElement.clientWidth;
+  const short = !full && window.innerHeight < ROOMY_HEIGHT;
+  const top = full || short ? 0 : view.getBoundingClientRect().top + window.scrollY;
+  const room = full ? window.innerHeight : window.innerHeight - top - (short ? 8 : ROOM_BELOW);
+  const width = full ? pageWidth : pageWidth - 16;
+  const keysPerRow = Math.max(1, Math.floor((width + KEY_GAP) / (KEY_SIZE + KEY_GAP)));
+  const under = LIGHTS_ROW + 8 + Math.ceil(KEYS / keysPerRow) * (KEY_SIZE + KEY_GAP) + 16;
+  const beside = fit(width - SIDE_WIDTH, room);
+  const below = fit(width, room - under);
+  // Under the picture only when that makes it larger; never narrower than the
+  // page's smallest width allows.
+  const portrait = below[0] > beside[0];
+  let [w, h] = portrait ? below : beside;
+  if (w < 160) [w, h] = fit(portrait ? width : width - SIDE_WIDTH, 10000);
+  document.body.classList.toggle('portrait', portrait);
+  screenCanvas.style.width = w + 'px';
+  screenCanvas.style.height = h + 'px';
+  // Turned on its side, a phone shows the picture from its top.
+  if (short && wasShort !== true) view.scrollIntoView({ block: 'start' });
+  wasShort = short;
   present();
 }
 
@@ -69,7 +97,9 @@ export function showLights(lights) {
   state.lights = lights;
   state.lightChanges += 1;
   for (const light of document.querySelectorAll('.light')) {
-    light.classList.toggle('on', (lights & Number(light.dataset.bit)) !== 0);
+    const on = (lights & Number(light.dataset.bit)) !== 0;
+    light.classList.toggle('on', on);
+    light.querySelector('.words').textContent = on ? ' Lock on' : ' Lock off';
   }
 }
 
@@ -84,6 +114,12 @@ export function toggleFullscreen() {
 export function listenForLayout() {
   $('fullscreen').addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', layOut);
-  window.addEventListener('resize', layOut);
+  // Turning a phone may report the new size a frame after its resize event.
+  window.addEventListener('resize', () => {
+    layOut();
+    requestAnimationFrame(layOut);
+  });
+  // A phone may settle its viewport only once the page has loaded.
+  window.addEventListener('load', layOut);
   layOut();
 }

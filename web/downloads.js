@@ -1,7 +1,7 @@
 // What the page offers below the picture as downloads: printouts (the bytes
 // sent to the printer and their text), screenshots and records.
 import { $, state } from './state.js';
-import { setStatus } from './status.js';
+import { addDetail, setStatus } from './status.js';
 
 function stamp(date) {
   const two = (n) => String(n).padStart(2, '0');
@@ -29,7 +29,8 @@ export function printout(bytes, text) {
   state.printouts.push({ name, bytes, text });
   offer('printout-list', [[`${name}.prn`, new Blob([bytes], { type: 'application/octet-stream' })],
     [`${name}.txt`, new Blob([text], { type: 'text/plain;charset=utf-8' })]]);
-  setStatus(`Printout ready: ${name}.txt, below the picture.`);
+  setStatus(`Printout ${state.printouts.length} is ready below the picture: .txt to read, ` +
+    '.prn as the printer received it.');
 }
 
 // The host names a screenshot as the run's record does (screenshot-N).
@@ -43,7 +44,8 @@ export function screenshot(rgba, width, height, name, hash) {
   canvas.toBlob((blob) => {
     if (blob) offer('screenshot-list', [[file, blob]]);
   }, 'image/png');
-  setStatus(`Screenshot ${file} (frame ${hash}), below the picture.`);
+  setStatus(`Screenshot ${state.screenshots.length} is ready below the picture.`);
+  addDetail(`${file}: frame ${hash}`);
 }
 
 // The host hands a run's record just before the run ends; the name it is
@@ -52,5 +54,6 @@ export function record(text) {
   state.records.push(text);
   const file = `quintaro-${stamp(new Date())}.record`;
   offer('record-list', [[file, new Blob([text], { type: 'text/plain;charset=utf-8' })]]);
+  addDetail(`${file} replays exactly with: quintaro-headless --script ${file} ISSUE_FOLDER`);
   return file;
 }

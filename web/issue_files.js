@@ -1,5 +1,6 @@
 // The issue's files: the site's issue fetched into the page, or the files the
 // person picked or dropped on it; a record among them is played back.
+import { fetchIssueFile } from './loading.js';
 import { haveIssue, readAgain, replayNext, startWith } from './program.js';
 import { $ } from './state.js';
 import { setNotice, setStatus } from './status.js';
@@ -61,25 +62,26 @@ function siteIssuePath() {
   return path;
 }
 
-export async function readSiteIssue() {
+// The site's issue, fetched with `progress`; null when there is none to read.
+export async function fetchSiteIssue(progress) {
   const path = siteIssuePath();
   if (path === null) {
     setStatus('The issue= parameter must be a folder of this site, such as issue/.', true);
-    return;
+    return null;
   }
   const files = [];
   const missing = [];
-  for (const name of ISSUE_NAMES) {
+  await Promise.all(ISSUE_NAMES.map(async (name) => {
     try {
-      const response = await fetch(path + name);
-      if (!response.ok) throw new Error(String(response.status));
-      files.push([name, new Uint8Array(await response.arrayBuffer())]);
+      const bytes = await fetchIssueFile(path + name, progress);
+      if (bytes === null) throw new Error('missing');
+      files.push([name, bytes]);
     } catch (error) {
       if (name !== 'NFO.COM') missing.push(name);
     }
-  }
-  setStatus(missing.length > 0 ? `The site's issue ${path} lacks ${missing.join(', ')}.` : '');
-  startWith(files);
+  }));
+  if (missing.length > 0) setStatus(`The issue at ${path} lacks ${missing.join(', ')}.`, true);
+  return files;
 }
 
 export function listenForFiles() {

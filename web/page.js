@@ -4,10 +4,11 @@
 // and, with ?record in the address, the record of each reading as downloads.
 // Each job has its module; this one puts them together. Tests read
 // window.quintaro.
-import { listenForLayout, view } from './display.js';
+import { listenForLayout, screenCanvas } from './display.js';
 import { listenForInput } from './input.js';
-import { listenForFiles, readSiteIssue } from './issue_files.js';
-import { loadProgram, readAgain } from './program.js';
+import { fetchSiteIssue, listenForFiles } from './issue_files.js';
+import { Progress } from './loading.js';
+import { loadProgram, readAgain, startWith } from './program.js';
 import { $, state } from './state.js';
 
 // Installed, the page opens without a network (service-worker.js). The worker
@@ -21,12 +22,29 @@ function startWorker() {
 }
 
 window.quintaro = { state };
+// The reader's keys work from the start; Tab or F6 leaves the picture.
+screenCanvas.focus({ preventScroll: true });
 listenForLayout();
 listenForInput();
 listenForFiles();
 $('again').addEventListener('click', readAgain);
-// After a button, the keys go to the reader again.
+// After a button clicked with the mouse or a finger, the keys go to the
+// reader again; one pressed from the keyboard keeps the focus where it is, but
+// "Read the issue again" hides itself.
 for (const button of document.querySelectorAll('header button')) {
-  button.addEventListener('click', () => view.focus({ preventScroll: true }));
+  button.addEventListener('click', (event) => {
+    if (event.detail > 0 || button.id === 'again') screenCanvas.focus({ preventScroll: true });
+  });
 }
-loadProgram({ ready: readSiteIssue, settled: startWorker });
+// The program and the issue come at once; the reader starts when both are in.
+const progress = new Progress('the reader and its issue');
+const issue = fetchSiteIssue(progress);
+loadProgram({
+  progress,
+  async ready() {
+    const files = await issue;
+    progress.finish();
+    if (files !== null) startWith(files);
+  },
+  settled: startWorker,
+});

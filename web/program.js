@@ -6,7 +6,9 @@
 import { draw, showLights } from './display.js';
 import { printout, record, screenshot } from './downloads.js';
 import { EventKind } from './event_kinds.js';
+import { instantiateWasm } from './loading.js';
 import { $, recording, state } from './state.js';
+import { forgetScreenText, showScreenText } from './screen_text.js';
 import { setStatus } from './status.js';
 
 const { run, sleep: sleeping } = state;
@@ -114,6 +116,7 @@ function takeStart() {
   state.hashes = [];
   state.ended = null;
   state.runs += 1;
+  forgetScreenText();
   return folder;
 }
 
@@ -125,21 +128,23 @@ function ended(exitCode, restarted, screenText) {
     return;
   }
   state.ended = { exitCode, screenText };
-  $('screen').setAttribute('aria-label', screenText);
   const how = exitCode === 0 ? 'The reader has ended.'
     : exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
-      : `The reader ended with error ${exitCode}.`;
-  setStatus(run.recordFile === null ? how : `${how} Its record: ${run.recordFile}, below the picture.`);
+      : `The reader stopped with error ${exitCode}: the screen says why.`;
+  setStatus(run.recordFile === null ? how : `${how} The record of your reading is ready below the picture.`);
   run.recordFile = null;
   $('again').hidden = false;
+  $('again').focus();
 }
 
-// Sets up Module for quintaro.js and loads it. `ready` runs once the program
-// can take an issue; `settled` each time it has settled into waiting for input.
-export function loadProgram({ ready, settled }) {
+// Sets up Module for quintaro.js and loads it, its WebAssembly counted into
+// `progress`. `ready` runs once the program can take an issue; `settled` each
+// time it has settled into waiting for input.
+export function loadProgram({ progress, ready, settled }) {
   window.Module = {
+    instantiateWasm: instantiateWasm('quintaro.wasm', progress),
     page: {
-      sleep, draw, showLights, takeStart, ended, printout, screenshot,
+      sleep, draw, showLights, takeStart, ended, printout, screenshot, showScreenText,
       record(text) {
         run.recordFile = record(text);
       },
@@ -162,10 +167,7 @@ export function loadProgram({ ready, settled }) {
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized() {
-      setStatus('');
-      ready();
-    },
+    onRuntimeInitialized: ready,
     onAbort(what) { setStatus(`The reader stopped: ${what}`, true); },
   };
   const script = document.createElement('script');

@@ -11,7 +11,7 @@
 const CACHE = 'quintaro-3';
 const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
-  'program.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
+  'loading.js', 'program.js', 'screen_text.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 
 // The address a request is kept under: one of SHELL's, without the query

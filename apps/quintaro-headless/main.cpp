@@ -11,6 +11,7 @@
 #include "host/headless/headless_host.h"
 #include "input/mouse.h"
 #include "shell/magazine.h"
+#include "shell/screen_words.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
   const host::HeadlessSettings settings{.outDir = out,
                                         .mousePresent = options.mousePresent,
                                         .pointerSpanX = input::kPointerMaxX,
-                                        .pointerSpanY = input::kPointerMaxY};
+                                        .pointerSpanY = input::kPointerMaxY,
+                                        .describeScreen = &shell::DescribeScreen};
   if (!options.record.empty()) {
     if (const auto failure =
             host::StartRecording(options.record, host::PcSettingsFor(settings, script))) {

@@ -9,9 +9,12 @@
 #include "platform/pc.h"
 #include "platform/program.h"
 #include "shell/magazine.h"
+#include "shell/screen_words.h"
 
 int main() {
-  host::web::StartPage({.pointerSpanX = input::kPointerMaxX, .pointerSpanY = input::kPointerMaxY});
+  host::web::StartPage({.pointerSpanX = input::kPointerMaxX,
+                        .pointerSpanY = input::kPointerMaxY,
+                        .describeScreen = &shell::DescribeScreen});
   for (;;) {
     const std::string folder = host::web::WaitForIssue();
     if (chdir(folder.c_str()) != 0) continue;

@@ -18,6 +18,7 @@
 #include "platform/program.h"
 #include "shell/greeting.h"
 #include "shell/menu.h"
+#include "shell/screen_words.h"
 #include "shell/work_palette.h"
 
 namespace shell {
@@ -39,6 +40,7 @@ void StartUp() {
   WriteLoadingLines();
 
   graphics::LoadScreenPicture("MAIN.VGA");
+  ShownScene = Scene::Title;
   FillWorkPalette(kWhite);
   graphics::FadePalette(WorkPalette, graphics::TargetPalette);
   platform::Delay(1000);
@@ -54,6 +56,7 @@ void ShutDown() {
   // in the palette slot and is not used.
   pack::LoadResource("GFX", "SITES.VGA",
                      platform::SegmentBytes(graphics::VideoScreen, 0, platform::kSegmentSize));
+  ShownScene = Scene::Closing;
   FillWorkPalette(kBlack);
   graphics::FadePalette(WorkPalette, graphics::TargetPalette);
   platform::Delay(1000);
@@ -61,6 +64,7 @@ void ShutDown() {
   graphics::FadePalette(graphics::TargetPalette, WorkPalette);
 
   graphics::SetTextMode();
+  ShownScene = Scene::None;
   platform::ConsoleTextMode();
   graphics::FreeBuffers();
 

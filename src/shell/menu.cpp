@@ -11,6 +11,7 @@
 #include "shell/layout.h"
 #include "shell/picture_article.h"
 #include "shell/reader.h"
+#include "shell/screen_words.h"
 #include "shell/work_palette.h"
 
 namespace shell {
@@ -57,6 +58,7 @@ void OpenArticle() {
     ReadArticle();
   }
   graphics::ClearScreen();
+  ShownScene = Scene::Menu;
   DrawMenu(true);
   MenuKey = ' ';  // the Esc that closed the reader must not close the menu too
 }
@@ -101,6 +103,7 @@ void RunMenu() {
   graphics::SetColour(0, 0, 0, 0);
   graphics::SetGraphicsMode();
   if (input::MousePresent) input::ConfigureMouse();
+  ShownScene = Scene::Menu;
   DrawMenu(true);
 
   do {

@@ -8,6 +8,7 @@
 #include "pack/pack.h"
 #include "platform/bios_keyboard.h"
 #include "platform/memory.h"
+#include "shell/screen_words.h"
 #include "shell/work_palette.h"
 
 namespace shell {
@@ -32,6 +33,7 @@ void ShowPictureArticle(std::string_view name) {
   graphics::ClearScreen();
   pack::LoadResource("GFX", name,
                      platform::SegmentBytes(graphics::VideoScreen, 0, platform::kSegmentSize));
+  ShownScene = Scene::Picture;
 
   CopyPalette(graphics::TargetPalette, WorkPalette);
   CopyPalette(PaletteSlot(), graphics::TargetPalette);

@@ -13,6 +13,7 @@
 #include "shell/layout.h"
 #include "shell/menu.h"
 #include "shell/printing.h"
+#include "shell/screen_words.h"
 #include "shell/work_palette.h"
 
 namespace shell {
@@ -75,6 +76,7 @@ void OpenReader() {
   TopLine = 1;
   LastTopLine = LineCount <= kWindowLines ? kShortArticleLastTop
                                           : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
+  ShownScene = Scene::Article;
 }
 
 // One line up: the other eleven move down on the screen with one block move and

@@ -330,7 +330,7 @@ TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
     EXPECT_EQ(first.File(name), second.File(name)) << name;
     ++files;
   }
-  EXPECT_EQ(files, 9u);  // six text captures and three shots
+  EXPECT_EQ(files, 12u);  // six text captures and three shots, each a picture and its words
   EXPECT_NE(first.File("locks.txt"), "");
 }
 

@@ -13,6 +13,7 @@
 //   - files that are no issue, one too large for the page and a cut ART.ZIP
 //     never hang the page, and the large one is refused in one line;
 //   - ?issue= reads folders of the site only;
+//   - a phone, a keyboard alone and a screen reader (reader_passes.mjs);
 //   - the browser finds the page installable, and once its service worker has
 //     kept the site, the page opens and reaches the menu with the site gone;
 //   - the same tour with ?record, a screenshot (Ctrl+F5 or the button) after
@@ -33,6 +34,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { describeFade, launch, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
+import { accessibilityPass, keyboardPass, phonePass } from './reader_passes.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -69,7 +71,10 @@ function headless(name, issue, script) {
     if (hash) frames[shot] = hash;
   }
   const read = (file) => readFileSync(path.join(out, file));
-  return { frames, exit: read('exit.txt').toString().trim(), console: read('console.txt').toString(),
+  // Each shot's words: its heading, then its lines.
+  const words = Object.fromEntries(Object.keys(frames).map((shot) =>
+    [shot, read(shot + '.txt').toString().replace(/\n$/, '').split('\n')]));
+  return { frames, words, exit: read('exit.txt').toString().trim(), console: read('console.txt').toString(),
     printer: read('printer.bin') };
 }
 
@@ -94,8 +99,9 @@ const click = (x, y) => ({
     await settle(page);
   },
 });
+// After a touch the page parks the program's pointer in the far corner.
 const tap = (x, y) => ({
-  script: `mouse ${x} ${y}\nclick`,
+  script: `mouse ${x} ${y}\nclick\nmouse 319 199`,
   async act(page) {
     const [wx, wy] = await pagePoint(page, x, y);
     await page.touchscreen.tap(wx, wy);
@@ -157,6 +163,17 @@ async function restOrEnd(page) {
     return s.ended !== null || (s.eventsTaken === s.eventsQueued && s.settled);
   }, { timeout: 60000, polling: 50 });
 }
+
+// The end-to-end tests' issue, and the same without GFX.DAT: a run-time error.
+const own = path.join(work, 'own');
+execFileSync(args['make-test-issue'], [own]);
+const ownFiles = ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((name) => path.join(own, name));
+const noGfx = path.join(work, 'no-gfx');
+mkdirSync(noGfx);
+for (const name of ['ART.ZIP', 'GFX.FAT']) copyFileSync(path.join(own, name), path.join(noGfx, name));
+const noGfxFiles = ['ART.ZIP', 'GFX.FAT'].map((name) => path.join(noGfx, name));
+const noGfxExpected = headless('no-gfx', noGfx, '');
+const errorLine = noGfxExpected.console.trim().split('\n').pop();
 
 const server = await serve({ '/sample/': args.issue, '/': args.site });
 const { browser, close } = await launch();
@@ -280,6 +297,16 @@ try {
     await page.close();
   }
 
+  // --- a finger, a keyboard alone, a screen reader ----------------------------------
+  {
+    const url = server.url + '?issue=sample/';
+    const context = { browser, url, headless, issue: args.issue, expected, check };
+    await phonePass(context);
+    await keyboardPass(context);
+    await accessibilityPass({ ...context, chooseFiles, good: ownFiles,
+      broken: { files: noGfxFiles, errorLine } });
+  }
+
   // --- installed: the page opens without its site ----------------------------------
   {
     // A site of its own, closed below, and an origin of its own for the worker.
@@ -336,9 +363,6 @@ try {
     check(end.exitCode === 255, `Ctrl+Break ended the reader with ${end.exitCode}`);
 
     // --- the person's own issue ---------------------------------------------------
-    const own = path.join(work, 'own');
-    execFileSync(args['make-test-issue'], [own]);
-    const ownFiles = ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((name) => path.join(own, name));
     const ownExpected = headless('own', own, 'sync\nshot menu\n');
     await chooseFiles(page, ownFiles);
     await settle(page);
@@ -346,14 +370,9 @@ try {
       'the own issue\'s menu differs from the headless one');
 
     // Without GFX.DAT, picked while the reader runs.
-    const noGfx = path.join(work, 'no-gfx');
-    mkdirSync(noGfx);
-    for (const name of ['ART.ZIP', 'GFX.FAT']) copyFileSync(path.join(own, name), path.join(noGfx, name));
-    const noGfxExpected = headless('no-gfx', noGfx, '');
     check(noGfxExpected.exit === '2', `headless without GFX.DAT: exit ${noGfxExpected.exit}`);
-    await chooseFiles(page, ['ART.ZIP', 'GFX.FAT'].map((name) => path.join(noGfx, name)));
+    await chooseFiles(page, noGfxFiles);
     const noGfxEnd = await waitForEnd(page);
-    const errorLine = noGfxExpected.console.trim().split('\n').pop();
     check(noGfxEnd.exitCode === 2, `without GFX.DAT the page ended with ${noGfxEnd.exitCode}`);
     check(errorLine.includes('002') && noGfxEnd.screenText.includes(errorLine),
       `the text screen does not show "${errorLine}": ${noGfxEnd.screenText}`);

@@ -15,8 +15,10 @@ const TYPES = {
 };
 
 // Serves the files of `roots` ({urlPrefix: folder}) on 127.0.0.1, port chosen
-// by the system. Resolves to {url, close}.
+// by the system. Resolves to {url, close, sent}: `sent()` is the bytes of the
+// files served so far.
 export async function serve(roots) {
+  let sent = 0;
   roots = Object.fromEntries(Object.entries(roots).map(([prefix, folder]) => [prefix, path.resolve(folder)]));
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -31,6 +33,7 @@ export async function serve(roots) {
         response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
           'Cache-Control': 'no-store' });
         response.end(body);
+        sent += body.length;
         return;
       } catch {
         break;
@@ -46,7 +49,7 @@ export async function serve(roots) {
     server.close(resolve);
     server.closeAllConnections();
   });
-  return { url: `http://127.0.0.1:${port}/`, close };
+  return { url: `http://127.0.0.1:${port}/`, close, sent: () => sent };
 }
 
 export function findChromium() {

@@ -43,10 +43,13 @@ void RecordLightChanges(Captures& captures, const std::vector<platform::LightCha
   captures.locks.flush();
 }
 
-void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name) {
+void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
+                DescribeGraphics describe) {
   captures.frames.append(name).append(" ").append(HashText(CurrentFrameHash())).append("\n");
   const auto path = outDir / (name + ".png");
   if (!WritePng(path, RenderScreen())) NoteError(captures, path);
+  const ScreenWords words = CurrentScreenWords(describe);
+  WriteFile(captures, outDir / (name + ".txt"), words.heading + "\n" + words.body);
 }
 
 bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,

@@ -8,6 +8,8 @@
 //                half second and a script may run for a day
 //   frames.txt   a line per shot: the name, a blank, the frame hash
 //   NAME.png     each shot, written when it is taken
+//   NAME.txt     what the shot shows as words: a heading line (empty on the
+//                text screen), then the lines (host/common/screen_words.h)
 //   exit.txt     the exit code, or "waiting" or "timeout"
 #pragma once
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/screen_words.h"
 #include "platform/bios_keyboard.h"
 
 namespace host {
@@ -33,8 +36,10 @@ struct Captures {
 void StartCaptures(Captures& captures, const std::filesystem::path& outDir);
 void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine);
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes);
-// Writes NAME.png of the screen now and notes its hash.
-void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name);
+// Writes NAME.png of the screen now and NAME.txt of its words, and notes its
+// hash.
+void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
+                DescribeGraphics describe);
 
 // The lock-light line for one change, without its line end.
 std::string LightChangeLine(const platform::LightChange& change);

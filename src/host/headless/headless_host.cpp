@@ -112,7 +112,8 @@ void Start(const Command& command) {
       HoldScript(Hold::Release);
       break;
     case CommandKind::Shot:
-      RecordShot(State.captures, State.settings.outDir, command.name);
+      RecordShot(State.captures, State.settings.outDir, command.name,
+                 State.settings.describeScreen);
       if (Recording()) RecordShotTaken(command.name);
       break;
     case CommandKind::Printer:

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/common/screen_words.h"
 #include "host/common/script.h"
 #include "host/common/virtual_clock.h"
 #include "platform/pc.h"
@@ -34,6 +35,8 @@ struct HeadlessSettings {
   std::uint32_t pointerSpanY = 0;
   std::uint64_t inputStepMicros = kInputStepMicros;
   std::uint64_t timeoutMicros = 30ull * 60 * 1000000;
+  // The program's words for its graphics screen, written beside each shot.
+  DescribeGraphics describeScreen = nullptr;
 };
 
 enum class RunEnd { Exited, Waiting, Timeout };

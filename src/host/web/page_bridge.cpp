@@ -80,6 +80,11 @@ EM_JS(void, quintaro_page_status, (const char* text, int size), {
   Module.page.status(UTF8ToString(text, size));
 });
 
+EM_JS(void, quintaro_page_screen_text,
+      (const char* heading, int headingSize, const char* body, int bodySize), {
+  Module.page.showScreenText(UTF8ToString(heading, headingSize), UTF8ToString(body, bodySize));
+});
+
 EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize), {
   Module.page.ended(exitCode, restarted !== 0, UTF8ToString(text, textSize));
 });
@@ -156,6 +161,11 @@ void HandRecord(std::string_view text) {
 
 void ShowStatus(std::string_view text) {
   quintaro_page_status(text.data(), static_cast<int>(text.size()));
+}
+
+void ShowScreenText(std::string_view heading, std::string_view body) {
+  quintaro_page_screen_text(heading.data(), static_cast<int>(heading.size()), body.data(),
+                            static_cast<int>(body.size()));
 }
 
 void Ended(int exitCode, bool restarted, std::string_view screenText) {

@@ -47,6 +47,8 @@ void HandScreenshot(std::span<const std::uint8_t> rgba, int width, int height,
 // The record of the run that ended.
 void HandRecord(std::string_view text);
 void ShowStatus(std::string_view text);
+// What the screen shows as words (host/common/screen_words.h).
+void ShowScreenText(std::string_view heading, std::string_view body);
 // The program ended; `screenText` is what its text screen shows.
 void Ended(int exitCode, bool restarted, std::string_view screenText);
 

@@ -25,6 +25,10 @@ constexpr double kLongestRunMillis = 10;
 // polls instead of at each, and still nothing shows a moment before its time by
 // more than half a frame.
 constexpr double kLeadMillis = 8;
+// On real time a program behind it (a slow CPU in a fade) finds every wait
+// already over and never sleeps: it gives the browser its thread at least this
+// often, so that the page never stops answering for long.
+constexpr double kLongestRealRunMillis = 50;
 
 struct ClockState {
   double runStartMillis = 0;  // the page's clock when the PC powered on
@@ -70,8 +74,14 @@ void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   if (const auto shown = NextDisplayMoment(now)) deadline = std::min(deadline, *shown);
 
   now = RealMicros();
-  if (deadline < now + kShortestSleepMicros) return;
-  page::Sleep(static_cast<double>(deadline - now) / 1000, true);
+  if (deadline >= now + kShortestSleepMicros) {
+    page::Sleep(static_cast<double>(deadline - now) / 1000, true);
+  } else if (page::NowMillis() - State.lastYieldMillis >= kLongestRealRunMillis) {
+    page::Sleep(0, false);
+  } else {
+    return;
+  }
+  State.lastYieldMillis = page::NowMillis();
   TakeInput(reason, RealMicros(), false);
 }
 

@@ -6,6 +6,7 @@
 #include "host/web/input_queue.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_screenshots.h"
+#include "host/web/page_words.h"
 #include "platform/mouse_driver.h"
 
 namespace host::web {
@@ -66,8 +67,9 @@ void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
   const bool playing = PlayingBack();
   const int taken = TakeEvents(newPoll && reason == IdleReason::Input);
   State.eventsTaken += static_cast<std::uint64_t>(taken);
+  // Settled, the screen is as the person sees it: its words are offered then.
   if (newPoll) {
-    State.settling.Count(reason, taken > 0);
+    if (State.settling.Count(reason, taken > 0)) OfferScreenWords();
   } else if (taken > 0) {
     State.settling.Restart();
   }

@@ -2,7 +2,7 @@
 // input queue (a record played back takes the keys and buttons until the
 // person takes over), the pointer put where the person's is, and whether the
 // program has settled into waiting for input, which the page's tests and its
-// service worker wait for.
+// service worker wait for, and when it has, the screen's words.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "host/web/page_printer.h"
 #include "host/web/page_records.h"
 #include "host/web/page_screenshots.h"
+#include "host/web/page_words.h"
 #include "platform/host_seam.h"
 
 namespace host {
@@ -37,6 +38,7 @@ platform::PcSettings BeginRun(const platform::PcSettings& usual) {
   ResetPageInput(Settings.pointerSpanX, Settings.pointerSpanY);
   ResetPageDisplay();
   ResetScreenshots();
+  ResetPageWords(Settings.describeScreen);
   const platform::PcSettings pc = StartRecordsOfRun(usual);
   StartClocks(Recording() || PlayingBack());
   return pc;
@@ -46,7 +48,10 @@ void EndRun(int exitCode, bool restarted) {
   StopPlayback();
   const std::uint64_t now = RunMicros();
   HandFinishedPrintout(now, true);
-  if (!restarted) ShowLastScreen(now);
+  if (!restarted) {
+    ShowLastScreen(now);
+    OfferScreenWords();
+  }
   HandRecord();
   page::Ended(exitCode, restarted, restarted ? std::string() : TextScreenText());
 }

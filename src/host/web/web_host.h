@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/common/screen_words.h"
 #include "platform/pc.h"
 
 namespace host::web {
@@ -28,6 +29,8 @@ struct PageSettings {
   // the person's pointer pixel becomes the driver units that land there).
   std::uint32_t pointerSpanX = 0;
   std::uint32_t pointerSpanY = 0;
+  // The program's words for its graphics screen, offered to screen readers.
+  DescribeGraphics describeScreen = nullptr;
 };
 
 // Thrown from host::Idle when the page asks for another issue (or the same one

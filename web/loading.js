@@ -1,0 +1,100 @@
+// Fetching what the page needs, with a progress bar in bytes: the program's
+// WebAssembly (compiled as it arrives) and the issue's files, all at once. An
+// issue file has a gzip copy beside it (NAME.gz) that the page takes when the
+// browser can unpack it (DecompressionStream); an issue folder without copies,
+// or a browser without it, gets the plain files.
+import { $ } from './state.js';
+
+const KB = 1000;
+
+export class Progress {
+  constructor(what) {
+    this.what = what;
+    this.total = 0;
+    this.done = 0;
+    $('loading').hidden = false;
+    this.show();
+  }
+
+  expect(bytes) {
+    this.total += bytes;
+    this.show();
+  }
+
+  advance(bytes) {
+    this.done += bytes;
+    this.show();
+  }
+
+  show() {
+    const bar = $('progress');
+    if (this.total > 0) {
+      bar.max = this.total;
+      bar.value = Math.min(this.done, this.total);
+    }
+    $('progress-label').textContent = this.total > 0
+      ? `Fetching ${this.what}: ${Math.round(this.done / KB)} of ${Math.round(this.total / KB)} KB`
+      : `Fetching ${this.what}…`;
+  }
+
+  finish() {
+    $('loading').hidden = true;
+  }
+}
+
+// The response's body, counted into `progress` as it arrives.
+function counted(response, progress) {
+  const length = Number(response.headers.get('Content-Length'));
+  if (length > 0) progress.expect(length);
+  if (!response.body) return response.body;
+  return response.body.pipeThrough(new TransformStream({
+    transform(chunk, controller) {
+      progress.advance(chunk.byteLength);
+      controller.enqueue(chunk);
+    },
+  }));
+}
+
+async function bytesOf(stream) {
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// The file's bytes, or null when the site does not have it.
+export async function fetchBytes(url, progress) {
+  const response = await fetch(url);
+  if (!response.ok) return null;
+  return bytesOf(counted(response, progress));
+}
+
+const isGzip = (bytes) => bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
+
+// An issue file, from its gzip copy when there is one. A server that unpacks
+// the copy itself (Content-Encoding) hands over the plain bytes, taken as they
+// are.
+export async function fetchIssueFile(url, progress) {
+  if ('DecompressionStream' in window) {
+    const packed = await fetchBytes(url + '.gz', progress).catch(() => null);
+    if (packed !== null && !isGzip(packed)) return packed;
+    if (packed !== null) {
+      try {
+        return await bytesOf(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip')));
+      } catch {
+        // A damaged copy: the plain file below.
+      }
+    }
+  }
+  return fetchBytes(url, progress);
+}
+
+// The program's WebAssembly, compiled while it downloads (Module.instantiateWasm).
+export function instantiateWasm(url, progress) {
+  return (imports, success) => {
+    fetch(url).then((response) => {
+      if (!response.ok) throw new Error(`${url}: ${response.status}`);
+      const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(body, imports);
+    }).then(({ instance, module }) => success(instance, module))
+      .catch((error) => window.Module.onAbort(String(error.message || error)));
+    return {};
+  };
+}
