@@ -96,19 +96,19 @@ TEST(ScriptTest, ParsesARecord) {
   EXPECT_FALSE(ParseScript("sync\n").noMouse);
 }
 
-// The last value within each bound is still taken: on either axis, and at
-// either end of the E0-prefixed scan codes.
+// The last value within each bound is still taken: on either axis, at either
+// end of the E0-prefixed scan codes, and a whole day of emulated time.
 TEST(ScriptTest, TheLastValueWithinEachLimitIsTaken) {
   const Script script = ParseScript(
-      "pointer 32767 0\npointer 0 32767\nwait 4294967295\nat 4294967295.999999\n"
+      "pointer 32767 0\npointer 0 32767\nwait 86399999\nat 86400\n"
       "down 0x7F\ndown 0xE001\nup 0xE07F\n");
   ASSERT_EQ(script.error, "");
   ASSERT_EQ(script.commands.size(), 7u);
   const auto& c = script.commands;
   EXPECT_EQ(std::pair(c[0].x, c[0].y), std::pair(32767u, 0u));
   EXPECT_EQ(std::pair(c[1].x, c[1].y), std::pair(0u, 32767u));
-  EXPECT_EQ(c[2].milliseconds, 4294967295u);
-  EXPECT_EQ(c[3].moment, 4'294'967'295'999'999u);
+  EXPECT_EQ(c[2].milliseconds, 86'399'999u);
+  EXPECT_EQ(c[3].moment, 86'400'000'000u);
   EXPECT_EQ(c[4].scanCode, 0x7Fu);
   EXPECT_EQ(c[5].scanCode, 0xE001u);
   EXPECT_EQ(c[6].scanCode, 0xE07Fu);

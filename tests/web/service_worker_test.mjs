@@ -2,13 +2,11 @@
 // browser's worker scope: what it keeps, what it answers for, and what it
 // drops when it takes over. Run by node:
 //   node service_worker_test.mjs PATH/TO/service-worker.js
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
+import { basename, dirname } from 'node:path';
 import vm from 'node:vm';
 
 const SCOPE = 'https://site.test/reader/';
-const SITE_FILES = ['', 'index.html', 'page.css', 'page.js', 'keys.js', 'quintaro.js', 'quintaro.wasm',
-  'manifest.webmanifest', 'quintaro-192.png', 'quintaro-512.png',
-  'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'].map((file) => SCOPE + file);
 
 let failures = 0;
 function check(condition, what) {
@@ -75,6 +73,16 @@ const keysOf = (scope) => [...scope.stores.values()].flatMap((store) => [...stor
 
 const scope = workerScope();
 vm.runInContext(readFileSync(process.argv[2], 'utf8'), scope.context);
+
+// The worker's own list of the site, which must hold every file the page loads
+// from the source folder (a module left out breaks the page offline) and the
+// sample issue.
+const shell = vm.runInContext('SHELL', scope.context);
+const pageFiles = readdirSync(dirname(process.argv[2]))
+  .filter((file) => file !== basename(process.argv[2]) && /\.(html|css|js|webmanifest)$/.test(file));
+for (const file of [...pageFiles, 'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT'])
+  check(shell.includes(file), `the worker's list leaves out ${file}`);
+const SITE_FILES = shell.map((file) => new URL(file, SCOPE).href);
 
 // What an older worker left: another cache, and stray answers in one of the name it used.
 const old = await scope.context.caches.open('quintaro');
