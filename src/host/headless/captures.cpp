@@ -7,6 +7,7 @@
 #include "host/common/png_writer.h"
 #include "host/common/screen_image.h"
 #include "platform/console.h"
+#include "platform/program.h"
 
 namespace host {
 namespace {
@@ -24,8 +25,13 @@ void WriteFile(Captures& captures, const std::filesystem::path& path, std::strin
 
 }  // namespace
 
-void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine) {
-  captures.runs.append(dosPath).append("\t").append(commandLine).append("\n");
+std::string RunsText() {
+  std::string text;
+  for (const platform::ProgramRun& run : platform::ProgramRuns()) {
+    text.append(run.path).append("\t").append(run.commandLine).append("\t");
+    text.append(platform::OutcomeText(run.outcome)).append("\n");
+  }
+  return text;
 }
 
 std::string LightChangeLine(const platform::LightChange& change) {
@@ -48,7 +54,7 @@ bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
   WriteFile(captures, outDir / "printer.bin",
             std::string_view(reinterpret_cast<const char*>(captures.printed.data()),
                              captures.printed.size()));
-  WriteFile(captures, outDir / "runs.txt", captures.runs);
+  WriteFile(captures, outDir / "runs.txt", RunsText());
   WriteFile(captures, outDir / "locks.txt", captures.locks);
   WriteFile(captures, outDir / "frames.txt", captures.frames);
   WriteFile(captures, outDir / "exit.txt", std::string(exitText) + "\n");

@@ -99,14 +99,4 @@ void SetWindowStatus(const std::string& status) {
   SDL_SetWindowTitle(State.window, title.c_str());
 }
 
-void SetWindowVisible(bool visible) {
-  if (!visible) {
-    SDL_HideWindow(State.window);
-    return;
-  }
-  SDL_ShowWindow(State.window);
-  SDL_RaiseWindow(State.window);
-  RedrawWindow();
-}
-
 }  // namespace host::sdl

@@ -1,0 +1,98 @@
+// Running a program: INT 21h AH=4Bh AL=0 as the reader's SwapVectors and Exec
+// used it. The file is found through the same lookup as every file of the
+// issue and read whole; a .COM image then runs on the 8086 core in slices,
+// and between slices the host gets its turn, as in any busy loop of the PC.
+#include "platform/child_program.h"
+
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+#include "platform/clock.h"
+#include "platform/host_files.h"
+#include "platform/host_seam.h"
+#include "platform/ports.h"
+#include "platform/program.h"
+
+namespace platform {
+namespace {
+
+using cpu8086::Cpu;
+using cpu8086::RunEnd;
+
+// A slice is a millisecond of the emulated PC's time, in which it executes up
+// to 50 000 instructions: about a fast 486's pace.
+constexpr std::uint64_t kSliceInstructions = 50000;
+constexpr std::uint64_t kSliceMicros = 1000;
+// The largest file worth reading: a bigger one is no .COM image anyway.
+constexpr std::uint32_t kLargestImage = kMaxComImage + 1;
+
+class ChildMachine final : public cpu8086::Machine {
+ public:
+  explicit ChildMachine(ChildState& child) : child_(child) {}
+
+  std::uint8_t PortIn(std::uint16_t port) override { return platform::PortIn(port); }
+  void PortOut(std::uint16_t port, std::uint8_t value) override { platform::PortOut(port, value); }
+
+  void Service(Cpu& cpu, std::uint8_t number) override {
+    switch (number) {
+      case 0x10: VideoService(cpu); break;
+      case 0x16: KeyboardService(cpu); break;
+      case 0x1A: TimeService(cpu); break;
+      case 0x20: EndChild(cpu, child_, 0); break;
+      case 0x21: DosService(cpu, child_); break;
+      // DOS's own handlers of a divide error, Ctrl-C and a critical error end
+      // the program; so does making it resident, which this PC cannot keep.
+      case 0x00:
+      case 0x23:
+      case 0x24:
+      case 0x27: FailChild(cpu, child_); break;
+      default: break;  // an interrupt nobody serves returns at once
+    }
+  }
+
+ private:
+  ChildState& child_;
+};
+
+std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& hostPath) {
+  std::ifstream file(hostPath, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> image(kLargestImage);
+  file.read(reinterpret_cast<char*>(image.data()), kLargestImage);
+  if (file.bad()) return std::nullopt;
+  image.resize(static_cast<std::size_t>(file.gcount()));
+  return image;
+}
+
+ProgramOutcome RunImage(std::span<const std::uint8_t> image) {
+  ChildState child;
+  ChildMachine machine(child);
+  Cpu cpu(Ram.data(), machine);
+  if (!LoadComImage(cpu, child, image)) return {ProgramResult::Failed, 0};
+  for (;;) {
+    switch (cpu.Run(kSliceInstructions)) {
+      case RunEnd::Stopped:
+        return {child.failed ? ProgramResult::Failed : ProgramResult::Ended, child.exitCode};
+      case RunEnd::InvalidOpcode: return {ProgramResult::Failed, 0};
+      case RunEnd::SliceDone:
+      case RunEnd::Halted:
+        CheckBreak();
+        host::Idle(host::IdleReason::Delay, Microseconds() + kSliceMicros);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+ProgramOutcome RunChildProgram(std::string_view path) {
+  const HostFile found = FindHostFile(path);
+  if (found.path.empty()) return {ProgramResult::Missing, 0};
+  const auto image = ReadImage(found.path);
+  if (!image) return {ProgramResult::Missing, 0};
+  return RunImage(*image);
+}
+
+}  // namespace platform
