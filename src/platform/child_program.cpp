@@ -22,7 +22,10 @@ using cpu8086::Cpu;
 using cpu8086::RunEnd;
 
 // A slice is a millisecond of the emulated PC's time, in which it executes up
-// to 50 000 instructions: about a fast 486's pace.
+// to 50 000 instructions: about a fast 486's pace. Between slices the PC takes
+// input, as the keyboard interrupt broke into any loop: the host waits for
+// input until the next slice is due, so a program that never asks for a key
+// still sees Ctrl-Break, and a headless script goes on.
 constexpr std::uint64_t kSliceInstructions = 50000;
 constexpr std::uint64_t kSliceMicros = 1000;
 // The largest file worth reading: a bigger one is no .COM image anyway.
@@ -79,7 +82,7 @@ ProgramOutcome RunImage(std::span<const std::uint8_t> image) {
       case RunEnd::SliceDone:
       case RunEnd::Halted:
         CheckBreak();
-        host::Idle(host::IdleReason::Delay, Microseconds() + kSliceMicros);
+        host::Idle(host::IdleReason::Input, Microseconds() + kSliceMicros);
         break;
     }
   }

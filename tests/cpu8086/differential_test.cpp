@@ -40,11 +40,13 @@ unsigned MemoryAccess(x86emu_t*, u32 address, u32* value, unsigned type) {
     case X86EMU_MEMIO_I: *value = size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF; return 0;
     case X86EMU_MEMIO_O: return 0;
     case X86EMU_MEMIO_W:
-      for (unsigned i = 0; i < size; ++i) (*TheirMemory)[(address + i) & kAddressMask] = static_cast<std::uint8_t>(*value >> (8 * i));
+      for (unsigned i = 0; i < size; ++i)
+        (*TheirMemory)[(address + i) & kAddressMask] = static_cast<std::uint8_t>(*value >> (8 * i));
       return 0;
     default:
       *value = 0;
-      for (unsigned i = 0; i < size; ++i) *value |= u32{(*TheirMemory)[(address + i) & kAddressMask]} << (8 * i);
+      for (unsigned i = 0; i < size; ++i)
+        *value |= u32{(*TheirMemory)[(address + i) & kAddressMask]} << (8 * i);
       return 0;
   }
 }
@@ -55,15 +57,20 @@ std::size_t DisplacementSize(std::uint8_t modrm) {
 }
 
 // Flags that the documentation leaves undefined after this instruction.
-std::uint16_t UndefinedFlags(const std::vector<std::uint8_t>& code, std::size_t at, const Registers& before) {
+std::uint16_t UndefinedFlags(const std::vector<std::uint8_t>& code, std::size_t at,
+                             const Registers& before) {
   const std::uint8_t op = code[at];
   const int reg = at + 1 < code.size() ? (code[at + 1] >> 3) & 7 : 0;
   constexpr std::uint16_t kArithmetic = kCarry | kParity | kAuxCarry | kZero | kSign | kOverflow;
   const bool logic8x = op >= 0x80 && op <= 0x83 && (reg == 1 || reg == 4 || reg == 6);
-  const bool logic = logic8x || (op < 0x40 && ((op >> 3) == 1 || (op >> 3) == 4 || (op >> 3) == 6) && (op & 7) < 6) ||
-                     op == 0x84 || op == 0x85 || op == 0xA8 || op == 0xA9 || ((op == 0xF6 || op == 0xF7) && reg == 0);
+  const bool logic =
+      logic8x ||
+      (op < 0x40 && ((op >> 3) == 1 || (op >> 3) == 4 || (op >> 3) == 6) && (op & 7) < 6) ||
+      op == 0x84 || op == 0x85 || op == 0xA8 || op == 0xA9 ||
+      ((op == 0xF6 || op == 0xF7) && reg == 0);
   if (logic) return kAuxCarry;
-  if ((op == 0xF6 || op == 0xF7) && reg >= 4) return reg >= 6 ? kArithmetic : kArithmetic & ~(kCarry | kOverflow);
+  if ((op == 0xF6 || op == 0xF7) && reg >= 4)
+    return reg >= 6 ? kArithmetic : kArithmetic & ~(kCarry | kOverflow);
   if (op == 0x69 || op == 0x6B) return kArithmetic & ~(kCarry | kOverflow);
   if (op == 0x27 || op == 0x2F) return kOverflow;
   if (op == 0x37 || op == 0x3F) return kOverflow | kSign | kZero | kParity;
@@ -93,21 +100,50 @@ bool Excluded(std::uint8_t op, std::uint8_t modrm) {
   const int reg = (modrm >> 3) & 7;
   const bool memory = (modrm >> 6) != 3;
   switch (op) {
-    case 0x0F: case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x63: case 0x64: case 0x65: case 0x66:
-    case 0x67: case 0xD6: case 0xF0: case 0xF1: case 0xF2: case 0xF3:
-      return true;  // prefixes and opcodes the set does not have
+    case 0x0F:
+    case 0x26:
+    case 0x2E:
+    case 0x36:
+    case 0x3E:
+    case 0x63:
+    case 0x64:
+    case 0x65:
+    case 0x66:
+    case 0x67:
+    case 0xD6:
+    case 0xF0:
+    case 0xF1:
+    case 0xF2:
+    case 0xF3: return true;  // prefixes and opcodes the set does not have
     case 0x2F: return true;  // DAS: libx86emu follows an older description (see the table)
-    case 0x54: case 0x9C: case 0xCC: case 0xCD: case 0xCE: case 0xF4:
-      return true;  // PUSH SP, PUSHF and INT store what differs; HLT stops
+    case 0x54:
+    case 0x9C:
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xF4: return true;        // PUSH SP, PUSHF and INT store what differs; HLT stops
     case 0xD4: return modrm == 0;  // AAM by 0 faults
-    case 0x62: case 0x6C: case 0x6D: case 0x6E: case 0x6F:
-      return true;  // libx86emu enters another vector for BOUND and steps OUTSW by 1
-    case 0x8D: case 0xC4: case 0xC5: return !memory;
+    case 0x62:
+    case 0x6C:
+    case 0x6D:
+    case 0x6E:
+    case 0x6F: return true;  // libx86emu enters another vector for BOUND and steps OUTSW by 1
+    case 0x8D:
+    case 0xC4:
+    case 0xC5: return !memory;
     case 0x8C: return reg >= 4;
     case 0x8E: return reg >= 4 || reg == CS;
-    case 0x8F: case 0xC6: case 0xC7: return reg != 0;
-    case 0xC0: case 0xC1: case 0xD0: case 0xD1: case 0xD2: case 0xD3: return reg == 6;
-    case 0xF6: case 0xF7: return reg == 1 || reg >= 6;  // divisions: their faults are in the table
+    case 0x8F:
+    case 0xC6:
+    case 0xC7: return reg != 0;
+    case 0xC0:
+    case 0xC1:
+    case 0xD0:
+    case 0xD1:
+    case 0xD2:
+    case 0xD3: return reg == 6;
+    case 0xF6:
+    case 0xF7: return reg == 1 || reg >= 6;  // divisions: their faults are in the table
     case 0xFE: return reg >= 2;
     case 0xFF: return reg == 7 || ((reg == 3 || reg == 5) && !memory);
     default: return op >= 0xD8 && op <= 0xDF;  // the coprocessor
@@ -118,10 +154,10 @@ std::string Describe(const std::vector<std::uint8_t>& code, const Registers& r) 
   std::ostringstream out;
   out << std::hex << "code";
   for (const std::uint8_t b : code) out << ' ' << int{b};
-  out << " | ax " << r.words[AX] << " cx " << r.words[CX] << " dx " << r.words[DX] << " bx " << r.words[BX]
-      << " sp " << r.words[SP] << " bp " << r.words[BP] << " si " << r.words[SI] << " di " << r.words[DI]
-      << " es " << r.segments[ES] << " cs " << r.segments[CS] << " ss " << r.segments[SS] << " ds "
-      << r.segments[DS] << " ip " << r.ip << " flags " << r.flags;
+  out << " | ax " << r.words[AX] << " cx " << r.words[CX] << " dx " << r.words[DX] << " bx "
+      << r.words[BX] << " sp " << r.words[SP] << " bp " << r.words[BP] << " si " << r.words[SI]
+      << " di " << r.words[DI] << " es " << r.segments[ES] << " cs " << r.segments[CS] << " ss "
+      << r.segments[SS] << " ds " << r.segments[DS] << " ip " << r.ip << " flags " << r.flags;
   return out.str();
 }
 
@@ -134,7 +170,8 @@ TEST(Differential, GeneratedInstructionsAgreeWithLibx86emu) {
   TheirMemory = &theirs;
   NoDevices devices;
   Cpu cpu(ours.data(), devices);
-  std::unique_ptr<x86emu_t, decltype(&x86emu_done)> emu(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW), x86emu_done);
+  std::unique_ptr<x86emu_t, decltype(&x86emu_done)> emu(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW),
+                                                        x86emu_done);
   x86emu_set_memio_handler(emu.get(), MemoryAccess);
 
   int reported = 0;
@@ -184,17 +221,24 @@ TEST(Differential, GeneratedInstructionsAgreeWithLibx86emu) {
     }
     for (std::size_t i = 0; i < code.size(); ++i) {
       const auto offset = static_cast<std::uint16_t>(start.ip + i);
-      ours[Cpu::Linear(start.segments[CS], offset)] = theirs[Cpu::Linear(start.segments[CS], offset)] = code[i];
+      ours[Cpu::Linear(start.segments[CS], offset)] =
+          theirs[Cpu::Linear(start.segments[CS], offset)] = code[i];
     }
 
     cpu.r = start;
     ASSERT_EQ(cpu.Run(1), RunEnd::SliceDone) << Describe(code, start);
 
     x86emu_t& e = *emu;
-    e.x86.R_EAX = start.words[AX]; e.x86.R_ECX = start.words[CX]; e.x86.R_EDX = start.words[DX];
-    e.x86.R_EBX = start.words[BX]; e.x86.spc.SP.I32_reg.e_reg = start.words[SP];
-    e.x86.spc.BP.I32_reg.e_reg = start.words[BP]; e.x86.spc.SI.I32_reg.e_reg = start.words[SI];
-    e.x86.spc.DI.I32_reg.e_reg = start.words[DI]; e.x86.R_EIP = start.ip; e.x86.R_EFLG = start.flags;
+    e.x86.R_EAX = start.words[AX];
+    e.x86.R_ECX = start.words[CX];
+    e.x86.R_EDX = start.words[DX];
+    e.x86.R_EBX = start.words[BX];
+    e.x86.spc.SP.I32_reg.e_reg = start.words[SP];
+    e.x86.spc.BP.I32_reg.e_reg = start.words[BP];
+    e.x86.spc.SI.I32_reg.e_reg = start.words[SI];
+    e.x86.spc.DI.I32_reg.e_reg = start.words[DI];
+    e.x86.R_EIP = start.ip;
+    e.x86.R_EFLG = start.flags;
     x86emu_set_seg_register(&e, e.x86.R_ES_SEL, start.segments[ES]);
     x86emu_set_seg_register(&e, e.x86.R_CS_SEL, start.segments[CS]);
     x86emu_set_seg_register(&e, e.x86.R_SS_SEL, start.segments[SS]);
@@ -203,18 +247,21 @@ TEST(Differential, GeneratedInstructionsAgreeWithLibx86emu) {
     x86emu_run(&e, X86EMU_RUN_MAX_INSTR);
 
     Registers got;
-    got.words = {e.x86.R_AX, e.x86.R_CX, e.x86.R_DX, e.x86.R_BX, e.x86.R_SP, e.x86.R_BP, e.x86.R_SI, e.x86.R_DI};
+    got.words = {e.x86.R_AX, e.x86.R_CX, e.x86.R_DX, e.x86.R_BX,
+                 e.x86.R_SP, e.x86.R_BP, e.x86.R_SI, e.x86.R_DI};
     got.segments = {e.x86.R_ES, e.x86.R_CS, e.x86.R_SS, e.x86.R_DS};
     got.ip = e.x86.R_IP;
     const auto defined = static_cast<std::uint16_t>(kFlagBits & ~UndefinedFlags(code, at, start));
-    const bool same = got.words == cpu.r.words && got.segments == cpu.r.segments && got.ip == cpu.r.ip &&
-                      (static_cast<std::uint16_t>(e.x86.R_FLG) & defined) == (cpu.r.flags & defined) &&
-                      ours == theirs;
+    const bool same =
+        got.words == cpu.r.words && got.segments == cpu.r.segments && got.ip == cpu.r.ip &&
+        (static_cast<std::uint16_t>(e.x86.R_FLG) & defined) == (cpu.r.flags & defined) &&
+        ours == theirs;
     ++compared;
     if (!same) {
       ++reported;
       ADD_FAILURE() << Describe(code, start) << "\n ours   " << Describe({}, cpu.r) << "\n theirs "
-                    << Describe({}, Registers{got.words, got.segments, got.ip, static_cast<std::uint16_t>(e.x86.R_FLG)})
+                    << Describe({}, Registers{got.words, got.segments, got.ip,
+                                              static_cast<std::uint16_t>(e.x86.R_FLG)})
                     << (ours == theirs ? "" : "\n memory differs");
       theirs = ours;
     }
