@@ -69,7 +69,9 @@ std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& hostPath) 
   return image;
 }
 
-ProgramOutcome RunImage(std::span<const std::uint8_t> image) {
+}  // namespace
+
+ProgramOutcome RunComImage(std::span<const std::uint8_t> image) {
   ChildState child;
   ChildMachine machine(child);
   Cpu cpu(Ram.data(), machine);
@@ -88,14 +90,12 @@ ProgramOutcome RunImage(std::span<const std::uint8_t> image) {
   }
 }
 
-}  // namespace
-
 ProgramOutcome RunChildProgram(std::string_view path) {
   const HostFile found = FindHostFile(path);
   if (found.path.empty()) return {ProgramResult::Missing, 0};
   const auto image = ReadImage(found.path);
   if (!image) return {ProgramResult::Missing, 0};
-  return RunImage(*image);
+  return RunComImage(*image);
 }
 
 }  // namespace platform

@@ -50,6 +50,8 @@ struct ChildState {
 
 // Runs the program `path` names to its end (program.h's RunProgram).
 ProgramOutcome RunChildProgram(std::string_view path);
+// Runs a .COM image to its end, as RunChildProgram runs the file's bytes.
+ProgramOutcome RunComImage(std::span<const std::uint8_t> image);
 
 // Builds the PSP, the interrupt vectors and the registers DOS leaves, and
 // copies the image to PSP:0100. False for an image that is not a .COM program

@@ -14,15 +14,15 @@
 #include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/program.h"
-#include "tests/platform/com_writer.h"
+#include "tests/support/com_writer.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/test_files.h"
 
 namespace platform {
 namespace {
 
-using test_support::ComWriter;
 using fake_host::Host;
+using test_support::ComWriter;
 
 constexpr std::uint16_t kCtrlBreak = 0xE046;
 constexpr int kAX = 0, kCX = 1, kDX = 2, kBX = 3, kSP = 4;
@@ -68,7 +68,8 @@ class ChildProgram : public testing::Test {
   Issue issue;
 };
 
-std::vector<std::uint8_t> OpenThenExitWithTheError(const std::string& name, std::uint8_t ah, std::uint8_t al) {
+std::vector<std::uint8_t> OpenThenExitWithTheError(const std::string& name, std::uint8_t ah,
+                                                   std::uint8_t al) {
   return ComWriter{}
       .Mov(kAX, static_cast<std::uint16_t>(ah << 8 | al))
       .Address(kDX, name + '\0')
@@ -89,26 +90,59 @@ void PrintTo(const Hostile& h, std::ostream* out) { *out << h.what; }
 
 const Hostile kHostile[] = {
     {"an endless loop, broken off by Ctrl+Break",
-     [] { return ComWriter{}.Bytes({0xEB, 0xFE}).Build(); }, "unfinished", kCtrlBreakExitCode},
+     [] {
+       return ComWriter{}.Bytes({0xEB, 0xFE}).Build();
+     },
+     "unfinished", kCtrlBreakExitCode},
     {"creating a file", [] { return OpenThenExitWithTheError("OUT.TXT", 0x3C, 0); }, "ended 5", {}},
-    {"opening a file for writing", [] { return OpenThenExitWithTheError("NFO.COM", 0x3D, 2); }, "ended 5", {}},
+    {"opening a file for writing",
+     [] { return OpenThenExitWithTheError("NFO.COM", 0x3D, 2); },
+     "ended 5",
+     {}},
     {"deleting a file", [] { return OpenThenExitWithTheError("NFO.COM", 0x41, 0); }, "ended 5", {}},
     // Not found: 3 when the folder is outside the issue's, 2 when the name is.
     {"opening ..\\X", [] { return OpenThenExitWithTheError("..\\X", 0x3D, 0); }, "ended 3", {}},
-    {"opening an absolute host path", [] { return OpenThenExitWithTheError("/etc/passwd", 0x3D, 0); }, "ended 2", {}},
+    {"opening an absolute host path",
+     [] { return OpenThenExitWithTheError("/etc/passwd", 0x3D, 0); },
+     "ended 2",
+     {}},
     {"opening C:\\X", [] { return OpenThenExitWithTheError("C:\\X", 0x3D, 0); }, "ended 3", {}},
-    {"an invalid opcode", [] { return ComWriter{}.Bytes({0x90, 0x0F}).Build(); }, "failed", {}},
+    {"an invalid opcode",
+     [] {
+       return ComWriter{}.Bytes({0x90, 0x0F}).Build();
+     },
+     "failed",
+     {}},
     {"a 64 KB image", [] { return std::vector<std::uint8_t>(0x10000, 0x90); }, "failed", {}},
-    {"an EXE header", [] { return ComWriter{}.Bytes({'M', 'Z', 0x90, 0x90, 0xC3}).Build(); }, "failed", {}},
+    {"an EXE header",
+     [] {
+       return ComWriter{}.Bytes({'M', 'Z', 0x90, 0x90, 0xC3}).Build();
+     },
+     "failed",
+     {}},
     {"a stack that runs over its own code",
-     [] { return ComWriter{}.Mov(kSP, 0x200).Mov(kAX, 0x0F0F).Bytes({0x50, 0xEB, 0xFD}).Build(); },
-     "failed", {}},
+     [] {
+       return ComWriter{}.Mov(kSP, 0x200).Mov(kAX, 0x0F0F).Bytes({0x50, 0xEB, 0xFD}).Build();
+     },
+     "failed",
+     {}},
     {"a stack that wraps round its segment",
-     [] { return ComWriter{}.Mov(kSP, 0x0004).Bytes({0x50, 0x50, 0x50}).Exit(7).Build(); }, "ended 7", {}},
-    {"a divide by 0 (DOS ends it)", [] { return ComWriter{}.Mov(kBX, 0).Bytes({0xF7, 0xF3}).Exit(0).Build(); },
-     "failed", {}},
+     [] {
+       return ComWriter{}.Mov(kSP, 0x0004).Bytes({0x50, 0x50, 0x50}).Exit(7).Build();
+     },
+     "ended 7",
+     {}},
+    {"a divide by 0 (DOS ends it)",
+     [] {
+       return ComWriter{}.Mov(kBX, 0).Bytes({0xF7, 0xF3}).Exit(0).Build();
+     },
+     "failed",
+     {}},
     {"making itself resident", [] { return ComWriter{}.Int(0x27).Build(); }, "failed", {}},
-    {"writing through handle 0", [] { return OpenThenExitWithTheError("", 0x40, 0); }, "ended 5", {}},
+    {"writing through handle 0",
+     [] { return OpenThenExitWithTheError("", 0x40, 0); },
+     "ended 5",
+     {}},
 };
 
 class HostileCom : public ChildProgram, public testing::WithParamInterface<Hostile> {};
@@ -140,12 +174,22 @@ TEST_F(ChildProgram, TheLargestImageRuns) {
 TEST_F(ChildProgram, WritesReachTheConsoleAndTheTextScreen) {
   ConsoleTextMode();
   const auto image = ComWriter{}
-                         .MovAh(0x09).Address(kDX, "Hello$").Int(0x21)
-                         .Mov(kAX, 0x0200).Mov(kDX, ',').Int(0x21)
-                         .Mov(kAX, 0x0E00 | ' ').Int(0x10)
-                         .Mov(kAX, 0x4000).Mov(kBX, 1).Mov(kCX, 5).Address(kDX, "world").Int(0x21)
+                         .MovAh(0x09)
+                         .Address(kDX, "Hello$")
+                         .Int(0x21)
+                         .Mov(kAX, 0x0200)
+                         .Mov(kDX, ',')
+                         .Int(0x21)
+                         .Mov(kAX, 0x0E00 | ' ')
+                         .Int(0x10)
+                         .Mov(kAX, 0x4000)
+                         .Mov(kBX, 1)
+                         .Mov(kCX, 5)
+                         .Address(kDX, "world")
+                         .Int(0x21)
                          // mov ax, B800h; mov es, ax; mov word [es:2*80*2], 1F41h
-                         .Mov(kAX, 0xB800).Bytes({0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x40, 0x01, 0x41, 0x1F})
+                         .Mov(kAX, 0xB800)
+                         .Bytes({0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x40, 0x01, 0x41, 0x1F})
                          .Exit(0)
                          .Build();
   EXPECT_EQ(RunNfo(issue, image).outcome, "ended 0");
@@ -163,12 +207,24 @@ TEST_F(ChildProgram, ReadsTheKeyTheKeyboardGets) {
 TEST_F(ChildProgram, ReadsAFileOfTheIssueWhateverItsCase) {
   issue.Write("data.txt", {'Q', 'U', 'I', 'N', 'T'});
   const auto image = ComWriter{}
-                         .Mov(kAX, 0x3D00).Address(kDX, "DATA.TXT\0").Int(0x21)
-                         .Bytes({0x89, 0xC3})                                      // mov bx, ax
-                         .Mov(kAX, 0x3F00).Mov(kCX, 100).Address(kDX, std::string(8, '\0')).Int(0x21)
-                         .Bytes({0x89, 0xC1})                                      // mov cx, ax
-                         .Bytes({0x53}).Mov(kBX, 1).MovAh(0x40).Int(0x21).Bytes({0x5B})  // echo it
-                         .Mov(kAX, 0x4202).Mov(kCX, 0).Mov(kDX, 0).Int(0x21)       // seek to the end
+                         .Mov(kAX, 0x3D00)
+                         .Address(kDX, "DATA.TXT\0")
+                         .Int(0x21)
+                         .Bytes({0x89, 0xC3})  // mov bx, ax
+                         .Mov(kAX, 0x3F00)
+                         .Mov(kCX, 100)
+                         .Address(kDX, std::string(8, '\0'))
+                         .Int(0x21)
+                         .Bytes({0x89, 0xC1})  // mov cx, ax
+                         .Bytes({0x53})
+                         .Mov(kBX, 1)
+                         .MovAh(0x40)
+                         .Int(0x21)
+                         .Bytes({0x5B})  // echo it
+                         .Mov(kAX, 0x4202)
+                         .Mov(kCX, 0)
+                         .Mov(kDX, 0)
+                         .Int(0x21)  // seek to the end
                          .ExitWithAl()
                          .Build();
   EXPECT_EQ(RunNfo(issue, image).outcome, "ended 5");
@@ -177,13 +233,23 @@ TEST_F(ChildProgram, ReadsAFileOfTheIssueWhateverItsCase) {
 
 TEST_F(ChildProgram, AllocatesMemoryOnceItHasShrunkItsOwnBlock) {
   const auto image = ComWriter{}
-                         .MovAh(0x48).Mov(kBX, 0x100).Int(0x21).JumpIfNoCarry(5).Exit(1)  // all is taken
+                         .MovAh(0x48)
+                         .Mov(kBX, 0x100)
+                         .Int(0x21)
+                         .JumpIfNoCarry(5)
+                         .Exit(1)  // all is taken
                          .Exit(2)
                          .Build();
   EXPECT_EQ(RunNfo(issue, image).outcome, "ended 1");
   const auto shrinking = ComWriter{}
-                             .Mov(kBX, 0x1000).MovAh(0x4A).Int(0x21)  // ES is the PSP
-                             .MovAh(0x48).Mov(kBX, 0x100).Int(0x21).JumpIfNoCarry(5).Exit(1)
+                             .Mov(kBX, 0x1000)
+                             .MovAh(0x4A)
+                             .Int(0x21)  // ES is the PSP
+                             .MovAh(0x48)
+                             .Mov(kBX, 0x100)
+                             .Int(0x21)
+                             .JumpIfNoCarry(5)
+                             .Exit(1)
                              .Exit(2)
                              .Build();
   EXPECT_EQ(RunNfo(issue, shrinking).outcome, "ended 2");
@@ -192,7 +258,9 @@ TEST_F(ChildProgram, AllocatesMemoryOnceItHasShrunkItsOwnBlock) {
 TEST_F(ChildProgram, AHookedVectorIsCalledAndTheOldOneStillServes) {
   // Point INT 60h at a handler (mov al, 42; iret) behind the code, then call it.
   const auto image = ComWriter{}
-                         .Mov(kAX, 0x2560).Address(kDX, std::string{'\xB0', 42, '\xCF'}).Int(0x21)
+                         .Mov(kAX, 0x2560)
+                         .Address(kDX, std::string{'\xB0', 42, '\xCF'})
+                         .Int(0x21)
                          .Int(0x60)
                          .ExitWithAl()
                          .Build();

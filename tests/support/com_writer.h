@@ -35,7 +35,9 @@ class ComWriter {
   }
   // INT 21h AH=4Ch with AL as it is.
   ComWriter& ExitWithAl() { return MovAh(0x4C).Int(0x21); }
-  ComWriter& Exit(std::uint8_t code) { return Mov(0, static_cast<std::uint16_t>(0x4C00 | code)).Int(0x21); }
+  ComWriter& Exit(std::uint8_t code) {
+    return Mov(0, static_cast<std::uint16_t>(0x4C00 | code)).Int(0x21);
+  }
   // jnc over the next `skip` bytes (ExitWithAl is 4, Exit 5)
   ComWriter& JumpIfNoCarry(std::uint8_t skip) { return Bytes({0x73, skip}); }
 
