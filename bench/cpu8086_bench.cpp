@@ -22,23 +22,23 @@ class NoDevices final : public Machine {
 // At 1000:0100, for ever: a checksum loop over a 64 KB buffer (loads, adds,
 // shifts, a conditional jump, LOOP) and a block fill with REP STOSW.
 const std::vector<std::uint8_t> kLoop = {
-    0xB8, 0x00, 0x20,        // outer: mov ax, 2000h
-    0x8E, 0xD8,              //   mov ds, ax
-    0x31, 0xF6,              //   xor si, si
-    0xB9, 0x00, 0x40,        //   mov cx, 4000h
-    0x31, 0xD2,              //   xor dx, dx
-    0xAD,                    // inner: lodsw
-    0x01, 0xC2,              //   add dx, ax
-    0xD1, 0xE2,              //   shl dx, 1
-    0x73, 0x01,              //   jnc +1
-    0x42,                    //   inc dx
-    0x89, 0x54, 0xFE,        //   mov [si-2], dx
-    0xE2, 0xF3,              //   loop inner
-    0x8E, 0xC0,              //   mov es, ax
-    0x31, 0xFF,              //   xor di, di
-    0xB9, 0x00, 0x01,        //   mov cx, 100h
-    0xF3, 0xAB,              //   rep stosw
-    0xEB, 0xDC,              //   jmp outer
+    0xB8, 0x00, 0x20,  // outer: mov ax, 2000h
+    0x8E, 0xD8,        //   mov ds, ax
+    0x31, 0xF6,        //   xor si, si
+    0xB9, 0x00, 0x40,  //   mov cx, 4000h
+    0x31, 0xD2,        //   xor dx, dx
+    0xAD,              // inner: lodsw
+    0x01, 0xC2,        //   add dx, ax
+    0xD1, 0xE2,        //   shl dx, 1
+    0x73, 0x01,        //   jnc +1
+    0x42,              //   inc dx
+    0x89, 0x54, 0xFE,  //   mov [si-2], dx
+    0xE2, 0xF3,        //   loop inner
+    0x8E, 0xC0,        //   mov es, ax
+    0x31, 0xFF,        //   xor di, di
+    0xB9, 0x00, 0x01,  //   mov cx, 100h
+    0xF3, 0xAB,        //   rep stosw
+    0xEB, 0xDC,        //   jmp outer
 };
 
 void Cpu8086Loop(benchmark::State& state) {
