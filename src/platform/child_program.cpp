@@ -69,13 +69,15 @@ std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& hostPath) 
   return image;
 }
 
-}  // namespace
+// DOS closed the files a program left open when it ended.
+void CloseFiles(ChildState& child) {
+  for (DosFile& file : child.files) {
+    if (file.handle.number != 0) CloseFile(file);
+  }
+  IoResult();
+}
 
-ProgramOutcome RunComImage(std::span<const std::uint8_t> image) {
-  ChildState child;
-  ChildMachine machine(child);
-  Cpu cpu(Ram.data(), machine);
-  if (!LoadComImage(cpu, child, image)) return {ProgramResult::Failed, 0};
+ProgramOutcome RunSlices(Cpu& cpu, const ChildState& child) {
   for (;;) {
     switch (cpu.Run(kSliceInstructions)) {
       case RunEnd::Stopped:
@@ -88,6 +90,18 @@ ProgramOutcome RunComImage(std::span<const std::uint8_t> image) {
         break;
     }
   }
+}
+
+}  // namespace
+
+ProgramOutcome RunComImage(std::span<const std::uint8_t> image) {
+  ChildState child;
+  ChildMachine machine(child);
+  Cpu cpu(Ram.data(), machine);
+  if (!LoadComImage(cpu, child, image)) return {ProgramResult::Failed, 0};
+  const ProgramOutcome outcome = RunSlices(cpu, child);
+  CloseFiles(child);
+  return outcome;
 }
 
 ProgramOutcome RunChildProgram(std::string_view path) {

@@ -15,7 +15,8 @@ namespace {
 const std::string kToNfo = "sync\nkey Esc\nsync\n";
 
 TEST(Golden, TheSampleIssuesNfoPageMatchesItsRecordedFrame) {
-  const RunResult run = RunScript(kToNfo + "shot nfo\nkey Space\n", {.issue = QUINTARO_SAMPLE_ISSUE});
+  const RunResult run =
+      RunScript(kToNfo + "shot nfo\nkey Space\n", {.issue = QUINTARO_SAMPLE_ISSUE});
   EXPECT_EQ(run.exit, "0");
   EXPECT_EQ(run.runs, "NFO.COM\t\tended 0\n");
   const std::filesystem::path golden = std::filesystem::path(QUINTARO_GOLDEN_DIR) / "nfo.txt";

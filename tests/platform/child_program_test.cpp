@@ -229,6 +229,8 @@ TEST_F(ChildProgram, ReadsAFileOfTheIssueWhateverItsCase) {
                          .Build();
   EXPECT_EQ(RunNfo(issue, image).outcome, "ended 5");
   EXPECT_EQ(ConsoleTranscript(), "QUINT");
+  // It never closes the file: DOS does when it ends, so handles never run out.
+  for (int run = 0; run < kMaxOpenFiles; ++run) EXPECT_EQ(RunNfo(issue, image).outcome, "ended 5");
 }
 
 TEST_F(ChildProgram, AllocatesMemoryOnceItHasShrunkItsOwnBlock) {
