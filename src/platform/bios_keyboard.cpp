@@ -164,12 +164,10 @@ std::uint8_t ReadKey() {
 }
 
 // INT 16h AH=00h
-Keystroke WaitKeystroke() {
-  for (;;) {
-    CheckBreak();
-    if (State.count > 0) return Take();
-    host::Idle(host::IdleReason::Input, std::numeric_limits<std::uint64_t>::max());
-  }
+std::optional<Keystroke> TakeKeystroke() {
+  CheckBreak();
+  if (State.count == 0) return std::nullopt;
+  return Take();
 }
 
 // INT 16h AH=01h

@@ -33,9 +33,9 @@ std::uint8_t ReadKey();  // waits for a key; 0 then the scan code for extended k
 // keys typed ahead from one that waits for input.
 bool KeystrokeWaiting();
 
-// INT 16h AH=00h for a program the PC runs: waits for a keystroke and takes
-// it whole (character and scan code).
-Keystroke WaitKeystroke();
+// INT 16h AH=00h for a program the PC runs: the keystroke waiting, taken whole
+// (character and scan code); none when none waits.
+std::optional<Keystroke> TakeKeystroke();
 // INT 16h AH=01h for a program the PC runs: the keystroke waiting, not taken.
 std::optional<Keystroke> PeekKeystroke();
 // Ends the program (exit code 255) if Ctrl-Break was pressed: for loops that

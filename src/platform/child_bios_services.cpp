@@ -7,7 +7,6 @@
 #include "platform/child_program.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/host_seam.h"
 #include "platform/vga_dac.h"
 #include "platform/video_bios.h"
 
@@ -159,16 +158,15 @@ void VideoService(Cpu& cpu) {
 void KeyboardService(Cpu& cpu) {
   switch (cpu.ByteRegister(kAH) & ~0x10) {  // 10h-12h: the same for the enhanced keyboard
     case 0x00: {
-      const Keystroke key = WaitKeystroke();
-      cpu.r.words[AX] = static_cast<std::uint16_t>(key.scanCode << 8 | key.character);
+      const auto key = TakeKeystroke();
+      if (!key) return cpu.RequestWait();
+      cpu.r.words[AX] = static_cast<std::uint16_t>(key->scanCode << 8 | key->character);
       break;
     }
     case 0x01: {
       const auto key = PeekKeystroke();
       if (key) cpu.r.words[AX] = static_cast<std::uint16_t>(key->scanCode << 8 | key->character);
       SetReturnFlag(cpu, cpu8086::kZero, !key);
-      // A program polling in a loop waits for input as the reader's loops do.
-      if (!key) host::Idle(host::IdleReason::Input, Microseconds());
       break;
     }
     case 0x02: cpu.SetByteRegister(kAL, KeyboardFlags()); break;

@@ -41,10 +41,12 @@ void WriteString(Cpu& cpu) {
   }
 }
 
-std::uint8_t ReadCharacter(bool echo) {
-  const Keystroke key = WaitKeystroke();
-  if (echo) Write(key.character);
-  return key.character;
+// AH=01h/07h/08h: a character from the keyboard, or a wait for one.
+void ReadCharacter(Cpu& cpu, bool echo) {
+  const auto key = TakeKeystroke();
+  if (!key) return cpu.RequestWait();
+  if (echo) Write(key->character);
+  cpu.SetByteRegister(kAL, key->character);
 }
 
 // AH=06h: DL=FFh reads a character if one waits (ZF clear) or none (ZF set);
@@ -54,9 +56,9 @@ void DirectConsole(Cpu& cpu) {
     Write(cpu.ByteRegister(kDL));
     return;
   }
-  const auto key = PeekKeystroke();
+  const auto key = TakeKeystroke();
   SetReturnFlag(cpu, cpu8086::kZero, !key);
-  if (key) cpu.SetByteRegister(kAL, WaitKeystroke().character);
+  if (key) cpu.SetByteRegister(kAL, key->character);
 }
 
 void Vector(Cpu& cpu, bool set) {
@@ -94,16 +96,17 @@ void DosService(Cpu& cpu, ChildState& child) {
   if (DosFileService(cpu, child) || DosMemoryService(cpu, child)) return;
   switch (cpu.ByteRegister(kAH)) {
     case 0x00: EndChild(cpu, child, 0); break;
-    case 0x01: cpu.SetByteRegister(kAL, ReadCharacter(true)); break;
+    case 0x01: ReadCharacter(cpu, true); break;
     case 0x02: Write(cpu.ByteRegister(kDL)); break;
     case 0x06: DirectConsole(cpu); break;
     case 0x07:
-    case 0x08: cpu.SetByteRegister(kAL, ReadCharacter(false)); break;
+    case 0x08: ReadCharacter(cpu, false); break;
     case 0x09: WriteString(cpu); break;
     case 0x0B: cpu.SetByteRegister(kAL, PeekKeystroke() ? 0xFF : 0x00); break;
     case 0x0C: {
       // Empty the type-ahead buffer, then one of the input functions.
-      while (PeekKeystroke()) WaitKeystroke();
+      while (TakeKeystroke()) {
+      }
       const std::uint8_t then = cpu.ByteRegister(kAL);
       if (then == 0x01 || then == 0x06 || then == 0x07 || then == 0x08) {
         cpu.SetByteRegister(kAH, then);

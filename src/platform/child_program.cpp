@@ -5,6 +5,7 @@
 #include "platform/child_program.h"
 
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/host_files.h"
 #include "platform/host_seam.h"
 #include "platform/ports.h"
+#include "platform/retrace.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -25,17 +27,34 @@ using cpu8086::RunEnd;
 // to 50 000 instructions: about a fast 486's pace. Between slices the PC takes
 // input, as the keyboard interrupt broke into any loop: the host waits for
 // input until the next slice is due, so a program that never asks for a key
-// still sees Ctrl-Break, and a headless script goes on.
-constexpr std::uint64_t kSliceInstructions = 50000;
+// still sees Ctrl-Break, and a headless script goes on. The host is only ever
+// called between slices, never from inside the processor: a service that must
+// wait for a key makes the slice end and is asked again after the wait.
 constexpr std::uint64_t kSliceMicros = 1000;
+constexpr std::uint64_t kInstructionsPerMicro = 50;
+constexpr std::uint64_t kSliceInstructions = kSliceMicros * kInstructionsPerMicro;
 // The largest file worth reading: a bigger one is no .COM image anyway.
 constexpr std::uint32_t kLargestImage = kMaxComImage + 1;
+constexpr std::uint16_t kInputStatusPort = 0x3DA;
 
 class ChildMachine final : public cpu8086::Machine {
  public:
   explicit ChildMachine(ChildState& child) : child_(child) {}
 
-  std::uint8_t PortIn(std::uint16_t port) override { return platform::PortIn(port); }
+  void StartSlice(const Cpu& cpu) {
+    cpu_ = &cpu;
+    sliceStart_ = Microseconds();
+    sliceInstructions_ = cpu.InstructionsExecuted();
+  }
+
+  // The retrace bit follows the program's own time, which its instructions
+  // move on within a slice; the other ports are the PC's.
+  std::uint8_t PortIn(std::uint16_t port) override {
+    if (port != kInputStatusPort) return platform::PortIn(port);
+    const std::uint64_t micros =
+        sliceStart_ + (cpu_->InstructionsExecuted() - sliceInstructions_) / kInstructionsPerMicro;
+    return micros - FrameStart(FrameAt(micros)) < kRetraceMicros ? kRetraceBit : 0;
+  }
   void PortOut(std::uint16_t port, std::uint8_t value) override { platform::PortOut(port, value); }
 
   void Service(Cpu& cpu, std::uint8_t number) override {
@@ -57,6 +76,9 @@ class ChildMachine final : public cpu8086::Machine {
 
  private:
   ChildState& child_;
+  const Cpu* cpu_ = nullptr;
+  std::uint64_t sliceStart_ = 0;
+  std::uint64_t sliceInstructions_ = 0;
 };
 
 std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& hostPath) {
@@ -77,12 +99,17 @@ void CloseFiles(ChildState& child) {
   IoResult();
 }
 
-ProgramOutcome RunSlices(Cpu& cpu, const ChildState& child) {
+ProgramOutcome RunSlices(Cpu& cpu, ChildMachine& machine, const ChildState& child) {
   for (;;) {
+    machine.StartSlice(cpu);
     switch (cpu.Run(kSliceInstructions)) {
       case RunEnd::Stopped:
         return {child.failed ? ProgramResult::Failed : ProgramResult::Ended, child.exitCode};
       case RunEnd::InvalidOpcode: return {ProgramResult::Failed, 0};
+      case RunEnd::Waiting:
+        CheckBreak();
+        host::Idle(host::IdleReason::Input, std::numeric_limits<std::uint64_t>::max());
+        break;
       case RunEnd::SliceDone:
       case RunEnd::Halted:
         CheckBreak();
@@ -99,7 +126,7 @@ ProgramOutcome RunComImage(std::span<const std::uint8_t> image) {
   ChildMachine machine(child);
   Cpu cpu(Ram.data(), machine);
   if (!LoadComImage(cpu, child, image)) return {ProgramResult::Failed, 0};
-  const ProgramOutcome outcome = RunSlices(cpu, child);
+  const ProgramOutcome outcome = RunSlices(cpu, machine, child);
   CloseFiles(child);
   return outcome;
 }

@@ -40,6 +40,10 @@ RunEnd Cpu::Run(std::uint64_t instructions) {
       machine_->Service(*this,
                         static_cast<std::uint8_t>(Linear(r.segments[CS], r.ip) - serviceBase));
       if (TakeStopRequest()) return RunEnd::Stopped;
+      if (waitRequested_) {
+        waitRequested_ = false;
+        return RunEnd::Waiting;
+      }
     }
     Instruction in{.cpu = *this, .start = r.ip};
     // An opcode is found invalid before it changes anything but IP.

@@ -65,6 +65,7 @@ enum class RunEnd {
   Halted,         // HLT: waiting for an interrupt; the next Run goes on after it
   InvalidOpcode,  // no such instruction; IP still points at it
   Stopped,        // the machine asked the run to stop (RequestStop)
+  Waiting,        // a service waits (RequestWait): the next Run asks it again
 };
 
 class Cpu {
@@ -82,6 +83,9 @@ class Cpu {
   // instruction counts once).
   RunEnd Run(std::uint64_t instructions);
   void RequestStop() { stopRequested_ = true; }
+  // From a service that cannot answer yet (no key has come): the run returns
+  // with the service entry still to run, so the caller can wait outside it.
+  void RequestWait() { waitRequested_ = true; }
   std::uint64_t InstructionsExecuted() const { return executed_; }
 
   std::uint8_t* Memory() { return memory_; }
@@ -140,6 +144,7 @@ class Cpu {
   Machine* machine_;
   bool stopRequested_ = false;
   bool halted_ = false;
+  bool waitRequested_ = false;
   std::uint64_t executed_ = 0;
 };
 
