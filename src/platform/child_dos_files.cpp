@@ -5,8 +5,9 @@
 // every open for writing, is refused with "access denied". Handles 1 and 2
 // write to the console.
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <array>
+#include <span>
+#include <string_view>
 
 #include "platform/child_program.h"
 #include "platform/console.h"
@@ -33,16 +34,19 @@ constexpr std::uint16_t kArchiveAttribute = 0x20;
 constexpr std::uint16_t kConsoleDeviceInfo = 0x80D3;
 constexpr std::uint16_t kDiskFileInfo = 0x0002;  // a file on drive C:
 
-// The ASCIIZ name at DS:DX, cut at kLongestName characters.
-std::string NameAt(const Cpu& cpu) {
-  std::string name;
+// What a read or a write goes through: one segment's worth.
+std::array<std::uint8_t, kSegmentSize> Transfer;
+
+// The ASCIIZ name at DS:DX, cut at kLongestName characters (in Transfer).
+std::string_view NameAt(const Cpu& cpu) {
+  std::size_t length = 0;
   for (std::uint16_t i = 0; i < kLongestName; ++i) {
     const std::uint8_t c =
         cpu.ReadByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i));
     if (c == 0) break;
-    name.push_back(static_cast<char>(c));
+    Transfer[length++] = c;
   }
-  return name;
+  return {reinterpret_cast<const char*>(Transfer.data()), length};
 }
 
 DosFile* OpenHandle(Cpu& cpu, ChildState& child) {
@@ -82,11 +86,10 @@ void Read(Cpu& cpu, ChildState& child) {
     }
     return ReturnResult(cpu, kErrorInvalidHandle);
   }
-  std::vector<std::uint8_t> buffer(cpu.r.words[CX]);
-  const std::uint16_t count = BlockRead(*file, buffer);
+  const std::uint16_t count = BlockRead(*file, std::span(Transfer).first(cpu.r.words[CX]));
   if (const std::uint16_t error = IoResult(); error != 0) return ReturnResult(cpu, DosError(error));
   for (std::uint16_t i = 0; i < count; ++i) {
-    cpu.WriteByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i), buffer[i]);
+    cpu.WriteByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i), Transfer[i]);
   }
   cpu.r.words[AX] = count;
   ReturnResult(cpu, 0);
@@ -96,12 +99,11 @@ void Write(Cpu& cpu) {
   const std::uint16_t handle = cpu.r.words[BX];
   if (handle != kStandardOutput && handle != kStandardError)
     return ReturnResult(cpu, kErrorAccessDenied);
-  std::string text;
-  for (std::uint16_t i = 0; i < cpu.r.words[CX]; ++i) {
-    text.push_back(static_cast<char>(
-        cpu.ReadByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i))));
+  const std::uint16_t length = cpu.r.words[CX];
+  for (std::uint16_t i = 0; i < length; ++i) {
+    Transfer[i] = cpu.ReadByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i));
   }
-  ConsoleWrite(text);
+  ConsoleWrite({reinterpret_cast<const char*>(Transfer.data()), length});
   cpu.r.words[AX] = cpu.r.words[CX];
   ReturnResult(cpu, 0);
 }

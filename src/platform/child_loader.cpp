@@ -59,7 +59,8 @@ bool LoadComImage(Cpu& cpu, ChildState& child, std::span<const std::uint8_t> ima
   SetUpVectors(cpu);
   BuildPsp(cpu, child.psp);
   std::copy(image.begin(), image.end(), cpu.Memory() + Cpu::Linear(child.psp, kComEntry));
-  child.blocks = {{child.psp, static_cast<std::uint16_t>(kEndOfConventionalMemory - child.psp)}};
+  child.blocks[0] = {child.psp, static_cast<std::uint16_t>(kEndOfConventionalMemory - child.psp)};
+  child.blockCount = 1;
 
   cpu8086::Registers& r = cpu.r;
   r = cpu8086::Registers{};

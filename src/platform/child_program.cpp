@@ -4,18 +4,17 @@
 // and between slices the host gets its turn, as in any busy loop of the PC.
 #include "platform/child_program.h"
 
-#include <fstream>
+#include <array>
 #include <limits>
 #include <optional>
-#include <vector>
 
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
-#include "platform/host_files.h"
+#include "platform/dos_files.h"
 #include "platform/host_seam.h"
 #include "platform/ports.h"
-#include "platform/retrace.h"
 #include "platform/program.h"
+#include "platform/retrace.h"
 
 namespace platform {
 namespace {
@@ -81,14 +80,16 @@ class ChildMachine final : public cpu8086::Machine {
   std::uint64_t sliceInstructions_ = 0;
 };
 
-std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& hostPath) {
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> image(kLargestImage);
-  file.read(reinterpret_cast<char*>(image.data()), kLargestImage);
-  if (file.bad()) return std::nullopt;
-  image.resize(static_cast<std::size_t>(file.gcount()));
-  return image;
+// The file's first bytes, through the file layer as the reader reads its own
+// files; none when it cannot be opened or read.
+std::optional<std::span<const std::uint8_t>> ReadImage(std::string_view path) {
+  static std::array<std::uint8_t, kLargestImage> image;
+  DosFile file;
+  OpenFile(file, path);
+  const std::uint16_t length = BlockRead(file, image);
+  CloseFile(file);
+  if (IoResult() != 0) return std::nullopt;
+  return std::span(image).first(length);
 }
 
 // DOS closed the files a program left open when it ended.
@@ -132,11 +133,14 @@ ProgramOutcome RunComImage(std::span<const std::uint8_t> image) {
 }
 
 ProgramOutcome RunChildProgram(std::string_view path) {
-  const HostFile found = FindHostFile(path);
-  if (found.path.empty()) return {ProgramResult::Missing, 0};
-  const auto image = ReadImage(found.path);
-  if (!image) return {ProgramResult::Missing, 0};
-  return RunComImage(*image);
+  // The reader's pending error code is its run-time library's, which DOS and
+  // the program never saw: it is put aside for the run and kept.
+  const std::uint16_t readersError = IoResult();
+  const auto image = ReadImage(path);
+  const ProgramOutcome outcome =
+      image ? RunComImage(*image) : ProgramOutcome{ProgramResult::Missing, 0};
+  SetIoError(readersError);
+  return outcome;
 }
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/cpu8086/cpu.h"
 #include "platform/dos_files.h"
@@ -40,9 +39,13 @@ struct MemoryBlock {
   std::uint16_t paragraphs;
 };
 
+// A fixed list, as DOS's memory had room for a bounded number of blocks.
+inline constexpr std::size_t kMostBlocks = 64;
+
 struct ChildState {
   Segment psp = kChildSegment;
-  std::vector<MemoryBlock> blocks;  // the program's own block first
+  std::array<MemoryBlock, kMostBlocks> blocks{};  // by start, the program's own first
+  std::size_t blockCount = 0;
   std::array<DosFile, kChildHandles> files{};
   bool failed = false;  // ended by a fault or DOS's default handler of one
   int exitCode = 0;

@@ -113,6 +113,11 @@ TEST(RunProgram, RunsWhatTheFileLookupFindsAndLogsHowItWent) {
   EXPECT_EQ(log, (std::vector<std::string>{"NFO.COM||missing", "NFO.COM|/X|ended 0",
                                            "..\\NFO.COM||missing"}));
   EXPECT_EQ(IoResult(), 0);  // a failure to start is not looked for
+  // An error code the reader left pending neither stops the run nor is lost.
+  SetIoError(kErrorFileNotOpen);
+  RunProgram("NFO.COM", "");
+  EXPECT_EQ(OutcomeText(ProgramRuns().back().outcome), "ended 0");
+  EXPECT_EQ(IoResult(), kErrorFileNotOpen);
   PowerOn({});
   EXPECT_TRUE(ProgramRuns().empty());
 }

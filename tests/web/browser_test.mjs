@@ -226,6 +226,9 @@ try {
     await page.keyboard.press('Escape');
     await settle(page);
     shots.push(['nfo', await screenshot(page, 'key')]);
+    // Its download is offered once the PNG is encoded; the key then ends the run.
+    await page.waitForFunction((count) => document.querySelectorAll('#screenshot-list a').length >= count,
+      { timeout: 60000, polling: 50 }, shots.length);
     await page.keyboard.press('Space');
     const end = await waitForEnd(page);
     const kept = await page.evaluate(() => ({
