@@ -329,6 +329,30 @@ const Case kCases[] = {
        EXPECT_EQ(m.cpu.r.words[DI], 6);
        EXPECT_EQ(m.cpu.r.words[CX], 94);
      }},
+    {"a long rep stosb goes on over several steps",
+     {0xF3, 0xAA, 0x90},
+     [](Machine8086& m) {
+       m.cpu.r.words[AX] = 0x77;
+       m.cpu.r.words[CX] = 1000;
+     },
+     15,
+     [](const Machine8086& m) {
+       EXPECT_EQ(m.cpu.r.ip, kEntry);  // 960 stored, 40 to go
+       EXPECT_EQ(m.cpu.r.words[CX], 40);
+       EXPECT_EQ(m.memory[0x20000 + 959], 0x77);
+       EXPECT_EQ(m.memory[0x20000 + 960], 0x00);
+     }},
+    {"and ends at the step that finishes it",
+     {0xF3, 0xAA, 0x90},
+     [](Machine8086& m) {
+       m.cpu.r.words[AX] = 0x77;
+       m.cpu.r.words[CX] = 1000;
+     },
+     16,
+     [](const Machine8086& m) {
+       EXPECT_EQ(m.cpu.r.ip, kEntry + 2);
+       EXPECT_EQ(m.cpu.r.words[DI], 1000);
+     }},
     {"rep with CX 0 does nothing",
      {0xF3, 0xA4},
      [](Machine8086& m) { m.cpu.r.words[CX] = 0; },

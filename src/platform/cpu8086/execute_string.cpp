@@ -1,8 +1,10 @@
 // The string instructions, once or repeated under REP/REPE/REPNE: MOVS, CMPS,
 // STOS, LODS, SCAS and the 80186's INS and OUTS. The source is DS:SI (another
 // segment with an override), the destination always ES:DI; both step by the
-// operand's size, backwards while the direction flag is set. A repetition runs
-// to its end within one instruction.
+// operand's size, backwards while the direction flag is set. A repetition
+// takes at most kRepeatsPerStep elements a step and then starts again where it
+// stands, as the 8086 resumed one after an interrupt: a slice of steps stays
+// short whatever CX says.
 #include "platform/cpu8086/alu.h"
 #include "platform/cpu8086/instruction.h"
 
@@ -10,6 +12,7 @@ namespace cpu8086 {
 namespace {
 
 constexpr int kCompare = 7;
+constexpr int kRepeatsPerStep = 64;
 
 struct StringStep {
   Instruction& in;
@@ -82,7 +85,11 @@ Outcome ExecuteString(Instruction& in, std::uint8_t opcode) {
   // Only CMPS and SCAS look at the flag the prefix names.
   const bool compares = (opcode & 0xFE) == 0xA6 || (opcode & 0xFE) == 0xAE;
   std::uint16_t& cx = in.cpu.r.words[CX];
-  while (cx != 0) {
+  for (int budget = kRepeatsPerStep; cx != 0; --budget) {
+    if (budget == 0) {
+      in.cpu.r.ip = in.start;  // the prefixes and the instruction again, at the next step
+      break;
+    }
     const bool equal = step.Once(opcode);
     --cx;
     if (compares && equal != (in.repeat == Repeat::WhileEqual)) break;
