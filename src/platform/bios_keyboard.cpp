@@ -84,10 +84,6 @@ Keystroke Take() {
   return keystroke;
 }
 
-void CheckBreak() {
-  if (State.breakPending) EndProgram(kCtrlBreakExitCode);
-}
-
 bool IsBreak(std::uint16_t scanCode) {
   return (scanCode & 0xFF) == kBreakKey &&
          (scanCode == (kExtendedPrefix | kBreakKey) || (KeyboardFlags() & kCtrlBit) != 0);
@@ -100,6 +96,10 @@ void Break() {
 }
 
 }  // namespace
+
+void CheckBreak() {
+  if (State.breakPending) EndProgram(kCtrlBreakExitCode);
+}
 
 std::uint8_t& KeyboardFlags() { return Byte(kBiosDataSegment, kKeyboardFlagsOffset); }
 
@@ -161,6 +161,21 @@ std::uint8_t ReadKey() {
     }
     host::Idle(host::IdleReason::Input, std::numeric_limits<std::uint64_t>::max());
   }
+}
+
+// INT 16h AH=00h
+std::optional<Keystroke> TakeKeystroke() {
+  CheckBreak();
+  if (State.count == 0) return std::nullopt;
+  return Take();
+}
+
+// INT 16h AH=01h
+std::optional<Keystroke> PeekKeystroke() {
+  CheckBreak();
+  SetLights(KeyboardFlags() & kLockBits);
+  if (State.count == 0) return std::nullopt;
+  return State.buffer[State.head];
 }
 
 // INT 16h AH=01h: keystroke status

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/key_translation.h"
@@ -31,6 +32,15 @@ std::uint8_t ReadKey();  // waits for a key; 0 then the scan code for extended k
 // without polling: the host uses it to tell a program that is still taking
 // keys typed ahead from one that waits for input.
 bool KeystrokeWaiting();
+
+// INT 16h AH=00h for a program the PC runs: the keystroke waiting, taken whole
+// (character and scan code); none when none waits.
+std::optional<Keystroke> TakeKeystroke();
+// INT 16h AH=01h for a program the PC runs: the keystroke waiting, not taken.
+std::optional<Keystroke> PeekKeystroke();
+// Ends the program (exit code 255) if Ctrl-Break was pressed: for loops that
+// make no keyboard call of their own.
+void CheckBreak();
 
 // INT 16h AH=01h, keystroke status: refreshes the lights from the flag byte and
 // reports whether a keystroke waits, consuming nothing.

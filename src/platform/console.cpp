@@ -25,6 +25,7 @@ constexpr std::uint8_t kBlank = ' ';
 
 struct ConsoleState {
   CursorPosition cursor{0, 0};
+  bool cursorVisible = true;
   std::string transcript;
 };
 ConsoleState State;
@@ -111,6 +112,10 @@ void SetConsoleCursor(CursorPosition position) {
   if (position.row >= kTextRows) position.row = kTextRows - 1;
   State.cursor = position;
 }
+
+void SetConsoleCursorVisible(bool visible) { State.cursorVisible = visible; }
+
+bool ConsoleCursorVisible() { return State.cursorVisible; }
 
 std::string_view ConsoleTranscript() { return State.transcript; }
 

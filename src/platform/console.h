@@ -28,6 +28,9 @@ void ConsoleWriteLine(std::string_view text = {});
 CursorPosition ConsoleCursor();
 void SetConsoleCursor(CursorPosition position);
 
+// INT 10h AH=01h: a cursor shape whose start line has bit 5 set hides it.
+void SetConsoleCursorVisible(bool visible);
+bool ConsoleCursorVisible();
 // Everything written to the console since start-up, line ends as LF: what the
 // hosts show in their logs and the headless runner captures.
 std::string_view ConsoleTranscript();

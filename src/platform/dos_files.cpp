@@ -226,6 +226,19 @@ std::int32_t FilePos(DosFile& file) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(position));
 }
 
+std::int32_t FileSize(DosFile& file) {
+  std::FILE* host = Ready(file.handle);
+  if (host == nullptr) return 0;
+  const long position = std::ftell(host);
+  long size = -1;
+  if (position >= 0 && std::fseek(host, 0, SEEK_END) == 0) size = std::ftell(host);
+  if (position < 0 || std::fseek(host, position, SEEK_SET) != 0 || size < 0) {
+    SetIoError(kErrorDiskRead);
+    return 0;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
+}
+
 void CloseFile(DosFile& file) { CloseHost(file.handle); }
 
 void OpenTextFile(TextFile& file, std::string_view name) {

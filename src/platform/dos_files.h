@@ -79,6 +79,9 @@ std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into);
 void Seek(DosFile& file, std::int32_t position);
 // The position, or 0 with error 100 when the host cannot tell it.
 std::int32_t FilePos(DosFile& file);
+// INT 21h AH=42h AL=2 with offset 0: the file's length, the position left as
+// it was; 0 with error 100 when the host cannot tell it.
+std::int32_t FileSize(DosFile& file);
 void CloseFile(DosFile& file);
 
 // A text file for reading, through a small buffer as the library read it.

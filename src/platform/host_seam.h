@@ -26,8 +26,4 @@ void Idle(IdleReason reason, std::uint64_t untilMicros);
 // The printer: false when the bytes could not be delivered (off line).
 bool PrinterOutput(std::span<const std::uint8_t> bytes);
 
-// Runs a program and returns when it has ended. `dosPath` is the name the program
-// gave; `hostPath` is the file the platform found for it, empty when there is none.
-void RunProgram(std::string_view dosPath, std::string_view commandLine, std::string_view hostPath);
-
 }  // namespace host

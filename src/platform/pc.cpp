@@ -10,6 +10,7 @@ void PowerOn(const PcSettings& settings) {
   InitMemoryPool(settings.poolSize);
   ResetFileLayer();  // open mode 2, no file open, no error code pending
   ResetPrinter();
+  ResetPrograms();
   ResetPorts();
   ResetRetrace();
   ResetDac();

@@ -1,14 +1,13 @@
-// How the program ends (INT 21h AH=4Ch, terminate with a return code) and how it
-// runs another one (INT 21h AH=4Bh, load and execute). The run-time library's
-// error report, "Runtime error NNN at PLACE.", goes to the console before the
+// How the program ends (INT 21h AH=4Ch, terminate with a return code) and how
+// it runs another one (INT 21h AH=4Bh, load and execute: child_program.h). The
+// run-time library's error report, "Runtime error NNN at PLACE.", goes to the console before the
 // end; on the PC the place was the code address, here the caller names itself.
 #include "platform/program.h"
 
 #include <string>
 
+#include "platform/child_program.h"
 #include "platform/console.h"
-#include "platform/host_files.h"
-#include "platform/host_seam.h"
 
 namespace platform {
 
@@ -29,10 +28,28 @@ void RunError(int errorNumber, std::string_view place) {
   EndProgram(errorNumber);
 }
 
-// INT 21h AH=4Bh AL=0: load and execute. The host runs what the shared lookup
-// found, or learns that nothing was found; either way the caller goes on.
+namespace {
+std::vector<ProgramRun> Runs;
+}  // namespace
+
+// INT 21h AH=4Bh AL=0: load and execute; the caller goes on whatever happens.
 void RunProgram(std::string_view path, std::string_view commandLine) {
-  host::RunProgram(path, commandLine, FindHostFile(path).path);
+  Runs.push_back({std::string(path), std::string(commandLine), {}});
+  const ProgramOutcome outcome = RunChildProgram(path);
+  Runs.back().outcome = outcome;
 }
+
+const std::vector<ProgramRun>& ProgramRuns() { return Runs; }
+
+std::string OutcomeText(const ProgramOutcome& outcome) {
+  switch (outcome.result) {
+    case ProgramResult::Ended: return "ended " + std::to_string(outcome.exitCode);
+    case ProgramResult::Missing: return "missing";
+    case ProgramResult::Failed: return "failed";
+    default: return "unfinished";
+  }
+}
+
+void ResetPrograms() { Runs.clear(); }
 
 }  // namespace platform

@@ -26,6 +26,7 @@ void SetVideoMode(VideoMode mode) {
     LoadDefaultGraphicsPalette();
   } else {
     ConsoleClear();
+    SetConsoleCursorVisible(true);  // a mode set restores the cursor's shape
     LoadDefaultTextPalette();
   }
 }

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/test_issue.h"
 #include "tests/support/test_files.h"
+#include "tools/gfx/file_bytes.h"
 
 namespace e2e {
 
@@ -28,8 +29,12 @@ RunResult RunScript(const std::string& script, RunOptions options) {
   RunResult result;
   result.folder = std::make_shared<const test_support::TempFolder>("quintaro-e2e");
   const test_support::TempFolder& folder = *result.folder;
-  const std::filesystem::path issue = folder / "issue";
-  BuildTestIssue(issue, options.nfo);
+  std::filesystem::path issue = options.issue;
+  if (issue.empty()) {
+    issue = folder / "issue";
+    BuildTestIssue(issue, options.nfo);
+    if (!options.nfoCode.empty()) tools::WriteFileBytes(issue / "NFO.COM", options.nfoCode);
+  }
   folder.Write("script.txt", script);
   result.out = folder / "out";
   const std::string command = std::string("'") + QUINTARO_HEADLESS + "' --script '" +

@@ -1,6 +1,7 @@
 // One run of quintaro-headless on the test issue, and what it captured.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,10 +29,12 @@ struct RunResult {
 struct RunOptions {
   bool mouse = true;
   bool nfo = true;
+  std::vector<std::uint8_t> nfoCode;  // NFO.COM's bytes when not the test issue's own
+  std::filesystem::path issue;        // an issue to run instead of the test issue
 };
 
-// Builds the test issue in a folder of its own, runs the script there and reads
-// the captures back.
+// Builds the test issue in a folder of its own (or takes `options.issue`), runs
+// the script there and reads the captures back.
 RunResult RunScript(const std::string& script, RunOptions options = {});
 
 // The lines of a text, without their line ends.

@@ -58,7 +58,7 @@ TEST(Greeting, WithoutAMouseGivesTheKeyboardHelpInTwentyTwoLines) {
 TEST(Shutdown, EscInTheMenuRunsTheClosingSequenceAndHandsOverToNfo) {
   const RunResult run = RunScript("sync\nshot menu\nkey Esc\n");
   EXPECT_EQ(run.exit, "0");
-  EXPECT_EQ(run.runs, "NFO.COM\t\n");
+  EXPECT_EQ(run.runs, "NFO.COM\t\tended 0\n");
   ASSERT_FALSE(run.locks.empty());
   // The last change leaves Num Lock on, Caps and Scroll Lock off.
   EXPECT_EQ(run.locks.back().substr(run.locks.back().find(' ') + 1), "Ncs");

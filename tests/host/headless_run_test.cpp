@@ -239,7 +239,7 @@ TEST(HeadlessRunTest, ProgramRunsAndLockLightsAreRecorded) {
     platform::KeyboardStatus();
     platform::EndProgram(0);
   });
-  EXPECT_EQ(run.File("runs.txt"), "NFO.COM\t\nC:\\TOOLS\\X.EXE\t/a b\n");
+  EXPECT_EQ(run.File("runs.txt"), "NFO.COM\t\tmissing\nC:\\TOOLS\\X.EXE\t/a b\tmissing\n");
   EXPECT_EQ(run.File("locks.txt"), "1500 nCs\n1750 NcS\n");
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/pc.h"
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "tests/support/exit_code.h"
@@ -89,18 +90,29 @@ TEST(EndProgram, HaltCarriesTheExitCode) {
   }
 }
 
-TEST(RunProgram, HandsTheHostTheFileTheLookupFinds) {
+TEST(RunProgram, RunsWhatTheFileLookupFindsAndLogsHowItWent) {
   fake_host::Reset();
   ResetFileLayer();
   test_support::TempFolder dir;
   dir.Enter();
   RunProgram("NFO.COM", "");
-  dir.Write("nfo.com", "\xC3");
+  dir.Write("nfo.com", "\xC3");  // RET: to the INT 20h at the start of its PSP
   RunProgram("NFO.COM", "/X");
   RunProgram("..\\NFO.COM", "");
-  EXPECT_EQ(Host.runs, (std::vector<std::string>{"NFO.COM||missing", "NFO.COM|/X|found",
-                                                 "..\\NFO.COM||missing"}));
+  std::vector<std::string> log;
+  for (const ProgramRun& run : ProgramRuns()) {
+    log.push_back(run.path + "|" + run.commandLine + "|" + OutcomeText(run.outcome));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"NFO.COM||missing", "NFO.COM|/X|ended 0",
+                                           "..\\NFO.COM||missing"}));
   EXPECT_EQ(IoResult(), 0);  // a failure to start is not looked for
+  // An error code the reader left pending neither stops the run nor is lost.
+  SetIoError(kErrorFileNotOpen);
+  RunProgram("NFO.COM", "");
+  EXPECT_EQ(OutcomeText(ProgramRuns().back().outcome), "ended 0");
+  EXPECT_EQ(IoResult(), kErrorFileNotOpen);
+  PowerOn({});
+  EXPECT_TRUE(ProgramRuns().empty());
 }
 
 }  // namespace

@@ -36,13 +36,11 @@ TEST_F(Handover, TheNewestFrameAndLightsReplaceOnesNotYetTaken) {
   EXPECT_TRUE(next.pointerDrawn);
 }
 
-TEST_F(Handover, StatusVisibilityAndTheEndArriveWithTheFrame) {
+TEST_F(Handover, StatusAndTheEndArriveWithTheFrame) {
   SendStatus("printing");
-  SendVisible(false);
   SendEnded();
   const WindowWork work = TakeWindowWork();
   EXPECT_EQ(work.status, "printing");
-  EXPECT_EQ(work.visible, false);
   EXPECT_TRUE(work.ended);
 }
 

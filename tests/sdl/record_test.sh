@@ -1,7 +1,8 @@
 #!/bin/bash
 # A reading recorded in a real window under Xvfb and replayed:
 #   - a tour driven with xdotool (menu pages by key and by click, an article
-#     scrolled and printed, a picture article, the closing) with --record, and
+#     scrolled and printed, a picture article, the closing, NFO.COM's page and
+#     its key) with --record, and
 #     Ctrl+F5 screenshots on the way;
 #   - the record replayed by quintaro-headless gives every screenshot's frame
 #     hash, the printer bytes and the exit code of the window;
@@ -91,11 +92,14 @@ press_key c fade
 take_shot
 press_key Escape fade
 take_shot
-xdotool key Escape
+press_key Escape fade
+wait_settled
+take_shot  # NFO.COM's page
+xdotool key space
 wait_reader 0 "the recorded tour"
 tour_exit=$status
 tour_prints=$(cat "$XDG_DATA_HOME"/quintaro/printouts/*.prn | sha256sum)
-((${#shot_hash[@]} == 6)) || fail "the tour took ${#shot_hash[@]} screenshots, expected 6"
+((${#shot_hash[@]} == 7)) || fail "the tour took ${#shot_hash[@]} screenshots, expected 7"
 
 # --- the record replayed without a window --------------------------------------
 "$headless" --script "$record" --out "$work/headless" "$issue" >"$work/headless.log" 2>&1 ||
@@ -139,7 +143,9 @@ point_at 300 20
 press_key m
 take_shot
 [[ $(cat "$work/last_hash") == "$page2" ]] || fail "after taking over, M did not show the second page"
-xdotool key Escape
+press_key Escape fade
+wait_settled
+xdotool key space
 wait_reader 0 "the reader taken over"
 
 # --- a bad line ---------------------------------------------------------------

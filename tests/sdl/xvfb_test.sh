@@ -12,8 +12,8 @@
 #   - a reader whose X server goes away ends with one line that says so;
 #   - an issue folder that cannot be read is named on stderr and in a message
 #     box;
-#   - NFO.COM runs in dosbox when dosbox is on the PATH (a stand-in here) and is
-#     skipped silently when it is not;
+#   - NFO.COM runs on the emulated PC: its page is the headless page, a key
+#     ends it, and closing the window on it ends the reader with 255;
 #   - without a display the reader says so in one line and exits with 2;
 #   - --version and --help answer without a display.
 # The time bounds below only stop a hang; timings are measured in bench/.
@@ -107,6 +107,9 @@ headless_script=$work/steps.txt
   echo "key Esc"
   echo "sync"
   echo "key Esc"
+  echo "sync"
+  echo "shot nfo"
+  echo "key Space"
 } >"$headless_script"
 
 # --- run 1: pointer, keys, screenshots, printing, measurements -------------
@@ -141,9 +144,11 @@ wait_for 'printout saved' 1
 xdotool getwindowname "$window" | grep -q '^Quintaro - printout saved: .*\.txt$' ||
   fail "the title does not say where the printout went: $(xdotool getwindowname "$window")"
 press_key Escape fade
-xdotool key Escape
+press_key Escape fade
+wait_settled
+take_shot nfo
+xdotool key space
 wait_reader 0 "run 1"
-grep -q 'running .* in dosbox' "$log" && fail "dosbox ran although it is not on the PATH"
 
 # The same steps without a window.
 "$headless" --script "$headless_script" --out "$work/headless" "$issue" >/dev/null 2>&1 ||
@@ -167,6 +172,7 @@ for corner in $corners; do
 done
 compare_shot reader reader
 compare_shot reader_down reader_down
+compare_shot nfo nfo
 # The 4:3 screenshot beside each raw one.
 for name in "${!shot_file[@]}"; do
   [[ -s ${shot_file[$name]%.png}-4x3.png ]] || fail "$name: no 4:3 screenshot"
@@ -208,26 +214,14 @@ grep -q "^quintaro: the folder .*not-an-issue holds no issue (GFX.DAT is missing
 wait_reader_within 10
 [[ $status == 2 ]] || fail "no issue: exit code $status after the message box, expected 2"
 
-# --- run 3: NFO.COM through dosbox ------------------------------------------
-if [[ -f $issue/NFO.COM || -f $issue/nfo.com ]]; then
-  mkdir -p "$work/dosbox"
-  cat >"$work/dosbox/dosbox" <<EOF
-#!/bin/sh
-sleep 1
-printf '%s\n' "\$@" > "$work/dosbox.args"
-EOF
-  chmod +x "$work/dosbox/dosbox"
-  PATH=$work/dosbox:$PATH start_reader "$quintaro" --verbose "$issue"
-  wait_for_menu
-  xdotool key Escape
-  wait_reader 0 "run 3"
-  if [[ ! -f $work/dosbox.args ]]; then
-    fail "dosbox was not run (or not waited for)"
-  elif [[ $(sed -n 2p "$work/dosbox.args") != "-exit" ]] ||
-       [[ $(sed -n 1p "$work/dosbox.args" | tr a-z A-Z) != "$(echo "$issue/NFO.COM" | tr a-z A-Z)" ]]; then
-    fail "dosbox got: $(cat "$work/dosbox.args")"
-  fi
-fi
+# --- run 3: closing the window while NFO.COM waits for its key --------------
+start_reader "$quintaro" --verbose "$issue"
+wait_for_menu
+press_key Escape fade
+wait_settled
+"$close_window" "$window"
+wait_reader_within 10
+[[ $status == 255 ]] || fail "closing the window on NFO.COM: exit code $status, expected 255"
 
 # --- last: the X server goes away under the reader ---------------------------
 start_reader "$quintaro" --verbose "$issue"

@@ -75,9 +75,4 @@ bool PrinterOutput(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-void RunProgram(std::string_view dosPath, std::string_view commandLine, std::string_view hostPath) {
-  Host.runs.push_back(std::string(dosPath) + "|" + std::string(commandLine) + "|" +
-                      (hostPath.empty() ? "missing" : "found"));
-}
-
 }  // namespace host

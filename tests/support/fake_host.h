@@ -1,6 +1,5 @@
 // The unit tests' host: a clock that only moves when the program waits or the
-// test moves it, a printer that records its bytes or fails on request, and a
-// record of the program runs asked for.
+// test moves it, and a printer that records its bytes or fails on request.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +19,6 @@ struct State {
   std::vector<std::uint8_t> printed;
   // Printer writes that succeed before the printer goes off line; -1: never fails.
   std::int64_t printerWritesLeft = -1;
-  std::vector<std::string> runs;  // "PATH|COMMAND LINE|found" or "...|missing"
   // Input that arrives while the program waits: applied at the input poll with
   // the given number (1 = the first poll after Reset).
   struct Scheduled {

@@ -2,9 +2,9 @@
 // same steps:
 //   - the title, menu pages (by key, by a tap on "- MORE -"), a picture
 //     article, an article opened with a mouse click and scrolled, printed with
-//     the frame's button, left with the frame's Esc button, and the closing:
-//     each frame hash equals the headless one, and the printout's .prn equals
-//     printer.bin byte for byte;
+//     the frame's button, left with the frame's Esc button, the closing and
+//     NFO.COM's page, which a key ends: each frame hash equals the headless
+//     one, and the printout's .prn equals printer.bin byte for byte;
 //   - the lights follow the chaser while the menu waits;
 //   - Ctrl+Break ends the reader with 255, the normal end with 0, and both
 //     leave the text screen and a button to read the issue again;
@@ -124,10 +124,12 @@ const tour = [
   [click(60, 175), 'printed'],
   [click(120, 175), 'menu-after-article'],
   [{ script: 'key Esc\npause', act: (page) => page.keyboard.press('Escape') }, 'closing'],
+  [{ script: 'sync', act: settle }, 'nfo'],
 ];
 const seen = new Set(['title', 'closing']);
+// NFO.COM's page waits for a key, which ends the reader.
 const tourScript = tour.map(([step, shot]) =>
-  step.script.replace('key ArrowDown', 'key Down') + `\nshot ${shot}\n`).join('');
+  step.script.replace('key ArrowDown', 'key Down') + `\nshot ${shot}\n`).join('') + 'key Space\n';
 
 // A screenshot of the page's own (Ctrl+F5, or the button); its name and hash.
 async function screenshot(page, how) {
@@ -191,13 +193,14 @@ try {
         hashes: window.quintaro.state.hashes }));
       const want = expected.frames[shot];
       if (seen.has(shot)) {
-        if (shot === 'closing') await waitForEnd(page);
+        if (shot === 'closing') await settle(page);
         const hashes = await page.evaluate(() => window.quintaro.state.hashes);
         check(hashes.includes(want), `${shot}: the page never showed the headless frame ${want}`);
       } else {
         check(now.hash === want, `${shot}: page ${now.hash}, headless ${want}`);
       }
     }
+    await page.keyboard.press('Space');
     const end = await waitForEnd(page);
     check(end.exitCode === 0, `the tour ended with ${end.exitCode}`);
     const after = await page.evaluate(() => ({
@@ -232,12 +235,18 @@ try {
       { width: 1024, height: 800, hasTouch: true });
     // The first screenshot falls wherever the greeting or the title fade is.
     const shots = [[null, await screenshot(page, 'key')]];
-    for (const [step, shot] of tour.slice(1, -1)) {
+    for (const [step, shot] of tour.slice(1, -2)) {
       await step.act(page);
       shots.push([shot, await screenshot(page, shot === 'printed' ? 'button' : 'key')]);
       await settle(page);
     }
     await page.keyboard.press('Escape');
+    await settle(page);
+    shots.push(['nfo', await screenshot(page, 'key')]);
+    // Its download is offered once the PNG is encoded; the key then ends the run.
+    await page.waitForFunction((count) => document.querySelectorAll('#screenshot-list a').length >= count,
+      { timeout: 60000, polling: 50 }, shots.length);
+    await page.keyboard.press('Space');
     const end = await waitForEnd(page);
     const kept = await page.evaluate(() => ({
       records: window.quintaro.state.records,

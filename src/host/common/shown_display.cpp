@@ -28,7 +28,8 @@ std::span<const std::uint8_t> ShownMemory() {
 }
 
 bool CursorOn(std::uint64_t nowMicros) {
-  return !InGraphicsMode() && platform::FrameAt(nowMicros) / kCursorBlinkFrames % 2 == 0;
+  return !InGraphicsMode() && platform::ConsoleCursorVisible() &&
+         platform::FrameAt(nowMicros) / kCursorBlinkFrames % 2 == 0;
 }
 
 }  // namespace

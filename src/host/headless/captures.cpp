@@ -7,6 +7,7 @@
 #include "host/common/png_writer.h"
 #include "host/common/screen_image.h"
 #include "platform/console.h"
+#include "platform/program.h"
 
 namespace host {
 namespace {
@@ -28,8 +29,13 @@ void StartCaptures(Captures& captures, const std::filesystem::path& outDir) {
   captures.locks.open(outDir / "locks.txt", std::ios::binary | std::ios::trunc);
 }
 
-void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine) {
-  captures.runs.append(dosPath).append("\t").append(commandLine).append("\n");
+std::string RunsText() {
+  std::string text;
+  for (const platform::ProgramRun& run : platform::ProgramRuns()) {
+    text.append(run.path).append("\t").append(run.commandLine).append("\t");
+    text.append(platform::OutcomeText(run.outcome)).append("\n");
+  }
+  return text;
 }
 
 std::string LightChangeLine(const platform::LightChange& change) {
@@ -58,7 +64,7 @@ bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
   WriteFile(captures, outDir / "printer.bin",
             std::string_view(reinterpret_cast<const char*>(captures.printed.data()),
                              captures.printed.size()));
-  WriteFile(captures, outDir / "runs.txt", captures.runs);
+  WriteFile(captures, outDir / "runs.txt", RunsText());
   captures.locks.close();
   if (!captures.locks) NoteError(captures, outDir / "locks.txt");
   WriteFile(captures, outDir / "frames.txt", captures.frames);

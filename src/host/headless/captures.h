@@ -1,7 +1,9 @@
 // What a headless run records, and the files it becomes in the output folder:
 //   console.txt  every line written to the console
 //   printer.bin  every byte sent to LPT1
-//   runs.txt     a line per program run: the DOS path, a tab, the command line
+//   runs.txt     a line per program run: the DOS path, a tab, the command
+//                line, a tab, how it went ("ended 0", "missing", "failed",
+//                "unfinished")
 //   locks.txt    a line per change of the lock lights: virtual ms, then N/n,
 //                C/c, S/s for Num, Caps and Scroll Lock on/off ("1500 ncS");
 //                written as the run goes, since the chaser changes them every
@@ -26,7 +28,6 @@ namespace host {
 
 struct Captures {
   std::vector<std::uint8_t> printed;
-  std::string runs;
   std::ofstream locks;
   std::string frames;
   std::string error;  // the first file that could not be written
@@ -34,7 +35,8 @@ struct Captures {
 
 // Opens the files written as the run goes (locks.txt).
 void StartCaptures(Captures& captures, const std::filesystem::path& outDir);
-void RecordRun(Captures& captures, std::string_view dosPath, std::string_view commandLine);
+// runs.txt's text: the platform's log of program runs.
+std::string RunsText();
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes);
 // Writes NAME.png of the screen now and NAME.txt of its words, and notes its
 // hash.

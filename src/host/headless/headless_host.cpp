@@ -252,8 +252,4 @@ bool PrinterOutput(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-void RunProgram(std::string_view dosPath, std::string_view commandLine, std::string_view) {
-  RecordRun(State.captures, dosPath, commandLine);
-}
-
 }  // namespace host

@@ -100,10 +100,6 @@ void SendStatus(std::string status) {
   SendWork([&](WindowWork& work) { work.status = std::move(status); });
 }
 
-void SendVisible(bool visible) {
-  SendWork([&](WindowWork& work) { work.visible = visible; });
-}
-
 void SendEnded() {
   SendWork([](WindowWork& work) { work.ended = true; });
 }

@@ -54,7 +54,6 @@ struct WindowWork {
   std::optional<RgbImage> frame;       // a new picture to show
   std::optional<std::uint8_t> lights;  // the lock lights changed (BIOS lock bits)
   std::optional<std::string> status;   // the status shown in the title, empty for none
-  std::optional<bool> visible;         // hide or show the window
   bool pointerDrawn = false;           // the program draws its own pointer on the picture
   bool ended = false;                  // the program has ended
 };
@@ -62,7 +61,6 @@ struct WindowWork {
 // A newer frame or lights replace older ones not yet taken.
 void SendFrame(std::optional<RgbImage> frame, std::uint8_t lights, bool pointerDrawn);
 void SendStatus(std::string status);
-void SendVisible(bool visible);
 void SendEnded();
 // What was sent since the last call.
 WindowWork TakeWindowWork();

@@ -28,7 +28,6 @@ constexpr auto kEndGrace = std::chrono::seconds(1);
 
 void DoWindowWork(const WindowWork& work) {
   if (work.status) SetWindowStatus(*work.status);
-  if (work.visible) SetWindowVisible(*work.visible);
   if (work.frame) ShowPicture(*work.frame);
   if (work.lights) ShowLights(*work.lights);
   UpdateSystemCursor(work.pointerDrawn);

@@ -31,7 +31,6 @@
 #include "host/sdl/pc_clock.h"
 #include "host/sdl/pc_input.h"
 #include "host/sdl/printouts.h"
-#include "host/sdl/program_runner.h"
 #include "host/sdl/title_status.h"
 #include "host/sdl/user_dirs.h"
 #include "host/sdl/window.h"
@@ -262,23 +261,6 @@ bool PrinterOutput(std::span<const std::uint8_t> bytes) {
     sdl::ShowStatus("printing to " + sdl::PrintoutInProgress()->string() + ".txt", now, 0);
   }
   return written;
-}
-
-void RunProgram(std::string_view dosPath, std::string_view commandLine, std::string_view hostPath) {
-  // The program passes no command line to the programs it runs; dosbox takes a
-  // program without one.
-  static_cast<void>(commandLine);
-  if (hostPath.empty()) return;
-  const std::filesystem::path dosbox = sdl::FindOnPath("dosbox", sdl::EnvironmentValue("PATH"));
-  if (dosbox.empty()) return;
-  if (sdl::Settings().verbose) {
-    std::fprintf(stderr, "quintaro: running %.*s in dosbox\n", static_cast<int>(dosPath.size()),
-                 dosPath.data());
-  }
-  sdl::ReleaseHeldKeys();
-  sdl::SendVisible(false);
-  sdl::RunAndWait(sdl::DosboxArguments(dosbox, std::filesystem::path(hostPath)));
-  sdl::SendVisible(true);
 }
 
 }  // namespace host

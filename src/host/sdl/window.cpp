@@ -101,14 +101,4 @@ void SetWindowStatus(const std::string& status) {
   SDL_SetWindowTitle(State.window.get(), title.c_str());
 }
 
-void SetWindowVisible(bool visible) {
-  if (!visible) {
-    SDL_HideWindow(State.window.get());
-    return;
-  }
-  SDL_ShowWindow(State.window.get());
-  SDL_RaiseWindow(State.window.get());
-  RedrawWindow();
-}
-
 }  // namespace host::sdl

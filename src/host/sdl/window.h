@@ -30,7 +30,5 @@ void ShowSystemCursor(bool shown);
 
 // "Quintaro", or "Quintaro - STATUS".
 void SetWindowStatus(const std::string& status);
-// Out of the way while another program has the screen.
-void SetWindowVisible(bool visible);
 
 }  // namespace host::sdl

@@ -28,6 +28,4 @@ void Idle(IdleReason, std::uint64_t) {}
 
 bool PrinterOutput(std::span<const std::uint8_t>) { return false; }
 
-void RunProgram(std::string_view, std::string_view, std::string_view) {}
-
 }  // namespace host

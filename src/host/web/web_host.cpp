@@ -70,8 +70,4 @@ bool PrinterOutput(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// NFO.COM and any other program cannot run in a page: it is skipped, as when
-// the file is missing.
-void RunProgram(std::string_view, std::string_view, std::string_view) {}
-
 }  // namespace host

@@ -1,0 +1,90 @@
+// INT 21h's memory functions for a child program, within conventional memory
+// above its PSP. A .COM program starts owning all of it, so an allocation
+// succeeds only after it has shrunk its own block, as under DOS. The blocks
+// are kept in a list here, ordered by where they start; no memory control
+// block is written into the PC's memory.
+#include <algorithm>
+
+#include "platform/child_program.h"
+
+namespace platform {
+namespace {
+
+using cpu8086::AX;
+using cpu8086::BX;
+using cpu8086::Cpu;
+using cpu8086::ES;
+
+constexpr int kAH = 4;
+constexpr std::uint16_t kErrorNoMemory = 8;
+constexpr std::uint16_t kErrorBadBlock = 9;
+
+// The paragraphs from block `index`'s start to the next block or the end of
+// conventional memory: how far it may grow.
+std::uint16_t SpaceAt(const ChildState& child, std::size_t index) {
+  const Segment end =
+      index + 1 < child.blockCount ? child.blocks[index + 1].start : kEndOfConventionalMemory;
+  return static_cast<std::uint16_t>(end - child.blocks[index].start);
+}
+
+void Allocate(Cpu& cpu, ChildState& child) {
+  const std::uint16_t wanted = cpu.r.words[BX];
+  std::uint16_t largest = 0;
+  for (std::size_t i = 0; i < child.blockCount; ++i) {
+    const MemoryBlock block = child.blocks[i];
+    const auto room = static_cast<std::uint16_t>(SpaceAt(child, i) - block.paragraphs);
+    if (room >= wanted && wanted > 0 && child.blockCount < kMostBlocks) {
+      const auto start = static_cast<Segment>(block.start + block.paragraphs);
+      std::copy_backward(child.blocks.begin() + i + 1, child.blocks.begin() + child.blockCount,
+                         child.blocks.begin() + child.blockCount + 1);
+      child.blocks[i + 1] = {start, wanted};
+      ++child.blockCount;
+      cpu.r.words[AX] = start;
+      return ReturnResult(cpu, 0);
+    }
+    largest = std::max(largest, room);
+  }
+  cpu.r.words[BX] = largest;
+  ReturnResult(cpu, kErrorNoMemory);
+}
+
+// The index of the block that starts at ES, or the count when none does.
+std::size_t BlockAtEs(const Cpu& cpu, const ChildState& child) {
+  std::size_t index = 0;
+  while (index < child.blockCount && child.blocks[index].start != cpu.r.segments[ES]) ++index;
+  return index;
+}
+
+void Free(Cpu& cpu, ChildState& child) {
+  const std::size_t index = BlockAtEs(cpu, child);
+  if (index == child.blockCount) return ReturnResult(cpu, kErrorBadBlock);
+  std::copy(child.blocks.begin() + index + 1, child.blocks.begin() + child.blockCount,
+            child.blocks.begin() + index);
+  --child.blockCount;
+  ReturnResult(cpu, 0);
+}
+
+void Resize(Cpu& cpu, ChildState& child) {
+  const std::size_t index = BlockAtEs(cpu, child);
+  if (index == child.blockCount) return ReturnResult(cpu, kErrorBadBlock);
+  const std::uint16_t most = SpaceAt(child, index);
+  if (cpu.r.words[BX] > most) {
+    cpu.r.words[BX] = most;
+    return ReturnResult(cpu, kErrorNoMemory);
+  }
+  child.blocks[index].paragraphs = cpu.r.words[BX];
+  ReturnResult(cpu, 0);
+}
+
+}  // namespace
+
+bool DosMemoryService(Cpu& cpu, ChildState& child) {
+  switch (cpu.ByteRegister(kAH)) {
+    case 0x48: Allocate(cpu, child); return true;
+    case 0x49: Free(cpu, child); return true;
+    case 0x4A: Resize(cpu, child); return true;
+    default: return false;
+  }
+}
+
+}  // namespace platform
