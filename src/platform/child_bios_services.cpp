@@ -13,13 +13,20 @@
 namespace platform {
 namespace {
 
+using cpu8086::AH;
+using cpu8086::AL;
 using cpu8086::AX;
+using cpu8086::BH;
+using cpu8086::BL;
 using cpu8086::BX;
+using cpu8086::CH;
+using cpu8086::CL;
 using cpu8086::Cpu;
 using cpu8086::CX;
+using cpu8086::DH;
+using cpu8086::DL;
 using cpu8086::DX;
 
-constexpr int kAL = 0, kCL = 1, kDL = 2, kBL = 3, kAH = 4, kCH = 5, kDH = 6, kBH = 7;
 constexpr std::uint8_t kBlank = ' ';
 constexpr std::uint16_t kHiddenCursor = 0x2000;  // bit 5 of the start line
 constexpr std::uint8_t kVgaDisplayCode = 0x08;   // INT 10h AH=1Ah: colour VGA
@@ -41,13 +48,13 @@ void SetMode(std::uint8_t mode) {
 // AH=06h/07h: scroll the window CH,CL-DH,DL up or down by AL rows (0 clears
 // it), filling with blanks in attribute BH.
 void ScrollWindow(Cpu& cpu, bool up) {
-  const int top = std::min<int>(cpu.ByteRegister(kCH), kTextRows - 1);
-  const int left = std::min<int>(cpu.ByteRegister(kCL), kTextColumns - 1);
-  const int bottom = std::min<int>(cpu.ByteRegister(kDH), kTextRows - 1);
-  const int right = std::min<int>(cpu.ByteRegister(kDL), kTextColumns - 1);
+  const int top = std::min<int>(cpu.ByteRegister(CH), kTextRows - 1);
+  const int left = std::min<int>(cpu.ByteRegister(CL), kTextColumns - 1);
+  const int bottom = std::min<int>(cpu.ByteRegister(DH), kTextRows - 1);
+  const int right = std::min<int>(cpu.ByteRegister(DL), kTextColumns - 1);
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
-  int lines = cpu.ByteRegister(kAL);
+  int lines = cpu.ByteRegister(AL);
   if (lines == 0 || lines > height) lines = height;
   for (int i = 0; i < height; ++i) {
     const int row = up ? top + i : bottom - i;
@@ -57,7 +64,7 @@ void ScrollWindow(Cpu& cpu, bool up) {
       const std::uint16_t to = CellOffset(column, row);
       if (blank) {
         Byte(kTextSegment, to) = kBlank;
-        Byte(kTextSegment, to + 1) = cpu.ByteRegister(kBH);
+        Byte(kTextSegment, to + 1) = cpu.ByteRegister(BH);
       } else {
         SetWord(kTextSegment, to, Word(kTextSegment, CellOffset(column, from)));
       }
@@ -73,16 +80,16 @@ void WriteCells(Cpu& cpu, bool withAttribute) {
   const int last = std::min(first + cpu.r.words[CX], kTextColumns * kTextRows);
   for (int cell = first; cell < last; ++cell) {
     const auto offset = static_cast<std::uint16_t>(cell * 2);
-    Byte(kTextSegment, offset) = cpu.ByteRegister(kAL);
-    if (withAttribute) Byte(kTextSegment, offset + 1) = cpu.ByteRegister(kBL);
+    Byte(kTextSegment, offset) = cpu.ByteRegister(AL);
+    if (withAttribute) Byte(kTextSegment, offset + 1) = cpu.ByteRegister(BL);
   }
 }
 
 void PaletteService(Cpu& cpu) {
-  switch (cpu.ByteRegister(kAL)) {
+  switch (cpu.ByteRegister(AL)) {
     case 0x10:
-      SetColourRegister(cpu.ByteRegister(kBL), cpu.ByteRegister(kDH), cpu.ByteRegister(kCH),
-                        cpu.ByteRegister(kCL));
+      SetColourRegister(cpu.ByteRegister(BL), cpu.ByteRegister(DH), cpu.ByteRegister(CH),
+                        cpu.ByteRegister(CL));
       break;
     case 0x12: {
       // ES:DX holds CX entries of three bytes; the table cannot leave its segment.
@@ -116,10 +123,10 @@ void ReturnResult(Cpu& cpu, std::uint16_t error) {
 }
 
 void VideoService(Cpu& cpu) {
-  switch (cpu.ByteRegister(kAH)) {
-    case 0x00: SetMode(cpu.ByteRegister(kAL)); break;
+  switch (cpu.ByteRegister(AH)) {
+    case 0x00: SetMode(cpu.ByteRegister(AL)); break;
     case 0x01: SetConsoleCursorVisible((cpu.r.words[CX] & kHiddenCursor) == 0); break;
-    case 0x02: SetConsoleCursor({cpu.ByteRegister(kDL), cpu.ByteRegister(kDH)}); break;
+    case 0x02: SetConsoleCursor({cpu.ByteRegister(DL), cpu.ByteRegister(DH)}); break;
     case 0x03: {
       const CursorPosition cursor = ConsoleCursor();
       cpu.r.words[DX] = static_cast<std::uint16_t>(cursor.row << 8 | cursor.column);
@@ -136,7 +143,7 @@ void VideoService(Cpu& cpu) {
     case 0x09: WriteCells(cpu, true); break;
     case 0x0A: WriteCells(cpu, false); break;
     case 0x0E: {
-      const char character = static_cast<char>(cpu.ByteRegister(kAL));
+      const char character = static_cast<char>(cpu.ByteRegister(AL));
       ConsoleWrite(std::string_view(&character, 1));
       break;
     }
@@ -144,11 +151,11 @@ void VideoService(Cpu& cpu) {
       cpu.r.words[AX] = static_cast<std::uint16_t>(
           (CurrentVideoMode() == VideoMode::Text80x25 ? kTextColumns : 40) << 8 |
           static_cast<std::uint8_t>(CurrentVideoMode()));
-      cpu.SetByteRegister(kBH, 0);
+      cpu.SetByteRegister(BH, 0);
       break;
     case 0x10: PaletteService(cpu); break;
     case 0x1A:
-      cpu.SetByteRegister(kAL, 0x1A);
+      cpu.SetByteRegister(AL, 0x1A);
       cpu.r.words[BX] = kVgaDisplayCode;
       break;
     default: break;
@@ -156,7 +163,7 @@ void VideoService(Cpu& cpu) {
 }
 
 void KeyboardService(Cpu& cpu) {
-  switch (cpu.ByteRegister(kAH) & ~0x10) {  // 10h-12h: the same for the enhanced keyboard
+  switch (cpu.ByteRegister(AH) & ~0x10) {  // 10h-12h: the same for the enhanced keyboard
     case 0x00: {
       const auto key = TakeKeystroke();
       if (!key) return cpu.RequestWait();
@@ -169,14 +176,14 @@ void KeyboardService(Cpu& cpu) {
       SetReturnFlag(cpu, cpu8086::kZero, !key);
       break;
     }
-    case 0x02: cpu.SetByteRegister(kAL, KeyboardFlags()); break;
+    case 0x02: cpu.SetByteRegister(AL, KeyboardFlags()); break;
     default: break;
   }
 }
 
 void TimeService(Cpu& cpu) {
   const TimeOfDay time = GetTime();
-  switch (cpu.ByteRegister(kAH)) {
+  switch (cpu.ByteRegister(AH)) {
     case 0x00: {
       // Ticks since midnight at the timer's 1193182 / 65536 Hz.
       const std::uint64_t micros =
@@ -185,7 +192,7 @@ void TimeService(Cpu& cpu) {
       const std::uint64_t ticks = micros * 1193182 / (65536ull * 1000000);
       cpu.r.words[CX] = static_cast<std::uint16_t>(ticks >> 16);
       cpu.r.words[DX] = static_cast<std::uint16_t>(ticks);
-      cpu.SetByteRegister(kAL, 0);
+      cpu.SetByteRegister(AL, 0);
       break;
     }
     case 0x02: {

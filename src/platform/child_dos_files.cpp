@@ -16,6 +16,8 @@
 namespace platform {
 namespace {
 
+using cpu8086::AH;
+using cpu8086::AL;
 using cpu8086::AX;
 using cpu8086::BX;
 using cpu8086::Cpu;
@@ -23,9 +25,6 @@ using cpu8086::CX;
 using cpu8086::DS;
 using cpu8086::DX;
 
-constexpr int kAL = 0, kAH = 4;
-constexpr std::uint16_t kErrorInvalidFunction = 1;
-constexpr std::uint16_t kErrorNoMoreFiles = 18;
 constexpr std::uint16_t kStandardOutput = 1;
 constexpr std::uint16_t kStandardError = 2;
 constexpr std::uint8_t kAccessModeBits = 0x07;  // 0: read only
@@ -57,7 +56,7 @@ DosFile* OpenHandle(Cpu& cpu, ChildState& child) {
 }
 
 void Open(Cpu& cpu, ChildState& child) {
-  if ((cpu.ByteRegister(kAL) & kAccessModeBits) != 0) return ReturnResult(cpu, kErrorAccessDenied);
+  if ((cpu.ByteRegister(AL) & kAccessModeBits) != 0) return ReturnResult(cpu, kErrorAccessDenied);
   const auto free = std::find_if(child.files.begin() + kFirstFileHandle, child.files.end(),
                                  [](const DosFile& file) { return file.handle.number == 0; });
   if (free == child.files.end()) return ReturnResult(cpu, kErrorTooManyOpenFiles);
@@ -115,7 +114,7 @@ void Seek(Cpu& cpu, ChildState& child) {
   const auto distance =
       static_cast<std::int32_t>(std::uint32_t{cpu.r.words[CX]} << 16 | cpu.r.words[DX]);
   std::int32_t base = 0;
-  switch (cpu.ByteRegister(kAL)) {
+  switch (cpu.ByteRegister(AL)) {
     case 0: break;
     case 1: base = FilePos(*file); break;
     case 2: base = FileSize(*file); break;
@@ -139,14 +138,14 @@ void Close(Cpu& cpu, ChildState& child) {
 }
 
 void Attributes(Cpu& cpu) {
-  if (cpu.ByteRegister(kAL) != 0) return ReturnResult(cpu, kErrorAccessDenied);
+  if (cpu.ByteRegister(AL) != 0) return ReturnResult(cpu, kErrorAccessDenied);
   const HostFile found = FindHostFile(NameAt(cpu));
   if (found.error == 0) cpu.r.words[CX] = kArchiveAttribute;
   ReturnResult(cpu, found.error);
 }
 
 void DeviceInfo(Cpu& cpu, ChildState& child) {
-  if (cpu.ByteRegister(kAL) != 0) return ReturnResult(cpu, kErrorInvalidFunction);
+  if (cpu.ByteRegister(AL) != 0) return ReturnResult(cpu, kErrorInvalidFunction);
   if (cpu.r.words[BX] < kFirstFileHandle) {
     cpu.r.words[DX] = kConsoleDeviceInfo;
   } else if (OpenHandle(cpu, child) != nullptr) {
@@ -160,7 +159,7 @@ void DeviceInfo(Cpu& cpu, ChildState& child) {
 }  // namespace
 
 bool DosFileService(Cpu& cpu, ChildState& child) {
-  switch (cpu.ByteRegister(kAH)) {
+  switch (cpu.ByteRegister(AH)) {
     case 0x39:
     case 0x3A:
     case 0x3C:

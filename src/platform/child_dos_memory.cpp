@@ -10,12 +10,12 @@
 namespace platform {
 namespace {
 
+using cpu8086::AH;
 using cpu8086::AX;
 using cpu8086::BX;
 using cpu8086::Cpu;
 using cpu8086::ES;
 
-constexpr int kAH = 4;
 constexpr std::uint16_t kErrorNoMemory = 8;
 constexpr std::uint16_t kErrorBadBlock = 9;
 
@@ -79,7 +79,7 @@ void Resize(Cpu& cpu, ChildState& child) {
 }  // namespace
 
 bool DosMemoryService(Cpu& cpu, ChildState& child) {
-  switch (cpu.ByteRegister(kAH)) {
+  switch (cpu.ByteRegister(AH)) {
     case 0x48: Allocate(cpu, child); return true;
     case 0x49: Free(cpu, child); return true;
     case 0x4A: Resize(cpu, child); return true;

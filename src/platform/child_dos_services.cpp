@@ -11,16 +11,20 @@
 namespace platform {
 namespace {
 
+using cpu8086::AH;
+using cpu8086::AL;
 using cpu8086::AX;
 using cpu8086::BX;
+using cpu8086::CH;
+using cpu8086::CL;
 using cpu8086::Cpu;
 using cpu8086::CX;
+using cpu8086::DH;
+using cpu8086::DL;
 using cpu8086::DS;
 using cpu8086::DX;
 using cpu8086::ES;
 
-constexpr int kAL = 0, kCL = 1, kDL = 2, kAH = 4, kCH = 5, kDH = 6;
-constexpr std::uint16_t kErrorInvalidFunction = 1;
 constexpr std::uint8_t kStringEnd = '$';
 constexpr std::uint8_t kDriveC = 2;
 constexpr std::uint8_t kDosMajorVersion = 5;
@@ -46,23 +50,23 @@ void ReadCharacter(Cpu& cpu, bool echo) {
   const auto key = TakeKeystroke();
   if (!key) return cpu.RequestWait();
   if (echo) Write(key->character);
-  cpu.SetByteRegister(kAL, key->character);
+  cpu.SetByteRegister(AL, key->character);
 }
 
 // AH=06h: DL=FFh reads a character if one waits (ZF clear) or none (ZF set);
 // any other DL is written.
 void DirectConsole(Cpu& cpu) {
-  if (cpu.ByteRegister(kDL) != 0xFF) {
-    Write(cpu.ByteRegister(kDL));
+  if (cpu.ByteRegister(DL) != 0xFF) {
+    Write(cpu.ByteRegister(DL));
     return;
   }
   const auto key = TakeKeystroke();
   SetReturnFlag(cpu, cpu8086::kZero, !key);
-  if (key) cpu.SetByteRegister(kAL, key->character);
+  if (key) cpu.SetByteRegister(AL, key->character);
 }
 
 void Vector(Cpu& cpu, bool set) {
-  const auto at = static_cast<std::uint16_t>(cpu.ByteRegister(kAL) * 4);
+  const auto at = static_cast<std::uint16_t>(cpu.ByteRegister(AL) * 4);
   if (set) {
     cpu.WriteWord(0, at, cpu.r.words[DX]);
     cpu.WriteWord(0, static_cast<std::uint16_t>(at + 2), cpu.r.segments[DS]);
@@ -94,28 +98,28 @@ void FailChild(Cpu& cpu, ChildState& child) {
 
 void DosService(Cpu& cpu, ChildState& child) {
   if (DosFileService(cpu, child) || DosMemoryService(cpu, child)) return;
-  switch (cpu.ByteRegister(kAH)) {
+  switch (cpu.ByteRegister(AH)) {
     case 0x00: EndChild(cpu, child, 0); break;
     case 0x01: ReadCharacter(cpu, true); break;
-    case 0x02: Write(cpu.ByteRegister(kDL)); break;
+    case 0x02: Write(cpu.ByteRegister(DL)); break;
     case 0x06: DirectConsole(cpu); break;
     case 0x07:
     case 0x08: ReadCharacter(cpu, false); break;
     case 0x09: WriteString(cpu); break;
-    case 0x0B: cpu.SetByteRegister(kAL, PeekKeystroke() ? 0xFF : 0x00); break;
+    case 0x0B: cpu.SetByteRegister(AL, PeekKeystroke() ? 0xFF : 0x00); break;
     case 0x0C: {
       // Empty the type-ahead buffer, then one of the input functions.
       while (TakeKeystroke()) {
       }
-      const std::uint8_t then = cpu.ByteRegister(kAL);
+      const std::uint8_t then = cpu.ByteRegister(AL);
       if (then == 0x01 || then == 0x06 || then == 0x07 || then == 0x08) {
-        cpu.SetByteRegister(kAH, then);
+        cpu.SetByteRegister(AH, then);
         DosService(cpu, child);
       }
       break;
     }
-    case 0x0E: cpu.SetByteRegister(kAL, 3); break;  // drives A: to C:
-    case 0x19: cpu.SetByteRegister(kAL, kDriveC); break;
+    case 0x0E: cpu.SetByteRegister(AL, 3); break;  // drives A: to C:
+    case 0x19: cpu.SetByteRegister(AL, kDriveC); break;
     case 0x25: Vector(cpu, true); break;
     case 0x2C: {
       const TimeOfDay time = GetTime();
@@ -130,7 +134,7 @@ void DosService(Cpu& cpu, ChildState& child) {
       break;
     case 0x35: Vector(cpu, false); break;
     case 0x47: CurrentFolder(cpu); break;
-    case 0x4C: EndChild(cpu, child, cpu.ByteRegister(kAL)); break;
+    case 0x4C: EndChild(cpu, child, cpu.ByteRegister(AL)); break;
     case 0x62: cpu.r.words[BX] = child.psp; break;
     default: ReturnResult(cpu, kErrorInvalidFunction); break;
   }

@@ -24,11 +24,13 @@
 
 namespace platform {
 
+inline constexpr int kErrorInvalidFunction = 1;
 inline constexpr int kErrorFileNotFound = 2;
 inline constexpr int kErrorPathNotFound = 3;
 inline constexpr int kErrorTooManyOpenFiles = 4;
 inline constexpr int kErrorAccessDenied = 5;
 inline constexpr int kErrorInvalidHandle = 6;
+inline constexpr int kErrorNoMoreFiles = 18;
 inline constexpr int kErrorDiskRead = 100;
 inline constexpr int kErrorFileNotOpen = 103;
 inline constexpr int kErrorInvalidNumber = 106;

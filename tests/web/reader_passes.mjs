@@ -2,7 +2,7 @@
 // browser beside the tour:
 //   - phone: portrait and landscape, touch only: a whole reading by taps and
 //     swipes (a title, an article scrolled and read to its end, printed, a
-//     picture article, the end and reading again), each screen's frame hash
+//     picture article, the end with NFO.COM's page and reading again), each screen's frame hash
 //     equal to quintaro-headless on the same steps, the printout equal to its
 //     printer bytes; every control at least 44x44 and inside the viewport;
 //   - keyboard: Tab reaches every control in order, the reader takes its keys
@@ -126,6 +126,8 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   await checkLayout(page, check, 'phone on its side');
   const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().height);
   check(box >= 0.85 * 390, `on its side the picture is ${box} px high of 390`);
+  script += await touch.tapKey('Escape', 'Esc');
+  // NFO.COM's page, whose wait for a key the page's Esc ends as a key would.
   script += await touch.tapKey('Escape', 'Esc', true);
   const end = await waitForEnd(page);
   script += 'pause\n';
@@ -187,6 +189,8 @@ export async function keyboardPass({ browser, url, expected, check }) {
   for (let press = 0; press < 20 && await focused(page) !== 'screen'; ++press) await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
   await page.keyboard.press('Escape');
+  await settle(page);
+  await page.keyboard.press('Escape');  // NFO.COM's page waits for a key
   await waitForEnd(page);
   check(await focused(page) === 'again', `after the end the focus is on ${await focused(page)}`);
   await page.keyboard.press('Enter');

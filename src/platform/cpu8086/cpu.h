@@ -21,6 +21,8 @@ inline constexpr std::uint32_t kAddressMask = kMemorySize - 1;
 // The word registers in the order the instruction encoding numbers them.
 enum WordRegister : std::uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
 enum SegmentRegister : std::uint8_t { ES, CS, SS, DS };
+// The byte registers, numbered as the encoding numbers them (ByteRegister).
+enum ByteRegisterIndex : std::uint8_t { AL, CL, DL, BL, AH, CH, DH, BH };
 
 // The flag bits.
 inline constexpr std::uint16_t kCarry = 0x0001;
