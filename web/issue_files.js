@@ -1,54 +1,54 @@
 // The issue's files: the site's issue fetched into the page, or the files the
 // person picked or dropped on it; a record among them is played back.
-import { fetchIssueFile } from './loading.js';
+import { Progress, fetchIssueFile } from './loading.js';
 import { haveIssue, readAgain, replayNext, startWith } from './program.js';
+import { ISSUE_NAMES, sortDrop } from './drop_rules.js';
 import { $ } from './state.js';
 import { setNotice, setStatus } from './status.js';
 
-const ISSUE_NAMES = ['ART.ZIP', 'GFX.DAT', 'GFX.FAT', 'NFO.COM'];
-// MEMFS keeps each file whole in the page's memory.
-const MAX_FILE_BYTES = 64 * 1024 * 1024;
-
-function formatSize(bytes) {
-  return bytes >= 1024 ** 3 ? (bytes / 1024 ** 3).toFixed(1) + ' GB'
-    : bytes >= 1024 ** 2 ? (bytes / 1024 ** 2).toFixed(1) + ' MB' : Math.ceil(bytes / 1024) + ' KB';
-}
-
-// The person's files: every one small enough is put in the issue's folder
-// under its own name; the reader finds its files whatever their case. A
+// The person's files: every one the drop rules take is put in the issue's
+// folder under its own name; the reader finds its files whatever their case. A
 // record (NAME.record) among them is played back, on these files or, alone,
-// on the issue read last.
+// on the issue read last. What is wrong with them is said in plain words; the
+// program's own screen says the rest.
 async function readOwnIssue(fileList) {
-  const files = [];
-  const refused = [];
-  let record = null;
-  // The list is the input's, which is emptied for the next pick.
-  for (const file of Array.from(fileList)) {
-    const name = file.name.replace(/[\\/]/g, '_');
-    if (file.size > MAX_FILE_BYTES) {
-      refused.push(`${name} (${formatSize(file.size)})`);
-      continue;
-    }
-    try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (/\.record$/i.test(name)) {
-        record = new TextDecoder().decode(bytes);
-      } else {
-        files.push([name, bytes]);
-      }
-    } catch (error) {
-      refused.push(`${name} (unreadable)`);
-    }
-  }
-  setNotice(refused.length === 0 ? ''
-    : `Not read, too large for the page's memory (at most ${formatSize(MAX_FILE_BYTES)} a file): ${refused.join(', ')}.`);
-  replayNext(record);
-  if (record !== null && files.length === 0 && haveIssue()) {
-    readAgain();
+  const list = Array.from(fileList);
+  const drop = sortDrop(list);
+  if (drop.refusal) {
+    setStatus(`${drop.refusal} Nothing was read.`, true);
     return;
   }
-  setStatus(`Reading your issue: ${files.map(([name]) => name).join(', ') || 'no files'}.`);
-  startWith(files);
+  const files = [];
+  const skipped = [...drop.skipped];
+  let record = null;
+  for (const [index, name] of drop.take) {
+    try {
+      files.push([name, new Uint8Array(await list[index].arrayBuffer())]);
+    } catch (error) {
+      skipped.push(`${name} (unreadable)`);
+    }
+  }
+  if (drop.record !== null) {
+    try {
+      record = new TextDecoder().decode(await list[drop.record].arrayBuffer());
+    } catch (error) {
+      skipped.push(`${list[drop.record].name} (unreadable)`);
+    }
+  }
+  setNotice(skipped.length === 0 ? '' : `Not read: ${skipped.join(', ')}.`);
+  replayNext(record);
+  if (files.length === 0) {
+    if (record !== null && haveIssue()) readAgain();
+    else setStatus('None of these files could be read as an issue.', true);
+    return;
+  }
+  $('sample').hidden = false;
+  const problem = drop.notAnIssue
+    ? 'This does not look like an issue of the magazine: it needs ART.ZIP, GFX.DAT and GFX.FAT.'
+    : drop.missing.length > 0 ? `Your issue lacks ${drop.missing.join(', ')}.` : null;
+  if (problem !== null) setStatus(problem, true);
+  else setStatus(`Reading your issue: ${files.map(([name]) => name).join(', ')}.`);
+  startWith(files, problem);
 }
 
 // ?issue=PATH/ names another issue folder of this site, relative to the page.
@@ -84,8 +84,21 @@ export async function fetchSiteIssue(progress) {
   return files;
 }
 
+// The site's issue again, after the person's own, without loading the page.
+async function readSampleIssue() {
+  const progress = new Progress('the issue');
+  const files = await fetchSiteIssue(progress);
+  progress.finish();
+  if (files === null) return;
+  $('sample').hidden = true;
+  replayNext(null);
+  setNotice('');
+  startWith(files);
+}
+
 export function listenForFiles() {
   $('own').addEventListener('click', () => $('files').click());
+  $('sample').addEventListener('click', readSampleIssue);
   $('files').addEventListener('change', () => {
     if ($('files').files.length > 0) readOwnIssue($('files').files);
     $('files').value = '';

@@ -73,6 +73,7 @@ function dropFolder(folder) {
     if (name !== '.' && name !== '..') window.Module.FS.unlink(folder + '/' + name);
   }
   window.Module.FS.rmdir(folder);
+  run.problems.delete(folder);
 }
 
 function start(folder) {
@@ -95,10 +96,13 @@ export function replayNext(text) {
 }
 
 // Runs the program on `files` ([name, bytes]); the page never ends on an error
-// the person cannot see.
-export function startWith(files) {
+// the person cannot see. `problem`: what is wrong with the files, in a
+// reader's words, said again if the program stops on it.
+export function startWith(files, problem = null) {
   try {
-    start(newFolder(files));
+    const folder = newFolder(files);
+    if (problem !== null) run.problems.set(folder, problem);
+    start(folder);
   } catch (error) {
     setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
   }
@@ -130,7 +134,9 @@ function ended(exitCode, restarted, screenText) {
   state.ended = { exitCode, screenText };
   const how = exitCode === 0 ? 'The reader has ended.'
     : exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
-      : `The reader stopped with error ${exitCode}: the screen says why.`;
+      : run.problems.has(run.currentFolder)
+        ? `${run.problems.get(run.currentFolder)} The reader stopped with error ${exitCode}.`
+        : `The reader stopped with error ${exitCode}: the screen says why.`;
   setStatus(run.recordFile === null ? how : `${how} The record of your reading is ready below the picture.`);
   run.recordFile = null;
   $('again').hidden = false;

@@ -8,9 +8,9 @@
 
 // A new name whenever SHELL changes; a worker drops every other cache when it
 // takes over, with whatever an older worker kept.
-const CACHE = 'quintaro-3';
+const CACHE = 'quintaro-4';
 const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
-  'page.js', 'display.js', 'downloads.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
+  'page.js', 'display.js', 'downloads.js', 'drop_rules.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
   'loading.js', 'program.js', 'screen_text.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 

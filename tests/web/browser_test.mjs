@@ -10,7 +10,7 @@
 //     leave the text screen and a button to read the issue again;
 //   - "Read your own issue" with the end-to-end tests' issue shows the same
 //     menu as the headless host, and without GFX.DAT the run-time error 002;
-//   - files that are no issue, one too large for the page and a cut ART.ZIP
+//   - a drop too large for the page, files that are no issue and a cut ART.ZIP
 //     never hang the page, and the large one is refused in one line;
 //   - ?issue= reads folders of the site only;
 //   - a phone, a keyboard alone and a screen reader (reader_passes.mjs);
@@ -383,6 +383,8 @@ try {
     await chooseFiles(page, noGfxFiles);
     const noGfxEnd = await waitForEnd(page);
     check(noGfxEnd.exitCode === 2, `without GFX.DAT the page ended with ${noGfxEnd.exitCode}`);
+    const noGfxStatus = (await state(page)).status;
+    check(/lacks GFX\.DAT\. The reader stopped with error 2/.test(noGfxStatus), `without GFX.DAT: ${noGfxStatus}`);
     check(errorLine.includes('002') && noGfxEnd.screenText.includes(errorLine),
       `the text screen does not show "${errorLine}": ${noGfxEnd.screenText}`);
 
@@ -392,12 +394,20 @@ try {
     writeFileSync(path.join(bad, 'photo.jpg'), Buffer.alloc(50000, 0xd8));
     writeFileSync(path.join(bad, 'GFX.DAT'), '');
     truncateSync(path.join(bad, 'GFX.DAT'), 3 * 1024 ** 3);  // sparse: never read
+    const runsBefore = (await state(page)).runs;
     await chooseFiles(page, ['photo.jpg', 'GFX.DAT'].map((name) => path.join(bad, name)));
+    await page.waitForFunction(() => /Nothing was read/.test(window.quintaro.state.status),
+      { timeout: 10000, polling: 50 }).catch(() => {});
+    const refusal = (await state(page)).status;
+    check(/Too much to read at once \(3\.0 GB/.test(refusal) && !refusal.includes('\n'),
+      `a 3 GB drop is not refused in one line: ${refusal}`);
+    check((await state(page)).runs === runsBefore, 'a refused drop started the reader');
+    await chooseFiles(page, [path.join(bad, 'photo.jpg')]);
+    await page.waitForFunction((runs) => window.quintaro.state.runs > runs, { timeout: 60000 }, runsBefore);
     const badEnd = await waitForEnd(page);
-    const status = await page.$eval('#notice', (element) => element.textContent);
-    check(/too large/.test(status) && /GFX\.DAT/.test(status) && !status.includes('\n'),
-      `a 3 GB file is not refused in one line: ${status}`);
     check(badEnd.exitCode === 2, `a photo alone ended the reader with ${badEnd.exitCode}`);
+    const notAnIssue = (await state(page)).status;
+    check(/does not look like an issue/.test(notAnIssue), `a photo alone: ${notAnIssue}`);
 
     const cut = path.join(work, 'cut');
     mkdirSync(cut);
