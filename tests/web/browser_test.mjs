@@ -151,10 +151,13 @@ async function waitForEnd(page) {
   return page.evaluate(() => window.quintaro.state.ended);
 }
 
-async function chooseFiles(page, files) {
+// Picks `files` with "Read your own issue" and waits for the run they start,
+// unless the page is to refuse them (`starts` false).
+async function chooseFiles(page, files, starts = true) {
   const runs = (await state(page)).runs;
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#own')]);
   await chooser.accept(files);
+  if (!starts) return;
   await page.waitForFunction((before) => window.quintaro.state.runs > before, { timeout: 60000 }, runs);
 }
 
@@ -395,7 +398,7 @@ try {
     writeFileSync(path.join(bad, 'GFX.DAT'), '');
     truncateSync(path.join(bad, 'GFX.DAT'), 3 * 1024 ** 3);  // sparse: never read
     const runsBefore = (await state(page)).runs;
-    await chooseFiles(page, ['photo.jpg', 'GFX.DAT'].map((name) => path.join(bad, name)));
+    await chooseFiles(page, ['photo.jpg', 'GFX.DAT'].map((name) => path.join(bad, name)), false);
     await page.waitForFunction(() => /Nothing was read/.test(window.quintaro.state.status),
       { timeout: 10000, polling: 50 }).catch(() => {});
     const refusal = (await state(page)).status;
@@ -403,7 +406,6 @@ try {
       `a 3 GB drop is not refused in one line: ${refusal}`);
     check((await state(page)).runs === runsBefore, 'a refused drop started the reader');
     await chooseFiles(page, [path.join(bad, 'photo.jpg')]);
-    await page.waitForFunction((runs) => window.quintaro.state.runs > runs, { timeout: 60000 }, runsBefore);
     const badEnd = await waitForEnd(page);
     check(badEnd.exitCode === 2, `a photo alone ended the reader with ${badEnd.exitCode}`);
     const notAnIssue = (await state(page)).status;

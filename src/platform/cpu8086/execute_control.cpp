@@ -70,13 +70,7 @@ Outcome ExecuteControl(Instruction& in, std::uint8_t opcode) {
     case 0x9A:
     case 0xEA: {
       const std::uint16_t offset = in.FetchWord();
-      const std::uint16_t segment = in.FetchWord();
-      if (opcode == 0x9A) {
-        cpu.Push(cpu.r.segments[CS]);
-        cpu.Push(cpu.r.ip);
-      }
-      cpu.r.segments[CS] = segment;
-      cpu.r.ip = offset;
+      FarTransfer(cpu, in.FetchWord(), offset, opcode == 0x9A);
       return Outcome::Done;
     }
     case 0xC2: {

@@ -82,12 +82,7 @@ Outcome IncrementGroup(Instruction& in, std::uint8_t opcode) {
   if (op.isRegister) return Outcome::Invalid;
   const std::uint16_t offset = cpu.ReadWord(op.segment, op.offset);
   const std::uint16_t segment = cpu.ReadWord(op.segment, static_cast<std::uint16_t>(op.offset + 2));
-  if (operation == 3) {
-    cpu.Push(cpu.r.segments[CS]);
-    cpu.Push(cpu.r.ip);
-  }
-  cpu.r.segments[CS] = segment;
-  cpu.r.ip = offset;
+  FarTransfer(cpu, segment, offset, operation == 3);
   return Outcome::Done;
 }
 

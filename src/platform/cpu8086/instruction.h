@@ -78,6 +78,17 @@ struct Instruction {
   }
 };
 
+// A far jump or, with `call`, a far call (the return address pushed first) to
+// segment:offset; both the direct forms and the ModRM forms come here.
+inline void FarTransfer(Cpu& cpu, std::uint16_t segment, std::uint16_t offset, bool call) {
+  if (call) {
+    cpu.Push(cpu.r.segments[CS]);
+    cpu.Push(cpu.r.ip);
+  }
+  cpu.r.segments[CS] = segment;
+  cpu.r.ip = offset;
+}
+
 // The opcode tables, split by range; each returns Invalid for an opcode that
 // does not exist, leaving the registers as they were fetched.
 Outcome ExecuteLow(Instruction& in, std::uint8_t opcode);   // 00h-7Fh
