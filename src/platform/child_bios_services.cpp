@@ -117,11 +117,6 @@ void SetReturnFlag(Cpu& cpu, std::uint16_t bit, bool on) {
   cpu.WriteWord(ss, at, static_cast<std::uint16_t>(on ? flags | bit : flags & ~bit));
 }
 
-void ReturnResult(Cpu& cpu, std::uint16_t error) {
-  SetReturnFlag(cpu, cpu8086::kCarry, error != 0);
-  if (error != 0) cpu.r.words[AX] = error;
-}
-
 void VideoService(Cpu& cpu) {
   switch (cpu.ByteRegister(AH)) {
     case 0x00: SetMode(cpu.ByteRegister(AL)); break;

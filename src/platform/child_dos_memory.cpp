@@ -16,9 +16,6 @@ using cpu8086::BX;
 using cpu8086::Cpu;
 using cpu8086::ES;
 
-constexpr std::uint16_t kErrorNoMemory = 8;
-constexpr std::uint16_t kErrorBadBlock = 9;
-
 // The paragraphs from block `index`'s start to the next block or the end of
 // conventional memory: how far it may grow.
 std::uint16_t SpaceAt(const ChildState& child, std::size_t index) {

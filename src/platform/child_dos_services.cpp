@@ -86,6 +86,11 @@ void CurrentFolder(Cpu& cpu) {
 
 }  // namespace
 
+void ReturnResult(Cpu& cpu, std::uint16_t error) {
+  SetReturnFlag(cpu, cpu8086::kCarry, error != 0);
+  if (error != 0) cpu.r.words[AX] = error;
+}
+
 void EndChild(Cpu& cpu, ChildState& child, int exitCode) {
   child.exitCode = exitCode;
   cpu.RequestStop();
