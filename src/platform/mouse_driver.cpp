@@ -38,6 +38,7 @@ struct MouseDriverState {
   MouseAxis x;
   MouseAxis y;
   std::uint8_t buttons = 0;
+  std::uint64_t reads = 0;  // of function 3
 };
 MouseDriverState State;
 
@@ -93,6 +94,7 @@ MouseState MouseGetState() {
   if (!State.installed) return {0, 0, 0};
   // Polling the mouse is where a host feeds input.
   host::Idle(host::IdleReason::Input, std::numeric_limits<std::uint64_t>::max());
+  ++State.reads;
   return {State.buttons, static_cast<std::uint16_t>(State.x.position),
           static_cast<std::uint16_t>(State.y.position)};
 }
@@ -125,6 +127,8 @@ void InstallMouseDriver(bool present) {
 }
 
 bool MouseDriverInstalled() { return State.installed; }
+
+std::uint64_t MouseStateReads() { return State.reads; }
 
 void NotifyMouseMotion(std::int32_t mickeysX, std::int32_t mickeysY) {
   const Position before = CurrentPosition();

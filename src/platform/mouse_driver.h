@@ -44,5 +44,8 @@ bool MouseDriverInstalled();
 void NotifyMouseMotion(std::int32_t mickeysX, std::int32_t mickeysY);
 void NotifyMousePosition(std::int32_t x, std::int32_t y);  // driver units, clamped
 void NotifyMouseButtons(std::uint8_t mask);
+// How many times the program has read the buttons and position (function 3)
+// since the driver was installed: by it a host knows that what it gave was read.
+std::uint64_t MouseStateReads();
 
 }  // namespace platform

@@ -18,7 +18,9 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/host_seam.h"
 #include "platform/input_tap.h"
+#include "platform/mouse_driver.h"
 #include "platform/pc.h"
+#include "tests/support/reader_wait.h"
 
 namespace host::sdl {
 namespace {
@@ -138,19 +140,39 @@ TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextSte
   EXPECT_TRUE(Received.empty());
 }
 
-TEST_F(WindowIdle, AHeldButtonIsReadAsOneClickUntilItsRepeatDelayEnds) {
-  SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
-  // The press is read; the poll after that sleeps rather than read it again.
-  EXPECT_EQ(PollsBeforeASleep(10), 2);
-  ASSERT_EQ(Fake.sleeps.size(), 1u);
-  EXPECT_EQ(Fake.sleeps[0] + 200, 1000 + kButtonRepeatDelayMicros);
+// Where in the program's pass a press comes: while it sleeps in its look at
+// the mouse or in its look at the keyboard.
+struct PressCase {
+  const char* what;
+  bool atKeyboard;
+};
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.what; }
+
+class APressEndingASleep : public WindowIdle, public testing::WithParamInterface<PressCase> {};
+
+TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatDelayEnds) {
+  Fake.send = [] { SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1}); };
+  Fake.sendAt = 20'000;
+  if (GetParam().atKeyboard) platform::KeyPressed();  // the pass before, which sleeps
+  EXPECT_TRUE(test_support::WaitLikeTheReader(10).clicked);
+  EXPECT_EQ(Fake.sleeps.size(), 1u) << "slept again before the program could act";
+  // The finger rests on the button: the next wait sleeps before it reads the
+  // button again, until the repeat delay ends.
+  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+  ASSERT_GE(Fake.sleeps.size(), 2u);
+  EXPECT_EQ(Fake.sleeps[1] + 200, 20'000 + kButtonRepeatDelayMicros);
   // Still held after the delay: the program repeats its click, a frame apart.
   Fake.now += 5000;
   const std::uint64_t frame = platform::FrameAt(Fake.now);
-  host::Idle(IdleReason::Input, kNever);
-  ASSERT_EQ(Fake.sleeps.size(), 2u);
-  EXPECT_EQ(Fake.sleeps[1], platform::FrameStart(frame + 1) - 200);
+  const std::size_t slept = Fake.sleeps.size();
+  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+  ASSERT_GT(Fake.sleeps.size(), slept);
+  EXPECT_EQ(Fake.sleeps[slept], platform::FrameStart(frame + 1) - 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowIdle, APressEndingASleep,
+                         testing::Values(PressCase{"at the mouse", false},
+                                         PressCase{"at the keyboard", true}));
 
 TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
   SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});
@@ -180,7 +202,7 @@ TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndAQuickClickIsHeldInItsPlace
   SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});
   std::vector<std::pair<int, ReceivedInput>> seen;  // the poll, what arrived
   for (int poll = 1; poll <= 5; ++poll) {
-    host::Idle(IdleReason::Input, kNever);
+    platform::MouseGetState();
     for (const ReceivedInput& input : std::exchange(Received, {})) seen.emplace_back(poll, input);
   }
   ASSERT_EQ(seen.size(), 4u);

@@ -15,6 +15,7 @@
 #include "platform/input_tap.h"
 #include "platform/pc.h"
 #include "tests/support/cases.h"
+#include "tests/support/reader_wait.h"
 #include "tests/web/fake_page.h"
 
 namespace host::web {
@@ -96,22 +97,41 @@ TEST_F(PageIdle, ThePollsThatReadAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
   EXPECT_GT(page.sleeps.back(), from);
 }
 
-TEST_F(PageIdle, AHeldButtonIsReadAsOneClickUntilItsRepeatDelayEnds) {
+// Where in the program's pass a press comes: while it sleeps in its look at
+// the mouse or in its look at the keyboard.
+struct PressCase {
+  const char* what;
+  bool atKeyboard;
+};
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.what; }
+
+class APressEndingASleep : public PageIdle, public testing::WithParamInterface<PressCase> {};
+
+TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatDelayEnds) {
   auto& page = fake_page::Page();
-  const double start = page.millis;
-  page.queue.push_back({EventKind::Buttons, 1});
-  // The press is read; the poll after that sleeps rather than read it again.
-  EXPECT_EQ(PollsBeforeASleep(10), 2);
-  ASSERT_EQ(page.sleeps.size(), 1u);
-  EXPECT_DOUBLE_EQ(page.sleeps[0], start + kButtonRepeatDelayMicros / 1000);
+  const double pressed = page.millis + 20;
+  page.scheduled.push_back({pressed, {EventKind::Buttons, 1}});
+  if (GetParam().atKeyboard) platform::KeyPressed();  // the pass before, which sleeps
+  EXPECT_TRUE(test_support::WaitLikeTheReader(10).clicked);
+  EXPECT_EQ(page.sleeps.size(), 1u) << "slept again before the program could act";
+  // The finger rests on the button: the next wait sleeps before it reads the
+  // button again, until the repeat delay ends.
+  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+  ASSERT_GE(page.sleeps.size(), 2u);
+  EXPECT_DOUBLE_EQ(page.sleeps[1], pressed + kButtonRepeatDelayMicros / 1000);
   // Still held after the delay: the program repeats its click, a frame apart.
   page.millis += 5;
   const double from = page.millis;
-  host::Idle(IdleReason::Input, kNever);
-  ASSERT_EQ(page.sleeps.size(), 2u);
-  EXPECT_GT(page.sleeps[1], from);
-  EXPECT_LE(page.sleeps[1] - from, platform::kFrameMicros / 1000);
+  const std::size_t slept = page.sleeps.size();
+  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+  ASSERT_GT(page.sleeps.size(), slept);
+  EXPECT_GT(page.sleeps[slept], from);
+  EXPECT_LE(page.sleeps[slept] - from, platform::kFrameMicros / 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(PageIdle, APressEndingASleep,
+                         testing::Values(PressCase{"at the mouse", false},
+                                         PressCase{"at the keyboard", true}));
 
 }  // namespace
 }  // namespace host::web

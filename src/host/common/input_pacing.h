@@ -57,29 +57,46 @@ class InputWait {
 // host holds a click's press as long.
 inline constexpr std::uint64_t kPollsToReadInput = 2;
 
-// The program's polls for input, and what they have had time to read.
+// The program's polls for input, and what they have had time to read. A press
+// is different: the program acts on it at the poll after the one that read
+// the mouse, and the poll after that reads the button again, as a second click
+// when it is still held. So a press keeps the program polling until it has
+// read the mouse (the driver counts its reads) and polled once more, and no
+// longer. A program that never reads the mouse is given up on as for a key,
+// one poll later.
 class InputPolls {
  public:
-  void Count() { ++polls_; }
-
-  // The PC was given input at this poll; `pressed`: a button went down.
-  void Given(bool pressed) {
-    given_ = polls_ + kPollsToReadInput;
-    if (pressed) pressed_ = given_;
+  // A poll for input; `mouseReads`: the driver's count of the program's reads.
+  void Count(std::uint64_t mouseReads) {
+    ++polls_;
+    if (press_ && mouseReads != press_->readsWhenGiven) ++press_->pollsSinceRead;
   }
 
-  // Whether the program may not have read all it was given yet. (One poll
-  // more would let it act on a press it read before the next sleep, but also
-  // read a button still held a second time, as a second click.)
-  bool Unread() const { return polls_ < given_; }
+  // The PC was given input at this poll.
+  void Given() { given_ = polls_ + kPollsToReadInput; }
+  // The same for the buttons; `pressed`: one went down.
+  void GivenButtons(bool pressed, std::uint64_t mouseReads) {
+    Given();
+    if (pressed) press_ = Press{.giveUpAt = given_ + 1, .readsWhenGiven = mouseReads};
+  }
+
+  // Whether the program may not have read all it was given yet.
+  bool Unread() const { return polls_ < given_ || (press_ && !PressRead()); }
 
   // Whether a button may go up now: its press has been read.
-  bool MayRelease() const { return polls_ >= pressed_; }
+  bool MayRelease() const { return !press_ || PressRead(); }
 
  private:
+  struct Press {
+    std::uint64_t giveUpAt = 0;  // the poll by which a program that never reads the mouse is let be
+    std::uint64_t readsWhenGiven = 0;
+    std::uint64_t pollsSinceRead = 0;  // polls counted after the mouse was read
+  };
+  bool PressRead() const { return press_->pollsSinceRead >= 2 || polls_ >= press_->giveUpAt; }
+
   std::uint64_t polls_ = 0;
-  std::uint64_t given_ = 0;    // the poll by which the last input given has been read
-  std::uint64_t pressed_ = 0;  // the same for the last press
+  std::uint64_t given_ = 0;  // the poll by which the last input given has been read
+  std::optional<Press> press_;
 };
 
 }  // namespace host

@@ -37,12 +37,12 @@ void FeedKey(std::uint16_t code, bool down) {
     if (place == held.end()) return;
     held.erase(place);
   }
-  State.polls.Given(false);
+  State.polls.Given();
   platform::NotifyKey(code, down);
 }
 
 void FeedButtons(std::uint8_t buttons) {
-  State.polls.Given((buttons & ~State.buttons) != 0);
+  State.polls.GivenButtons((buttons & ~State.buttons) != 0, platform::MouseStateReads());
   State.buttons = buttons;
   platform::NotifyMouseButtons(buttons);
 }
@@ -57,7 +57,7 @@ bool TakesOver(const PcInput& input) {
 void SyncPointer() {
   const auto pixel = PointerPixel();
   if (!platform::MouseDriverInstalled() || !pixel) return;
-  if (pixel != State.pointer) State.polls.Given(false);
+  if (pixel != State.pointer) State.polls.Given();
   State.pointer = pixel;
   const WindowSettings& settings = Settings();
   platform::NotifyMousePosition(
@@ -100,7 +100,7 @@ bool GiveWaiting() {
 void ResetPcInput() { State = PcInputState{}; }
 
 bool FeedInput(bool inputPoll) {
-  if (inputPoll) State.polls.Count();
+  if (inputPoll) State.polls.Count(platform::MouseStateReads());
   for (const PcInput& input : TakeInput()) State.waiting.push_back(input);
   const bool keysOrButtons = GiveWaiting();
   // The record played back moves the pointer until the person takes over.

@@ -27,7 +27,7 @@ void InputQueue::Release() {
 }
 
 int InputQueue::Deliver(bool inputPoll) {
-  if (inputPoll) polls_.Count();
+  if (inputPoll) polls_.Count(platform::MouseStateReads());
   int delivered = 0;
   while (!pending_.empty()) {
     const PageEvent event = pending_.front();
@@ -40,10 +40,10 @@ int InputQueue::Deliver(bool inputPoll) {
           if (code == 0) break;
           // A held key repeats at the host's rate, as a PC keyboard's did.
           held = code;
-          polls_.Given(false);
+          polls_.Given();
           platform::NotifyKey(code, true);
         } else if (held != 0) {
-          polls_.Given(false);
+          polls_.Given();
           platform::NotifyKey(held, false);
           held = 0;
         }
@@ -51,7 +51,7 @@ int InputQueue::Deliver(bool inputPoll) {
       }
       case EventKind::Pointer: {
         const PointerState moved{.known = true, .over = event.c != 0, .x = event.a, .y = event.b};
-        if (!pointer_.known || moved.x != pointer_.x || moved.y != pointer_.y) polls_.Given(false);
+        if (!pointer_.known || moved.x != pointer_.x || moved.y != pointer_.y) polls_.Given();
         pointer_ = moved;
         break;
       }
@@ -59,7 +59,7 @@ int InputQueue::Deliver(bool inputPoll) {
         const auto buttons = static_cast<std::uint8_t>(event.a & 7);
         const bool releasing = (buttons_ & ~buttons) != 0;
         if (releasing && !polls_.MayRelease()) return delivered;
-        polls_.Given((buttons & ~buttons_) != 0);
+        polls_.GivenButtons((buttons & ~buttons_) != 0, platform::MouseStateReads());
         buttons_ = buttons;
         platform::NotifyMouseButtons(buttons_);
         break;
