@@ -14,21 +14,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A home, data and pictures folder of the reader's own in $work, and the PATH
-# without any folder that holds a dosbox (NFO.COM then counts as missing, as
-# in a headless run).
+# A home, data and pictures folder of the reader's own in $work.
 use_own_folders() {
   export HOME=$work/home
   export XDG_DATA_HOME=$work/data
   export XDG_PICTURES_DIR=$work/pictures
   mkdir -p "$HOME"
-  local path="" folder
-  local -a folders
-  IFS=: read -r -a folders <<<"$PATH"
-  for folder in "${folders[@]}"; do
-    [[ -x $folder/dosbox ]] || path=${path:+$path:}$folder
-  done
-  export PATH=$path
 }
 
 # A check that failed; the script goes on and report_failures ends it.
