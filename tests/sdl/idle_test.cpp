@@ -140,15 +140,8 @@ TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextSte
   EXPECT_TRUE(Received.empty());
 }
 
-// Where in the program's pass a press comes: while it sleeps in its look at
-// the mouse or in its look at the keyboard.
-struct PressCase {
-  const char* what;
-  bool atKeyboard;
-};
-void PrintTo(const PressCase& c, std::ostream* out) { *out << c.what; }
-
-class APressEndingASleep : public WindowIdle, public testing::WithParamInterface<PressCase> {};
+class APressEndingASleep : public WindowIdle,
+                           public testing::WithParamInterface<test_support::PressCase> {};
 
 TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatDelayEnds) {
   Fake.send = [] { SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1}); };
@@ -171,8 +164,7 @@ TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatD
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowIdle, APressEndingASleep,
-                         testing::Values(PressCase{"at the mouse", false},
-                                         PressCase{"at the keyboard", true}));
+                         testing::ValuesIn(test_support::kPressCases));
 
 TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
   SendInput({.kind = PcInput::Kind::Key, .code = kScanA, .down = true});

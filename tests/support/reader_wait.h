@@ -3,6 +3,9 @@
 // key waiting. Host tests run it to see what the program would see.
 #pragma once
 
+#include <array>
+#include <ostream>
+
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 
@@ -24,5 +27,16 @@ inline ReaderWait WaitLikeTheReader(int maxPasses) {
   }
   return wait;
 }
+
+// Where in the program's pass a press comes: while it sleeps in its look at
+// the mouse or in its look at the keyboard (then the test first calls
+// KeyPressed, the end of the pass before).
+struct PressCase {
+  const char* what;
+  bool atKeyboard;
+};
+inline void PrintTo(const PressCase& c, std::ostream* out) { *out << c.what; }
+inline constexpr std::array<PressCase, 2> kPressCases{
+    {{"at the mouse", false}, {"at the keyboard", true}}};
 
 }  // namespace test_support

@@ -97,15 +97,8 @@ TEST_F(PageIdle, ThePollsThatReadAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
   EXPECT_GT(page.sleeps.back(), from);
 }
 
-// Where in the program's pass a press comes: while it sleeps in its look at
-// the mouse or in its look at the keyboard.
-struct PressCase {
-  const char* what;
-  bool atKeyboard;
-};
-void PrintTo(const PressCase& c, std::ostream* out) { *out << c.what; }
-
-class APressEndingASleep : public PageIdle, public testing::WithParamInterface<PressCase> {};
+class APressEndingASleep : public PageIdle,
+                           public testing::WithParamInterface<test_support::PressCase> {};
 
 TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatDelayEnds) {
   auto& page = fake_page::Page();
@@ -130,8 +123,7 @@ TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatD
 }
 
 INSTANTIATE_TEST_SUITE_P(PageIdle, APressEndingASleep,
-                         testing::Values(PressCase{"at the mouse", false},
-                                         PressCase{"at the keyboard", true}));
+                         testing::ValuesIn(test_support::kPressCases));
 
 }  // namespace
 }  // namespace host::web
