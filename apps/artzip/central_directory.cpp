@@ -23,6 +23,10 @@ struct EndRecord {
   std::uint32_t directoryOffset = 0;
 };
 
+// The end record whose comment reaches exactly to the file's end; of several
+// (a comment may hold bytes that look like one, even one that reaches the end
+// itself), the first, whose comment holds the others. Without one, as with
+// bytes appended after the archive, the last signature in reach.
 std::optional<EndRecord> FindEndRecord(std::ifstream& file) {
   file.seekg(0, std::ios::end);
   const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0));
@@ -31,13 +35,15 @@ std::optional<EndRecord> FindEndRecord(std::ifstream& file) {
   file.seekg(static_cast<std::streamoff>(fileSize - tailSize));
   if (!file.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tailSize)))
     return std::nullopt;
-  for (std::size_t at = tailSize; at >= kEndRecordSize; --at) {
-    const std::uint8_t* record = tail.data() + at - kEndRecordSize;
+  std::optional<EndRecord> last;
+  for (std::size_t at = 0; at + kEndRecordSize <= tailSize; ++at) {
+    const std::uint8_t* record = tail.data() + at;
     if (LittleEndian(record, 4) != tools::kEndRecordSignature) continue;
-    return EndRecord{.entries = static_cast<std::uint16_t>(LittleEndian(record + 10, 2)),
+    last = EndRecord{.entries = static_cast<std::uint16_t>(LittleEndian(record + 10, 2)),
                      .directoryOffset = LittleEndian(record + 16, 4)};
+    if (at + kEndRecordSize + LittleEndian(record + 20, 2) == tailSize) return last;
   }
-  return std::nullopt;
+  return last;
 }
 
 }  // namespace

@@ -310,17 +310,26 @@ TEST_F(ArtzipTest, SizesAfterTheDataComeFromTheCentralDirectory) {
 
 // The end record, which leads to the central directory, is found behind a
 // comment of any length up to the longest its 16-bit field can state, where
-// the record lies at the very start of the stretch that is searched.
+// the record lies at the very start of the stretch that is searched, and
+// behind a comment that ends in a false end record of its own, one that
+// points to no directory and whose empty comment ends with the file too.
 TEST_F(ArtzipTest, TheCentralDirectoryIsFoundBehindAnArchiveCommentOfAnyLength) {
   const Bytes plain = tools::WriteZip(
       {{.name = "FIRST.TXT", .data = {'a'}},
        {.name = "STREAM.TXT", .data = text_, .method = 1, .flags = tools::kSizesAfterDataFlag}});
-  for (const std::size_t length : {std::size_t{1}, std::size_t{65535}}) {
-    SCOPED_TRACE(length);
+  const Bytes falseRecord = tools::WriteZip({});
+  struct Comment {
+    const char* what;
+    Bytes bytes;
+  };
+  for (const Comment& comment :
+       {Comment{"one byte", Bytes(1, 'c')}, Comment{"the longest", Bytes(65535, 'c')},
+        Comment{"a false end record", falseRecord}}) {
+    SCOPED_TRACE(comment.what);
     Bytes archive = plain;
-    archive[archive.size() - 2] = static_cast<std::uint8_t>(length);
-    archive[archive.size() - 1] = static_cast<std::uint8_t>(length >> 8);
-    archive.resize(archive.size() + length, 'c');
+    archive[archive.size() - 2] = static_cast<std::uint8_t>(comment.bytes.size());
+    archive[archive.size() - 1] = static_cast<std::uint8_t>(comment.bytes.size() >> 8);
+    archive.insert(archive.end(), comment.bytes.begin(), comment.bytes.end());
     WriteFile("shelf/COMMENT.ZIP", archive);
     const ArtzipRun test = Artzip("t shelf/COMMENT.ZIP");
     EXPECT_EQ(test.exitCode, 0) << test.err;
