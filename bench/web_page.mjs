@@ -6,10 +6,13 @@
 // slow link and a slow phone: the bytes of a first visit up to the menu (aim:
 // 500 KB), the time to the menu on a 1.6 Mbit/s link with 150 ms round trips
 // (aim: 6 s), and the longest main-thread task under a 4x CPU slowdown (aim:
-// 200 ms).
+// 200 ms). Lighthouse's accessibility and best-practices scores must be 100;
+// it is the benchmark's own npm package (bench/package.json), never installed
+// for the tests.
 //
 // usage: node bench/web_page.mjs [SITE]   (default build/web/site; after
-//        scripts/setup and scripts/build web)
+//        scripts/setup, scripts/build web and, for Lighthouse,
+//        (cd bench && npm ci))
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -66,6 +69,25 @@ async function firstVisit(browser, server, slow) {
   return { bytes, seconds, longest };
 }
 
+// Lighthouse's scores of the page in `browser`'s own Chromium; null when the
+// benchmark's npm packages are not installed.
+async function lighthouseScores(browser, url) {
+  let lighthouse;
+  try {
+    lighthouse = (await import('lighthouse')).default;
+  } catch {
+    return null;
+  }
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  const { lhr } = await lighthouse(url, { port, output: 'json', logLevel: 'error',
+    onlyCategories: ['accessibility', 'best-practices'] });
+  const failing = Object.values(lhr.audits)
+    .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode === 'binary')
+    .map((audit) => audit.id);
+  return { accessibility: lhr.categories.accessibility.score * 100,
+    bestPractices: lhr.categories['best-practices'].score * 100, failing };
+}
+
 const server = await serve({ '/': site });
 const { browser, close } = await launch();
 try {
@@ -84,6 +106,15 @@ try {
   const slow = await firstVisit(browser, server, true);
   console.log(`     on 1.6 Mbit/s with 150 ms round trips and a 4x slower CPU: the menu after ` +
     `${slow.seconds.toFixed(1)} s (aim 6), longest main-thread task ${slow.longest.toFixed(0)} ms (aim 200)`);
+
+  const scores = await lighthouseScores(browser, server.url);
+  if (scores === null) {
+    console.log('     Lighthouse: not installed (cd bench && npm ci)');
+  } else {
+    judge(scores.accessibility === 100 && scores.bestPractices === 100,
+      `Lighthouse: accessibility ${scores.accessibility}, best practices ${scores.bestPractices} (both 100)` +
+      (scores.failing.length > 0 ? `; failing: ${scores.failing.join(', ')}` : ''));
+  }
 
   const recorded = (await openPage(browser, server.url + '?record')).page;
   await settle(recorded);

@@ -62,34 +62,49 @@ function siteIssuePath() {
   return path;
 }
 
-// The site's issue, fetched with `progress`; null when there is none to read.
-export async function fetchSiteIssue(progress) {
+// What the reader reads before it first waits for input (its title picture,
+// its sprites); the rest of an issue may arrive while it starts.
+const FIRST_NAMES = ['GFX.FAT', 'GFX.DAT'];
+
+// The site's issue, fetched with `progress`, in two parts that each resolve to
+// [name, bytes] pairs: `first`, the files the reader starts with, and `rest`,
+// asked for once those are in so that they have the link to themselves. Null
+// when there is none to read.
+export function fetchSiteIssue(progress) {
   const path = siteIssuePath();
   if (path === null) {
     setStatus('The issue= parameter must be a folder of this site, such as issue/.', true);
     return null;
   }
-  const files = [];
   const missing = [];
-  await Promise.all(ISSUE_NAMES.map(async (name) => {
+  const fetchAll = (names) => Promise.all(names.map(async (name) => {
     try {
       const bytes = await fetchIssueFile(path + name, progress);
       if (bytes === null) throw new Error('missing');
-      files.push([name, bytes]);
+      return [name, bytes];
     } catch (error) {
       if (name !== 'NFO.COM') missing.push(name);
+      return null;
     }
-  }));
-  if (missing.length > 0) setStatus(`The issue at ${path} lacks ${missing.join(', ')}.`, true);
-  return files;
+  })).then((files) => {
+    if (missing.length > 0) setStatus(`The issue at ${path} lacks ${missing.join(', ')}.`, true);
+    return files.filter((file) => file !== null);
+  });
+  const first = fetchAll(FIRST_NAMES);
+  const rest = first.then(() => fetchAll(ISSUE_NAMES.filter((name) => !FIRST_NAMES.includes(name))));
+  return { first, rest };
 }
 
 // The site's issue again, after the person's own, without loading the page.
 async function readSampleIssue() {
   const progress = new Progress('the issue');
-  const files = await fetchSiteIssue(progress);
+  const issue = fetchSiteIssue(progress);
+  if (issue === null) {
+    progress.finish();
+    return;
+  }
+  const files = [...await issue.first, ...await issue.rest];
   progress.finish();
-  if (files === null) return;
   $('sample').hidden = true;
   replayNext(null);
   setNotice('');

@@ -1,6 +1,6 @@
 // Fetching what the page needs, with a progress bar in bytes: the program's
-// WebAssembly (compiled as it arrives) and the issue's files, all at once. An
-// issue file has a gzip copy beside it (NAME.gz) that the page takes when the
+// WebAssembly (compiled as it arrives) and the issue's files, all at once.
+// Each has a gzip copy beside it (NAME.gz) that the page takes when the
 // browser can unpack it (DecompressionStream); an issue folder without copies,
 // or a browser without it, gets the plain files.
 import { $ } from './state.js';
@@ -42,11 +42,13 @@ export class Progress {
   }
 }
 
-// The response's body, counted into `progress` as it arrives.
+// The response's body, counted into `progress` as it arrives. A body the
+// server compressed on the way (Content-Encoding) arrives longer than its
+// Content-Length says, so it is not counted.
 function counted(response, progress) {
+  if (!response.body || response.headers.has('Content-Encoding')) return response.body;
   const length = Number(response.headers.get('Content-Length'));
   if (length > 0) progress.expect(length);
-  if (!response.body) return response.body;
   return response.body.pipeThrough(new TransformStream({
     transform(chunk, controller) {
       progress.advance(chunk.byteLength);
@@ -86,14 +88,31 @@ export async function fetchIssueFile(url, progress) {
   return fetchBytes(url, progress);
 }
 
-// The program's WebAssembly, compiled while it downloads (Module.instantiateWasm).
+// The body of the gzip copy of `url`, unpacked as it arrives; null when the
+// browser cannot unpack it or the site has no copy.
+async function packedBody(url, progress) {
+  if (!('DecompressionStream' in window)) return null;
+  const response = await fetch(url + '.gz').catch(() => null);
+  if (response === null || !response.ok) return null;
+  const body = counted(response, progress);
+  // A server that unpacks the copy itself (Content-Encoding) hands over the plain bytes.
+  return response.headers.has('Content-Encoding') ? body : body.pipeThrough(new DecompressionStream('gzip'));
+}
+
+// The program's WebAssembly, from its gzip copy where it can be had (the plain
+// file otherwise, or when the copy is damaged), compiled while it downloads
+// (Module.instantiateWasm).
 export function instantiateWasm(url, progress) {
   return (imports, success) => {
-    fetch(url).then((response) => {
+    const compile = (body) => WebAssembly.instantiateStreaming(
+      new Response(body, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+    const plain = () => fetch(url).then((response) => {
       if (!response.ok) throw new Error(`${url}: ${response.status}`);
-      const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
-      return WebAssembly.instantiateStreaming(body, imports);
-    }).then(({ instance, module }) => success(instance, module))
+      return compile(counted(response, progress));
+    });
+    packedBody(url, progress)
+      .then((body) => (body === null ? plain() : compile(body).catch(plain)))
+      .then(({ instance, module }) => success(instance, module))
       .catch((error) => window.Module.onAbort(String(error.message || error)));
     return {};
   };

@@ -36,15 +36,19 @@ for (const button of document.querySelectorAll('header button')) {
     if (event.detail > 0 || button.id === 'again') screenCanvas.focus({ preventScroll: true });
   });
 }
-// The program and the issue come at once; the reader starts when both are in.
+// The program and the issue come at once; the reader starts when the program
+// and the first of the issue's files are in, and the rest follows.
 const progress = new Progress('the reader and its issue');
 const issue = fetchSiteIssue(progress);
 loadProgram({
   progress,
   async ready() {
-    const files = await issue;
-    progress.finish();
-    if (files !== null) startWith(files);
+    if (issue === null) {
+      progress.finish();
+      return;
+    }
+    issue.rest.then(() => progress.finish());
+    startWith(await issue.first, null, issue.rest);
   },
   settled: startWorker,
 });

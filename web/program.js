@@ -21,11 +21,17 @@ function wake() {
   wakeUp();
 }
 
+// While the issue's last files are on their way the person's input waits, and
+// so does a run that plays a record back: the reader reads them only for what
+// it is asked to do (an article, the end), never while it starts.
+const inputHeld = () => run.arriving !== null && run.arriving === run.currentFolder;
+const startHeld = () => run.arriving !== null && run.arriving === run.startFolder && run.replayText !== null;
+
 // What ends a sleep early: while the program runs, a request for another run,
 // or an event if the host wants to take it now; between runs, an issue to read.
 function awaited() {
-  return run.running ? (sleeping.wantsEvents && run.queue.length > 0) || run.restartWanted
-    : run.startFolder !== null;
+  return run.running ? (sleeping.wantsEvents && run.queue.length > 0 && !inputHeld()) || run.restartWanted
+    : run.startFolder !== null && !startHeld();
 }
 
 function wakeIfAwaited() {
@@ -95,13 +101,32 @@ export function replayNext(text) {
   run.replayText = text;
 }
 
+// The files `later` brings, added to `folder` when they come, unless the
+// folder has been left for another by then.
+function addLater(folder, later) {
+  run.arriving = folder;
+  later.then((files) => {
+    if (run.arriving !== folder) return;
+    run.arriving = null;
+    try {
+      for (const [name, bytes] of files) window.Module.FS.writeFile(folder + '/' + name, bytes);
+    } catch (error) {
+      setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
+    }
+    wakeIfAwaited();
+  });
+}
+
 // Runs the program on `files` ([name, bytes]); the page never ends on an error
 // the person cannot see. `problem`: what is wrong with the files, in a
-// reader's words, said again if the program stops on it.
-export function startWith(files, problem = null) {
+// reader's words, said again if the program stops on it. `later`: a promise of
+// the issue's other files, which the reader starts without.
+export function startWith(files, problem = null, later = null) {
   try {
     const folder = newFolder(files);
     if (problem !== null) run.problems.set(folder, problem);
+    run.arriving = null;
+    if (later !== null) addLater(folder, later);
     start(folder);
   } catch (error) {
     setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
@@ -109,7 +134,7 @@ export function startWith(files, problem = null) {
 }
 
 function takeStart() {
-  if (run.startFolder === null || run.running) return null;
+  if (run.startFolder === null || run.running || startHeld()) return null;
   const folder = run.startFolder;
   run.startFolder = null;
   if (run.currentFolder !== folder) dropFolder(run.currentFolder);
@@ -161,7 +186,7 @@ export function loadProgram({ progress, ready, settled }) {
         run.replayText = null;
         return text;
       },
-      takeEvent: () => run.queue.shift() || null,
+      takeEvent: () => (inputHeld() ? null : run.queue.shift() || null),
       restartRequested: () => run.restartWanted,
       reportInput(isSettled, eventsTaken) {
         state.settled = isSettled;

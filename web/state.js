@@ -13,6 +13,7 @@ export const state = {
     startFolder: null,    // the folder of the run to start next
     restartWanted: false,
     currentFolder: null,  // the folder of the run in progress or ended last
+    arriving: null,       // a folder whose last files are still on their way
     problems: new Map(),  // folder -> what the page saw wrong with its files
     folderCount: 0,
     replayText: null,     // a record to play back in the next run

@@ -13,6 +13,9 @@
 //   - a drop too large for the page, files that are no issue and a cut ART.ZIP
 //     never hang the page, and the large one is refused in one line;
 //   - ?issue= reads folders of the site only;
+//   - the reader starts before ART.ZIP and NFO.COM are in and keeps the
+//     person's keys until they are; the program comes from the plain
+//     WebAssembly when its gzip copy is missing or damaged;
 //   - a phone, a keyboard alone and a screen reader (reader_passes.mjs);
 //   - the browser finds the page installable, and once its service worker has
 //     kept the site, the page opens and reaches the menu with the site gone;
@@ -229,6 +232,52 @@ try {
     await page.waitForFunction(() => window.quintaro.state.runs === 2, { timeout: 60000 });
     await settle(page);
     check((await state(page)).frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
+    await page.close();
+  }
+
+  // --- the issue's last files come while the reader starts --------------------------
+  // ART.ZIP and NFO.COM are held back: the reader reaches its menu without
+  // them, keeps a key until they are in, then opens the article as the
+  // headless host does.
+  {
+    const late = headless('late', args.issue, 'sync\nshot menu\nkey B\nsync\nshot article\n');
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800 });
+    await page.setRequestInterception(true);
+    const held = [];
+    page.on('request', (request) => {
+      if (/\/issue\/(ART\.ZIP|NFO\.COM)/.test(request.url())) held.push(request);
+      else request.continue();
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+    await settle(page);
+    check(held.length === 2 && (await state(page)).frameHash === late.frames.menu,
+      `held back ${held.length} files, the page shows ${(await state(page)).frameHash} instead of the menu`);
+    await page.keyboard.press('KeyB');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const waiting = await state(page);
+    check(waiting.eventsTaken < waiting.eventsQueued && waiting.frameHash === late.frames.menu,
+      'the reader took a key before ART.ZIP was in');
+    for (const request of held) await request.continue();
+    await settle(page);
+    check((await state(page)).frameHash === late.frames.article, 'once ART.ZIP is in, B does not open the article');
+    await page.close();
+  }
+
+  // --- the WebAssembly without its gzip copy, or with a damaged one ------------------
+  for (const [what, answer] of [['no copy', { status: 404 }],
+    ['a damaged copy', { status: 200, contentType: 'application/gzip', body: Buffer.from('\x1f\x8bnot gzip') }]]) {
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/quintaro.wasm.gz')) request.respond(answer);
+      else request.continue();
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+    await settle(page);
+    check((await state(page)).frameHash === expected.frames['menu-1'], `with ${what} of the WebAssembly, no menu`);
     await page.close();
   }
 

@@ -2,55 +2,13 @@
 // free port of 127.0.0.1 over a folder, Debian's chromium started headless
 // through puppeteer-core, and waits on the page's own state (window.quintaro)
 // instead of fixed sleeps.
-import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-// Serves the files of `roots` ({urlPrefix: folder}) on 127.0.0.1, port chosen
-// by the system. Resolves to {url, close, sent}: `sent()` is the bytes of the
-// files served so far.
-export async function serve(roots) {
-  let sent = 0;
-  roots = Object.fromEntries(Object.entries(roots).map(([prefix, folder]) => [prefix, path.resolve(folder)]));
-  const server = createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    const wanted = decodeURIComponent(url.pathname);
-    for (const [prefix, folder] of Object.entries(roots)) {
-      if (!wanted.startsWith(prefix)) continue;
-      const file = path.join(folder, wanted.slice(prefix.length) || 'index.html');
-      if (!file.startsWith(folder)) break;
-      try {
-        if (!(await stat(file)).isFile()) break;
-        const body = await readFile(file);
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-          'Cache-Control': 'no-store' });
-        response.end(body);
-        sent += body.length;
-        return;
-      } catch {
-        break;
-      }
-    }
-    response.writeHead(404);
-    response.end();
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  // Closing ends the browser's kept-alive connections too: the site is gone.
-  const close = () => new Promise((resolve) => {
-    server.close(resolve);
-    server.closeAllConnections();
-  });
-  return { url: `http://127.0.0.1:${port}/`, close, sent: () => sent };
-}
+// The site is served as a real server would serve it (scripts/serve_site.mjs).
+export { serve } from '../../scripts/serve_site.mjs';
 
 export function findChromium() {
   return process.env.CHROMIUM || '/usr/bin/chromium';

@@ -172,8 +172,8 @@ export async function keyboardPass({ browser, url, expected, check }) {
     if (now === 'screen') break;
     if (now !== '') order.push(now);
   }
-  const wanted = ['Esc: back', 'M: next menu page', 'Up: a line up', 'Down: a line down', 'Page up',
-    'Page down', 'P: print', 'plain text and HTML edition', 'own', 'screenshot', 'fullscreen'];
+  const wanted = ['Esc: back', 'M: next menu page', 'Up: a line up', 'Down: a line down', 'PgUp: a page up',
+    'PgDn: a page down', 'P: print', 'plain text and HTML edition', 'own', 'screenshot', 'fullscreen'];
   check(JSON.stringify(order) === JSON.stringify(wanted), `Tab visits ${order.join(', ')}`);
   check(await focused(page) === 'screen', 'Tab does not come back to the picture');
   // Tab gave the reader nothing; M now does.
