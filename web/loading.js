@@ -86,15 +86,16 @@ export async function fetchIssueFile(url, progress) {
   return fetchBytes(url, progress);
 }
 
-// The program's WebAssembly, compiled while it downloads (Module.instantiateWasm).
-export function instantiateWasm(url, progress) {
+// The program's WebAssembly, compiled while it downloads (Module.instantiateWasm);
+// `failed` is told why when it cannot be.
+export function instantiateWasm(url, progress, failed) {
   return (imports, success) => {
     fetch(url).then((response) => {
       if (!response.ok) throw new Error(`${url}: ${response.status}`);
       const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
       return WebAssembly.instantiateStreaming(body, imports);
     }).then(({ instance, module }) => success(instance, module))
-      .catch((error) => window.Module.onAbort(String(error.message || error)));
+      .catch((error) => failed(String(error.message || error)));
     return {};
   };
 }
