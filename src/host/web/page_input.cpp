@@ -42,7 +42,8 @@ int TakeEvents(bool inputPoll) {
   while (const auto event = page::TakeEvent()) {
     // While a record plays back, the person's keys and buttons only take the
     // reader over; the one that does ends the playback and nothing else.
-    if (ReplayHoldsInput() && (event->kind == EventKind::Key || event->kind == EventKind::Buttons)) {
+    if (ReplayHoldsInput() &&
+        (event->kind == EventKind::Key || event->kind == EventKind::Buttons)) {
       OfferTakeOver(*event);
       ++dropped;
       continue;

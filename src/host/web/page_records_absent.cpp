@@ -2,17 +2,17 @@
 // plays back nothing, and runs every reading on real time. The page loads the
 // record program instead for ?record or a record it was given; asked all the
 // same, this one says where records are made and read the issue unrecorded.
-#include "host/web/page_records.h"
-
 #include "host/web/page_bridge.h"
+#include "host/web/page_records.h"
 
 namespace host::web {
 
 platform::PcSettings StartRecordsOfRun(const platform::PcSettings& usual) {
   const bool replayGiven = page::TakeReplay().has_value();
   if (replayGiven || page::RecordWanted())
-    page::ShowStatus("Records are made and played back by quintaro-record.js, which this page did not load: "
-                     "this reading is neither recorded nor replayed.");
+    page::ShowStatus(
+        "Records are made and played back by quintaro-record.js, which this page did not load: "
+        "this reading is neither recorded nor replayed.");
   return usual;
 }
 
