@@ -295,22 +295,6 @@ try {
     };
     await checkReplay('the ?record page', page);
 
-    // A plain reading loads the reader's program alone; a record picked while
-    // it reads brings the record program, which replays as the ?record page.
-    {
-      const plain = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
-      const programs = () => plain.page.evaluate(() => performance.getEntriesByType('resource')
-        .map((entry) => new URL(entry.name).pathname.split('/').pop())
-        .filter((name) => /^quintaro.*\.(js|wasm)$/.test(name)).sort().join(' '));
-      await settle(plain.page);
-      check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
-      await checkReplay('the plain page', plain.page);
-      check(await programs() === 'quintaro-record.js quintaro-record.wasm quintaro.js quintaro.wasm',
-        `after a record was picked, the plain page had loaded ${await programs()}`);
-      check(!plain.log.some((line) => line.startsWith('page error')), 'page errors: ' + plain.log.join(' | '));
-      await plain.page.close();
-    }
-
     // A record with a bad line is refused with its number; the issue is read as usual.
     const badRecord = path.join(work, 'bad.record');
     writeFileSync(badRecord, 'locks ncs\nat 1.5\ndown Esc\nat soon\n');
@@ -331,6 +315,28 @@ try {
     await key('M').act(page);
     check((await state(page)).frameHash === expected.frames['menu-2'], 'after taking over, M did not turn the page');
     await page.close();
+
+    // A plain reading loads the reader's program alone; a record picked while
+    // it reads brings the record program, which replays as the ?record page.
+    {
+      const plain = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
+      const programs = () => plain.page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname.split('/').pop())
+        .filter((name) => /^quintaro.*\.(js|wasm)$/.test(name)).sort().join(' '));
+      await settle(plain.page);
+      check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
+      // The service worker, started at the first wait for input, has kept the
+      // site: its downloads do not hold up the replay.
+      await plain.page.waitForFunction(async () => {
+        await navigator.serviceWorker.ready;
+        return (await caches.match('quintaro-record.wasm')) !== undefined;
+      }, { timeout: 60000, polling: 200 });
+      await checkReplay('the plain page', plain.page);
+      check(await programs() === 'quintaro-record.js quintaro-record.wasm quintaro.js quintaro.wasm',
+        `after a record was picked, the plain page had loaded ${await programs()}`);
+      check(!plain.log.some((line) => line.startsWith('page error')), 'page errors: ' + plain.log.join(' | '));
+      await plain.page.close();
+    }
   }
 
   // --- a finger, a keyboard alone, a screen reader ----------------------------------
