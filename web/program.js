@@ -28,6 +28,8 @@ let program = null;
 let moving = null;
 // Runs each time the program has settled into waiting for input.
 let whenSettled = () => {};
+// Runs once the run in progress has ended (noRun).
+let runEnded = null;
 
 function wake() {
   const sleeping = program.sleeping;
@@ -169,8 +171,8 @@ function ended(exitCode, restarted, screenText) {
   $('again').focus();
 }
 
-// The page's object for one loaded program. Only the program that takes the
-// runs is given one; another sleeps.
+// The page's object for one loaded program (Module.page): only the program
+// that takes the runs is woken and given an issue; another one sleeps.
 function pageFor(loaded) {
   return {
     sleep: (millis, wakeUp, wakeForEvents) => sleep(loaded, millis, wakeUp, wakeForEvents),
@@ -221,7 +223,6 @@ function load(name, progress) {
 }
 
 // Resolves once no run is in progress, asking the one in progress to end.
-let runEnded = null;
 function noRun() {
   if (!run.running) return Promise.resolve();
   run.restartWanted = true;
