@@ -337,6 +337,28 @@ try {
       check(!plain.log.some((line) => line.startsWith('page error')), 'page errors: ' + plain.log.join(' | '));
       await plain.page.close();
     }
+
+    // When the record program cannot be fetched, the page says so and reads
+    // the issue without the record.
+    {
+      const offline = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
+      await offline.page.setBypassServiceWorker(true);
+      await offline.page.setRequestInterception(true);
+      offline.page.on('request', (request) => {
+        if (/quintaro-record\./.test(request.url())) request.abort();
+        else request.continue();
+      });
+      await settle(offline.page);
+      await chooseFiles(offline.page, [recordFile]);
+      const { status } = await state(offline.page);
+      check(/record cannot be replayed: the record player did not load/.test(status),
+        `without the record program: ${status}`);
+      await settle(offline.page);
+      const after = await state(offline.page);
+      check(after.runs === 2 && after.ended === null && after.settled,
+        'without the record program, the issue was not read again');
+      await offline.page.close();
+    }
   }
 
   // --- a finger, a keyboard alone, a screen reader ----------------------------------
