@@ -1,6 +1,6 @@
 // The page's benchmark: its CPU while the menu waits (at most 1% of one core),
 // the title fade's length (within 0.5% of 125 retraces), and the size of the
-// .js and .wasm it loads (aim: at most 300 KB together, 100 KB gzipped). It
+// .js and .wasm a reading loads (at most 300 KB together, 100 KB gzipped). It
 // also prints the CPU while the menu waits in a recorded reading (?record),
 // where the program polls every virtual millisecond, and for a reader on a
 // slow link and a slow phone: the bytes of a first visit up to the menu (aim:
@@ -30,11 +30,22 @@ function judge(ok, line) {
   if (!ok) failed = true;
 }
 
-const files = ['quintaro.js', 'quintaro.wasm'].map((name) => readFileSync(path.join(site, name)));
-const raw = files.reduce((sum, bytes) => sum + bytes.length, 0);
-const gzipped = files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 9 }).length, 0);
-console.log(`size: quintaro.js ${files[0].length} + quintaro.wasm ${files[1].length} = ` +
-  `${(raw / 1000).toFixed(1)} KB (aim 300), gzipped ${(gzipped / 1000).toFixed(1)} KB (aim 100)`);
+// A reading loads quintaro.js and its .wasm; quintaro-record's are loaded only
+// for ?record or a record given to the page.
+function programSize(name) {
+  const files = [`${name}.js`, `${name}.wasm`].map((file) => readFileSync(path.join(site, file)));
+  return {
+    text: `${name}.js ${files[0].length} + ${name}.wasm ${files[1].length}`,
+    raw: files.reduce((sum, bytes) => sum + bytes.length, 0),
+    gzipped: files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 9 }).length, 0),
+  };
+}
+const kb = (bytes) => (bytes / 1000).toFixed(1);
+const reading = programSize('quintaro');
+const withRecords = programSize('quintaro-record');
+judge(reading.raw <= 300000 && reading.gzipped <= 100000, `size: ${reading.text} = ${kb(reading.raw)} KB ` +
+  `(aim 300), gzipped ${kb(reading.gzipped)} KB (aim 100); with records ${kb(withRecords.raw)} KB, ` +
+  `gzipped ${kb(withRecords.gzipped)} KB`);
 
 // A first visit on a fresh profile: the bytes of the files served until the
 // menu waits, and how long that took; with `slow`, on a slow link and a slow

@@ -101,8 +101,8 @@ async function packedBody(url, progress) {
 
 // The program's WebAssembly, from its gzip copy where it can be had (the plain
 // file otherwise, or when the copy is damaged), compiled while it downloads
-// (Module.instantiateWasm).
-export function instantiateWasm(url, progress) {
+// (Module.instantiateWasm); `failed` is told why when it cannot be.
+export function instantiateWasm(url, progress, failed) {
   return (imports, success) => {
     const compile = (body) => WebAssembly.instantiateStreaming(
       new Response(body, { headers: { 'Content-Type': 'application/wasm' } }), imports);
@@ -113,7 +113,7 @@ export function instantiateWasm(url, progress) {
     packedBody(url, progress)
       .then((body) => (body === null ? plain() : compile(body).catch(plain)))
       .then(({ instance, module }) => success(instance, module))
-      .catch((error) => window.Module.onAbort(String(error.message || error)));
+      .catch((error) => failed(String(error.message || error)));
     return {};
   };
 }

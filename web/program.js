@@ -3,17 +3,36 @@
 // sleeps and what wakes them, the events queued for it, and the start and end
 // of each run in the in-memory file system. Nothing of the program runs inside
 // a call from the page: the page only queues, and the host takes at its idles.
+//
+// The program comes in two builds, alike but for records: quintaro.js reads,
+// quintaro-record.js also records and plays records back. The page loads the
+// second only when its address has ?record or a record is given to it; from
+// then on that one takes every run.
 import { draw, showLights } from './display.js';
 import { printout, record, screenshot } from './downloads.js';
 import { EventKind } from './event_kinds.js';
-import { instantiateWasm } from './loading.js';
+import { Progress, instantiateWasm } from './loading.js';
 import { $, recording, state } from './state.js';
 import { forgetScreenText, showScreenText } from './screen_text.js';
 import { setStatus } from './status.js';
 
-const { run, sleep: sleeping } = state;
+const { run } = state;
+const READER = 'quintaro';
+const RECORDER = 'quintaro-record';
+
+// The program that takes the runs: its name, its Module and its host's sleep.
+// Another one loaded sleeps until it takes over, one replaced sleeps for good.
+let program = null;
+// While the record program loads for a record given to the reader: the
+// folder (in the reader's file system) to read once it is in.
+let moving = null;
+// Runs each time the program has settled into waiting for input.
+let whenSettled = () => {};
+// Runs once the run in progress has ended (noRun).
+let runEnded = null;
 
 function wake() {
+  const sleeping = program.sleeping;
   if (!sleeping.waker) return;
   const wakeUp = sleeping.waker;
   sleeping.waker = null;
@@ -30,7 +49,8 @@ const startHeld = () => run.arriving !== null && run.arriving === run.startFolde
 // What ends a sleep early: while the program runs, a request for another run,
 // or an event if the host wants to take it now; between runs, an issue to read.
 function awaited() {
-  return run.running ? (sleeping.wantsEvents && run.queue.length > 0 && !inputHeld()) || run.restartWanted
+  return run.running
+    ? (program.sleeping.wantsEvents && run.queue.length > 0 && !inputHeld()) || run.restartWanted
     : run.startFolder !== null && !startHeld();
 }
 
@@ -38,9 +58,11 @@ function wakeIfAwaited() {
   if (awaited()) wake();
 }
 
-function sleep(millis, wakeUp, wakeForEvents) {
+function sleep(loaded, millis, wakeUp, wakeForEvents) {
+  const sleeping = loaded.sleeping;
   sleeping.waker = wakeUp;
   sleeping.wantsEvents = wakeForEvents;
+  if (loaded !== program) return;
   if (awaited()) {
     queueMicrotask(wake);
   } else {
@@ -66,23 +88,28 @@ export function push(kind, a = 0, b = 0, c = 0) {
 
 function newFolder(files) {
   const folder = '/issue-' + (++run.folderCount);
-  window.Module.FS.mkdir(folder);
-  for (const [name, bytes] of files) window.Module.FS.writeFile(folder + '/' + name, bytes);
+  program.module.FS.mkdir(folder);
+  for (const [name, bytes] of files) program.module.FS.writeFile(folder + '/' + name, bytes);
   return folder;
 }
 
 // The last run's folder, once the program has left it.
 function dropFolder(folder) {
   if (!folder) return;
-  window.Module.FS.chdir('/');
-  for (const name of window.Module.FS.readdir(folder)) {
-    if (name !== '.' && name !== '..') window.Module.FS.unlink(folder + '/' + name);
+  const { FS } = program.module;
+  FS.chdir('/');
+  for (const name of FS.readdir(folder)) {
+    if (name !== '.' && name !== '..') FS.unlink(folder + '/' + name);
   }
-  window.Module.FS.rmdir(folder);
+  FS.rmdir(folder);
   run.problems.delete(folder);
 }
 
 function start(folder) {
+  if (moving !== null || (run.replayText !== null && program.name !== RECORDER)) {
+    moveToRecorder(folder);
+    return;
+  }
   run.startFolder = folder;
   $('again').hidden = true;
   if (run.running) run.restartWanted = true;
@@ -105,11 +132,13 @@ export function replayNext(text) {
 // folder has been left for another by then.
 function addLater(folder, later) {
   run.arriving = folder;
+  run.arrivingFiles = later;
   later.then((files) => {
     if (run.arriving !== folder) return;
     run.arriving = null;
+    run.arrivingFiles = null;
     try {
-      for (const [name, bytes] of files) window.Module.FS.writeFile(folder + '/' + name, bytes);
+      for (const [name, bytes] of files) program.module.FS.writeFile(folder + '/' + name, bytes);
     } catch (error) {
       setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
     }
@@ -126,6 +155,7 @@ export function startWith(files, problem = null, later = null) {
     const folder = newFolder(files);
     if (problem !== null) run.problems.set(folder, problem);
     run.arriving = null;
+    run.arrivingFiles = null;
     if (later !== null) addLater(folder, later);
     start(folder);
   } catch (error) {
@@ -152,6 +182,8 @@ function takeStart() {
 function ended(exitCode, restarted, screenText) {
   run.running = false;
   run.restartWanted = false;
+  if (runEnded !== null) queueMicrotask(runEnded);
+  runEnded = null;
   if (restarted) {
     run.recordFile = null;
     return;
@@ -168,41 +200,120 @@ function ended(exitCode, restarted, screenText) {
   $('again').focus();
 }
 
-// Sets up Module for quintaro.js and loads it, its WebAssembly counted into
+// The page's object for one loaded program (Module.page): only the program
+// that takes the runs is woken and given an issue; another one sleeps.
+function pageFor(loaded) {
+  return {
+    sleep: (millis, wakeUp, wakeForEvents) => sleep(loaded, millis, wakeUp, wakeForEvents),
+    takeStart: () => (loaded === program ? takeStart() : null),
+    draw, showLights, ended, printout, screenshot, showScreenText,
+    record(text) {
+      run.recordFile = record(text);
+    },
+    recordWanted: () => recording,
+    replay: () => run.replayText,
+    takeReplay() {
+      const text = run.replayText;
+      run.replayText = null;
+      return text;
+    },
+    takeEvent: () => (inputHeld() ? null : run.queue.shift() || null),
+    restartRequested: () => run.restartWanted,
+    reportInput(isSettled, eventsTaken) {
+      state.settled = isSettled;
+      state.eventsTaken = eventsTaken;
+      if (isSettled) whenSettled();
+    },
+    reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
+    status: (text) => setStatus(text),
+  };
+}
+
+// Loads NAME.js (built as a factory, createQuintaro) and its WebAssembly,
+// counted into `progress`; resolves once it can take an issue.
+function load(name, progress) {
+  return new Promise((resolve, reject) => {
+    const loaded = { name, module: null, sleeping: { waker: null, wantsEvents: true, timer: 0 } };
+    loaded.module = {
+      instantiateWasm: instantiateWasm(`${name}.wasm`, progress, reject),
+      page: pageFor(loaded),
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onRuntimeInitialized: () => resolve(loaded),
+      onAbort(what) { setStatus(`The reader stopped: ${what}`, true); },
+    };
+    const script = document.createElement('script');
+    script.src = `${name}.js`;
+    script.async = true;
+    script.onload = () => window.createQuintaro(loaded.module).catch(reject);
+    script.onerror = () => reject(new Error(`${name}.js could not be fetched`));
+    document.body.append(script);
+  });
+}
+
+// Resolves once no run is in progress, asking the one in progress to end.
+function noRun() {
+  if (!run.running) return Promise.resolve();
+  run.restartWanted = true;
+  queueMicrotask(wake);
+  return new Promise((resolve) => { runEnded = resolve; });
+}
+
+function filesOf(loaded, folder) {
+  const { FS } = loaded.module;
+  return FS.readdir(folder).filter((name) => name !== '.' && name !== '..')
+    .map((name) => [name, FS.readFile(`${folder}/${name}`)]);
+}
+
+// A record was given to the reader: the record program is loaded, the run in
+// progress ended, and `folder` read there. The reader, asleep between runs,
+// is let go with its file system. Should the record program not load, the
+// reader reads the folder without the record.
+async function moveToRecorder(folder) {
+  $('again').hidden = true;
+  if (moving !== null) {
+    moving.folder = folder;
+    return;
+  }
+  moving = { folder };
+  const reader = program;
+  const ending = noRun();
+  const progress = new Progress('the record player');
+  let recorder = null;
+  try {
+    recorder = await load(RECORDER, progress);
+  } catch (error) {
+    run.replayText = null;
+    setStatus(`The record cannot be replayed: the record player did not load (${error.message || error}).`, true);
+  }
+  progress.finish();
+  await ending;
+  const wanted = moving.folder;
+  moving = null;
+  if (recorder === null) {
+    start(wanted);
+    return;
+  }
+  const problem = run.problems.get(wanted) ?? null;
+  const files = filesOf(reader, wanted);
+  // The issue's last files, should they still be on their way, go to the
+  // record program's folder instead.
+  const later = run.arriving === wanted ? run.arrivingFiles : null;
+  program = recorder;
+  clearTimeout(reader.sleeping.timer);
+  reader.sleeping.waker = null;
+  run.currentFolder = null;
+  run.problems.clear();
+  startWith(files, problem, later);
+}
+
+// Loads the program the address asks for, its WebAssembly counted into
 // `progress`. `ready` runs once the program can take an issue; `settled` each
 // time it has settled into waiting for input.
 export function loadProgram({ progress, ready, settled }) {
-  window.Module = {
-    instantiateWasm: instantiateWasm('quintaro.wasm', progress),
-    page: {
-      sleep, draw, showLights, takeStart, ended, printout, screenshot, showScreenText,
-      record(text) {
-        run.recordFile = record(text);
-      },
-      recordWanted: () => recording,
-      replay: () => run.replayText,
-      takeReplay() {
-        const text = run.replayText;
-        run.replayText = null;
-        return text;
-      },
-      takeEvent: () => (inputHeld() ? null : run.queue.shift() || null),
-      restartRequested: () => run.restartWanted,
-      reportInput(isSettled, eventsTaken) {
-        state.settled = isSettled;
-        state.eventsTaken = eventsTaken;
-        if (isSettled) settled();
-      },
-      reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
-      status: (text) => setStatus(text),
-    },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onRuntimeInitialized: ready,
-    onAbort(what) { setStatus(`The reader stopped: ${what}`, true); },
-  };
-  const script = document.createElement('script');
-  script.src = 'quintaro.js';
-  script.async = true;
-  document.body.append(script);
+  whenSettled = settled;
+  load(recording ? RECORDER : READER, progress).then((loaded) => {
+    program = loaded;
+    ready();
+  }, (error) => setStatus(`The reader stopped: ${error.message || error}`, true));
 }

@@ -1,6 +1,6 @@
 // The page's one state object. Its top level is what tests and the benchmark
-// read (window.quintaro.state); `run` and `sleep` are the page's bookkeeping
-// of the program's runs and of the host's sleep.
+// read (window.quintaro.state); `run` is the page's bookkeeping of the
+// program's runs.
 export const MAX_HASHES = 20000;
 
 export const state = {
@@ -14,12 +14,12 @@ export const state = {
     restartWanted: false,
     currentFolder: null,  // the folder of the run in progress or ended last
     arriving: null,       // a folder whose last files are still on their way
+    arrivingFiles: null,  // the promise of those files
     problems: new Map(),  // folder -> what the page saw wrong with its files
     folderCount: 0,
     replayText: null,     // a record to play back in the next run
     recordFile: null,     // the name the run's record is offered under
   },
-  sleep: { waker: null, wantsEvents: true, timer: 0 },
 };
 
 export const recording = new URLSearchParams(location.search).has('record');

@@ -24,8 +24,10 @@
 //     replayed by quintaro-headless, gives every screenshot's frame hash, the
 //     printer bytes and the exit code of the page;
 //   - that record given back to the page plays the tour again, to the same
-//     frames, printout and end; a key takes over a record that waits, and a
-//     record with a bad line is refused with its number.
+//     frames, printout and end, and so it does when given to a page without
+//     ?record (which loads the record program only then); a key takes over a
+//     record that waits, and a record with a bad line is refused with its
+//     number.
 // It prints, without judging them, the title fade's length and the page's CPU
 // while the menu waits.
 //
@@ -321,20 +323,26 @@ try {
       'the replayed printer bytes differ from the page\'s printout');
     check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
 
-    // The record played back in the page, from "Read your own issue".
+    // The record played back in the page, from "Read your own issue": the
+    // recorded tour's frames, printout and end.
     const recordFile = path.join(work, 'tour.record');
     writeFileSync(recordFile, kept.records[0] || '');
-    await chooseFiles(page, [recordFile]);
-    check(/Replaying a record/.test((await state(page)).status), 'the page does not say it replays');
-    const replayEnd = await waitForEnd(page);
-    const replayed = await page.evaluate(() => ({ hashes: window.quintaro.state.hashes,
-      printouts: window.quintaro.state.printouts.map((p) => Array.from(p.bytes)) }));
-    check(replayEnd.exitCode === end.exitCode, `the page's replay ended with ${replayEnd.exitCode}`);
-    check(replayed.printouts.length === 2 && Buffer.from(replayed.printouts[1]).equals(replay.printer),
-      'the page\'s replay printed other bytes');
-    for (const [step, { hash }] of shots) {
-      if (step !== null) check(replayed.hashes.includes(hash), `the page's replay never showed ${step}`);
-    }
+    const checkReplay = async (where, replaying) => {
+      const printedBefore = (await state(replaying)).printouts;
+      await chooseFiles(replaying, [recordFile]);
+      check(/Replaying a record/.test((await state(replaying)).status), `${where} does not say it replays`);
+      const replayEnd = await waitForEnd(replaying);
+      const replayed = await replaying.evaluate(() => ({ hashes: window.quintaro.state.hashes,
+        printouts: window.quintaro.state.printouts.map((p) => Array.from(p.bytes)) }));
+      check(replayEnd.exitCode === end.exitCode, `${where}'s replay ended with ${replayEnd.exitCode}`);
+      check(replayed.printouts.length === printedBefore + 1 &&
+        Buffer.from(replayed.printouts.at(-1)).equals(replay.printer),
+        `${where}'s replay printed other bytes`);
+      for (const [step, { hash }] of shots) {
+        if (step !== null) check(replayed.hashes.includes(hash), `${where}'s replay never showed ${step}`);
+      }
+    };
+    await checkReplay('the ?record page', page);
 
     // A record with a bad line is refused with its number; the issue is read as usual.
     const badRecord = path.join(work, 'bad.record');
@@ -356,6 +364,50 @@ try {
     await key('M').act(page);
     check((await state(page)).frameHash === expected.frames['menu-2'], 'after taking over, M did not turn the page');
     await page.close();
+
+    // A plain reading loads the reader's program alone; a record picked while
+    // it reads brings the record program, which replays as the ?record page.
+    {
+      const plain = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
+      const programs = () => plain.page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname.split('/').pop())
+        .filter((name) => /^quintaro.*\.(js|wasm)$/.test(name)).sort().join(' '));
+      await settle(plain.page);
+      check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
+      // The service worker, started at the first wait for input, has kept the
+      // site: its downloads do not hold up the replay.
+      await plain.page.waitForFunction(async () => {
+        await navigator.serviceWorker.ready;
+        return (await caches.match('quintaro-record.wasm')) !== undefined;
+      }, { timeout: 60000, polling: 200 });
+      await checkReplay('the plain page', plain.page);
+      check(await programs() === 'quintaro-record.js quintaro-record.wasm quintaro.js quintaro.wasm',
+        `after a record was picked, the plain page had loaded ${await programs()}`);
+      check(!plain.log.some((line) => line.startsWith('page error')), 'page errors: ' + plain.log.join(' | '));
+      await plain.page.close();
+    }
+
+    // When the record program cannot be fetched, the page says so and reads
+    // the issue without the record.
+    {
+      const offline = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
+      await offline.page.setBypassServiceWorker(true);
+      await offline.page.setRequestInterception(true);
+      offline.page.on('request', (request) => {
+        if (/quintaro-record\./.test(request.url())) request.abort();
+        else request.continue();
+      });
+      await settle(offline.page);
+      await chooseFiles(offline.page, [recordFile]);
+      const { status } = await state(offline.page);
+      check(/record cannot be replayed: the record player did not load/.test(status),
+        `without the record program: ${status}`);
+      await settle(offline.page);
+      const after = await state(offline.page);
+      check(after.runs === 2 && after.ended === null && after.settled,
+        'without the record program, the issue was not read again');
+      await offline.page.close();
+    }
   }
 
   // --- a finger, a keyboard alone, a screen reader ----------------------------------

@@ -3,7 +3,7 @@
 // drops when it takes over. Run by node:
 //   node service_worker_test.mjs PATH/TO/service-worker.js
 import { readFileSync, readdirSync } from 'node:fs';
-import { basename, dirname } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import vm from 'node:vm';
 
 const SCOPE = 'https://site.test/reader/';
@@ -80,7 +80,12 @@ vm.runInContext(readFileSync(process.argv[2], 'utf8'), scope.context);
 const shell = vm.runInContext('SHELL', scope.context);
 const pageFiles = readdirSync(dirname(process.argv[2]))
   .filter((file) => file !== basename(process.argv[2]) && /\.(html|css|js|webmanifest)$/.test(file));
-for (const file of [...pageFiles, 'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT'])
+// The programs program.js loads are built, not in the folder: their names
+// are read from it, each a .js and its .wasm.
+const programs = [...readFileSync(join(dirname(process.argv[2]), 'program.js'), 'utf8')
+  .matchAll(/^const [A-Z]+ = '(quintaro[\w-]*)';$/gm)].flatMap(([, name]) => [`${name}.js`, `${name}.wasm`]);
+check(programs.length === 4, `program.js names ${programs.length / 2} programs, not the reader and the recorder`);
+for (const file of [...pageFiles, ...programs, 'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT'])
   check(shell.includes(file), `the worker's list leaves out ${file}`);
 const SITE_FILES = shell.map((file) => new URL(file, SCOPE).href);
 

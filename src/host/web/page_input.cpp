@@ -1,10 +1,10 @@
 #include "host/web/page_input.h"
 
 #include "host/common/pointer_units.h"
-#include "host/common/record_player.h"
 #include "host/common/settle_watch.h"
 #include "host/web/input_queue.h"
 #include "host/web/page_bridge.h"
+#include "host/web/page_records.h"
 #include "host/web/page_screenshots.h"
 #include "host/web/page_words.h"
 #include "platform/mouse_driver.h"
@@ -26,7 +26,7 @@ InputState State;
 // the program may change the ranges.
 void SyncPointer() {
   // A record played back moves the pointer until the person takes over.
-  if (PlayingBack()) return;
+  if (ReplayHoldsInput()) return;
   const PointerState& pointer = State.queue.Pointer();
   if (!platform::MouseDriverInstalled() || !pointer.known) return;
   platform::NotifyMousePosition(
@@ -42,8 +42,9 @@ int TakeEvents(bool inputPoll) {
   while (const auto event = page::TakeEvent()) {
     // While a record plays back, the person's keys and buttons only take the
     // reader over; the one that does ends the playback and nothing else.
-    if (PlayingBack() && (event->kind == EventKind::Key || event->kind == EventKind::Buttons)) {
-      if (TakesOver(*event)) StopPlayback();
+    if (ReplayHoldsInput() &&
+        (event->kind == EventKind::Key || event->kind == EventKind::Buttons)) {
+      OfferTakeOver(*event);
       ++dropped;
       continue;
     }
@@ -64,7 +65,6 @@ bool InputPending() { return State.queue.Unread(); }
 bool ButtonsDown() { return State.queue.ButtonsDown(); }
 
 void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
-  const bool playing = PlayingBack();
   const int taken = TakeEvents(newPoll && reason == IdleReason::Input);
   State.eventsTaken += static_cast<std::uint64_t>(taken);
   // Settled, the screen is as the person sees it: its words are offered then.
@@ -73,8 +73,7 @@ void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
   } else if (taken > 0) {
     State.settling.Restart();
   }
-  if (PlayingBack()) PlayDueInput(nowMicros);
-  if (playing && !PlayingBack()) page::ShowStatus("The replay is over: the reader is yours.");
+  PlayDueRecordInput(nowMicros);
   SyncPointer();
   if (reason == IdleReason::Input) page::ReportInput(State.settling.Settled(), State.eventsTaken);
 }

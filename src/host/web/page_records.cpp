@@ -35,6 +35,8 @@ void ShowHowTheRunGoes(const std::string& notReplayed,
   if (!status.empty()) page::ShowStatus(status);
 }
 
+void ShowReplayOver() { page::ShowStatus("The replay is over: the reader is yours."); }
+
 }  // namespace
 
 platform::PcSettings StartRecordsOfRun(const platform::PcSettings& usual) {
@@ -50,6 +52,28 @@ platform::PcSettings StartRecordsOfRun(const platform::PcSettings& usual) {
   ShowHowTheRunGoes(notReplayed, notRecorded);
   return pc;
 }
+
+bool RunOnVirtualClock() { return Recording() || PlayingBack(); }
+
+bool ReplayHoldsInput() { return PlayingBack(); }
+
+void OfferTakeOver(const PageEvent& event) {
+  if (!PlayingBack() || !TakesOver(event)) return;
+  StopPlayback();
+  ShowReplayOver();
+}
+
+void PlayDueRecordInput(std::uint64_t nowMicros) {
+  if (!PlayingBack()) return;
+  PlayDueInput(nowMicros);
+  if (!PlayingBack()) ShowReplayOver();
+}
+
+void NoteScreenshot(std::string_view name) {
+  if (Recording()) RecordShotTaken(name);
+}
+
+void StopReplay() { StopPlayback(); }
 
 void HandRecord() {
   if (!Recording()) return;

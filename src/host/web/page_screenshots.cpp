@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "host/common/frame_hash.h"
-#include "host/common/recorder.h"
 #include "host/common/screen_image.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_display.h"
+#include "host/web/page_records.h"
 
 namespace host::web {
 namespace {
@@ -20,7 +20,7 @@ void ResetScreenshots() { Shots = 0; }
 
 void TakeScreenshot() {
   const std::string name = "screenshot-" + std::to_string(++Shots);
-  if (Recording()) RecordShotTaken(name);
+  NoteScreenshot(name);
   std::vector<std::uint8_t> rgba;
   const RgbImage image = RenderScreen();
   ToRgba(image, rgba);

@@ -5,8 +5,6 @@
 #include "host/web/web_host.h"
 
 #include "host/common/cp437_text.h"
-#include "host/common/record_player.h"
-#include "host/common/recorder.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_clocks.h"
 #include "host/web/page_display.h"
@@ -40,12 +38,12 @@ platform::PcSettings BeginRun(const platform::PcSettings& usual) {
   ResetScreenshots();
   ResetPageWords(Settings.describeScreen);
   const platform::PcSettings pc = StartRecordsOfRun(usual);
-  StartClocks(Recording() || PlayingBack());
+  StartClocks(RunOnVirtualClock());
   return pc;
 }
 
 void EndRun(int exitCode, bool restarted) {
-  StopPlayback();
+  StopReplay();
   const std::uint64_t now = RunMicros();
   HandFinishedPrintout(now, true);
   if (!restarted) {
