@@ -369,8 +369,9 @@ try {
     // it reads brings the record program, which replays as the ?record page.
     {
       const plain = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
+      // The WebAssembly comes as its gzip copy where the browser can unpack it.
       const programs = () => plain.page.evaluate(() => performance.getEntriesByType('resource')
-        .map((entry) => new URL(entry.name).pathname.split('/').pop())
+        .map((entry) => new URL(entry.name).pathname.split('/').pop().replace(/\.gz$/, ''))
         .filter((name) => /^quintaro.*\.(js|wasm)$/.test(name)).sort().join(' '));
       await settle(plain.page);
       check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
