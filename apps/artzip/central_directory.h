@@ -20,9 +20,9 @@ struct CentralEntry {
 using CentralEntries = std::map<std::uint32_t, CentralEntry>;
 
 // The entries the end record (the one whose comment ends with the file, else
-// the last within the end record's reach of the file's end) points to, up to the first that is damaged or cut; none when
-// the file has no end record. Reads at most the 65535 entries the record can
-// count.
+// the last within the end record's reach of the file's end) points to, up to the first that is
+// damaged or cut; none when the file has no end record. Reads at most the 65535 entries the record
+// can count.
 CentralEntries ReadCentralEntries(const std::filesystem::path& archive);
 
 }  // namespace artzip
