@@ -1,21 +1,29 @@
 // The page's service worker: it keeps the reader and the sample issue in a
 // cache, so that a page the browser installed opens without a network. It
-// answers for the site's own files only (SHELL), asking the network first, so
-// a new build is seen at once; the cache answers only when the network cannot.
+// answers for the site's own files only (SHELL, and the gzip copies of those
+// in PACKED), asking the network first, so a new build is seen at once; the
+// cache answers only when the network cannot.
 // Nothing else is kept: another issue read through ?issue= or any other file
 // of the site goes to the network as if there were no worker.
 'use strict';
 
-// A new name whenever SHELL changes; a worker drops every other cache when it
-// takes over, with whatever an older worker kept.
-const CACHE = 'quintaro-5';
+// A new name whenever what the cache holds changes; a worker drops every other
+// cache when it takes over, with whatever an older worker kept.
+const CACHE = 'quintaro-6';
 const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'drop_rules.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
   'loading.js', 'program.js', 'screen_text.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm',
   'quintaro-record.js', 'quintaro-record.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
+// The files the build writes a gzip copy of (NAME.gz). A browser that can
+// unpack gzip has the page ask for the copy, so that is the form kept: the
+// issue and the programs in about a quarter of their plain bytes.
+const PACKED = ['quintaro.wasm', 'quintaro-record.wasm',
+  'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
+// Both forms are answered for, as the page asks for either.
+const ANSWERED = [...SHELL, ...PACKED.map((file) => `${file}.gz`)];
 
-// The address a request is kept under: one of SHELL's, without the query
+// The address a request is kept under: one of ANSWERED, without the query
 // (the page's address may carry ?issue= or ?record: the page is the same);
 // null for anything else.
 function shellAddress(url) {
@@ -23,14 +31,24 @@ function shellAddress(url) {
   address.search = '';
   address.hash = '';
   const wanted = address.href;
-  return SHELL.map((file) => new URL(file, self.registration.scope).href)
+  return ANSWERED.map((file) => new URL(file, self.registration.scope).href)
     .find((href) => href === wanted) || null;
 }
 
-// A file the site lacks (an issue without NFO.COM) is left out, not fatal.
+// Keeps one file of SHELL in the form the page will ask for: the gzip copy
+// where the page can unpack it, the plain file otherwise or when the site was
+// built without copies. A file the site lacks (an issue without NFO.COM) is
+// left out, not fatal.
+function keep(cache, file) {
+  const plain = () => cache.add(file);
+  const kept = PACKED.includes(file) && 'DecompressionStream' in self
+    ? cache.add(`${file}.gz`).catch(plain) : plain();
+  return kept.catch(() => {});
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => Promise.all(SHELL.map((url) => cache.add(url).catch(() => {}))))
+    .then((cache) => Promise.all(SHELL.map((file) => keep(cache, file))))
     .then(() => self.skipWaiting()));
 });
 

@@ -376,10 +376,11 @@ try {
       await settle(plain.page);
       check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
       // The service worker, started at the first wait for input, has kept the
-      // site: its downloads do not hold up the replay.
+      // site (the WebAssembly as its gzip copy, as the page asks for it): its
+      // downloads do not hold up the replay.
       await plain.page.waitForFunction(async () => {
         await navigator.serviceWorker.ready;
-        return (await caches.match('quintaro-record.wasm')) !== undefined;
+        return (await caches.match('quintaro-record.wasm.gz')) !== undefined;
       }, { timeout: 60000, polling: 200 });
       await checkReplay('the plain page', plain.page);
       check(await programs() === 'quintaro-record.js quintaro-record.wasm quintaro.js quintaro.wasm',

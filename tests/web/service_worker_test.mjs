@@ -16,20 +16,30 @@ function check(condition, what) {
   }
 }
 
-// The browser's parts the worker uses, holding their state in plain maps.
-function workerScope() {
+// The browser's parts the worker uses, holding their state in plain maps: a
+// scope with or without DecompressionStream, and a site whose `missing` files
+// (relative to SCOPE) answer 404.
+function workerScope({ unpacks = false, missing = [] } = {}) {
   const handlers = {};
   const stores = new Map();  // cache name -> Map(url -> response)
   const network = { online: true, served: [] };
-  const response = (url) => ({ ok: true, type: 'basic', url, clone() { return { ...this, copy: true }; } });
+  const absent = new Set(missing.map((file) => new URL(file, SCOPE).href));
+  const response = (url, status) => ({ ok: status === 200, status, type: 'basic', url,
+    clone() { return { ...this, copy: true }; } });
   const fetch = async (request) => {
     const url = typeof request === 'string' ? new URL(request, SCOPE).href : request.url;
     if (!network.online) throw new TypeError('offline');
+    if (absent.has(url.split('?')[0])) return response(url, 404);
     network.served.push(url);
-    return response(url);
+    return response(url, 200);
   };
   const cacheOf = (store) => ({
-    async add(url) { store.set(new URL(url, SCOPE).href, await fetch(url)); },
+    // As the browser's: an answer other than 2xx is refused, not kept.
+    async add(url) {
+      const answer = await fetch(url);
+      if (!answer.ok) throw new TypeError(`${answer.url}: ${answer.status}`);
+      store.set(answer.url, answer);
+    },
     async put(url, value) { store.set(typeof url === 'string' ? url : url.url, value); },
     async keys() { return [...store.keys()]; },
   });
@@ -52,7 +62,15 @@ function workerScope() {
     skipWaiting: async () => {},
     clients: { claim: async () => {} },
   };
-  const context = vm.createContext({ self, caches, fetch, URL, Response: { error: () => 'error' }, console });
+  const globals = { self, caches, fetch, URL, console,
+    Response: { error: () => ({ ok: false, status: 0, type: 'error', url: '' }) } };
+  if (unpacks) {
+    // In a worker, `self` is the global scope: both see it.
+    self.DecompressionStream = class DecompressionStream {};
+    globals.DecompressionStream = self.DecompressionStream;
+  }
+  const context = vm.createContext(globals);
+  vm.runInContext(readFileSync(process.argv[2], 'utf8'), context);
   return { context, handlers, stores, network };
 }
 
@@ -70,14 +88,24 @@ async function dispatch(scope, type, request) {
 
 const get = (url) => ({ method: 'GET', url });
 const keysOf = (scope) => [...scope.stores.values()].flatMap((store) => [...store.keys()]).sort();
+const same = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+const href = (file) => new URL(file, SCOPE).href;
 
-const scope = workerScope();
-vm.runInContext(readFileSync(process.argv[2], 'utf8'), scope.context);
+// A worker installed and taken over from an older one, which left another
+// cache with a stray answer in it.
+async function installed(options) {
+  const scope = workerScope(options);
+  const old = await scope.context.caches.open('quintaro');
+  await old.put(SCOPE + 'elsewhere/GFX.DAT', { stale: true });
+  await dispatch(scope, 'install');
+  await dispatch(scope, 'activate');
+  return scope;
+}
 
 // The worker's own list of the site, which must hold every file the page loads
 // from the source folder (a module left out breaks the page offline) and the
 // sample issue.
-const shell = vm.runInContext('SHELL', scope.context);
+const shell = vm.runInContext('SHELL', workerScope().context);
 const pageFiles = readdirSync(dirname(process.argv[2]))
   .filter((file) => file !== basename(process.argv[2]) && /\.(html|css|js|webmanifest)$/.test(file));
 // The programs program.js loads are built, not in the folder: their names
@@ -87,35 +115,72 @@ const programs = [...readFileSync(join(dirname(process.argv[2]), 'program.js'), 
 check(programs.length === 4, `program.js names ${programs.length / 2} programs, not the reader and the recorder`);
 for (const file of [...pageFiles, ...programs, 'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT'])
   check(shell.includes(file), `the worker's list leaves out ${file}`);
-const SITE_FILES = shell.map((file) => new URL(file, SCOPE).href);
 
-// What an older worker left: another cache, and stray answers in one of the name it used.
-const old = await scope.context.caches.open('quintaro');
-await old.put(SCOPE + 'elsewhere/GFX.DAT', { stale: true });
+// The files the build writes a gzip copy of, beside them as NAME.gz.
+const COPIED = [...programs.filter((file) => file.endsWith('.wasm')),
+  'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
+const gz = (file) => `${file}.gz`;
 
-await dispatch(scope, 'install');
-await dispatch(scope, 'activate');
-check(scope.stores.size === 1, `after taking over, ${scope.stores.size} caches are left`);
-check(JSON.stringify(keysOf(scope)) === JSON.stringify([...SITE_FILES].sort()),
-  'the cache holds other than the site\'s files: ' + keysOf(scope).join(' '));
+// What the worker keeps after it installs: each of its files once, as the copy
+// where the scope can unpack one and the site has it, else plain; a file the
+// site lacks in both forms is left out. `packed` is what is kept as the copy,
+// `lacking` what is not kept at all.
+const CASES = [
+  { what: 'a scope with DecompressionStream, a site with copies', unpacks: true, missing: [], packed: COPIED },
+  { what: 'a scope without DecompressionStream', unpacks: false, missing: [], packed: [] },
+  { what: 'a site built without copies', unpacks: true, missing: COPIED.map(gz), packed: [] },
+  { what: 'a site without NFO.COM nor the record program\'s copy', unpacks: true,
+    missing: ['issue/NFO.COM', 'issue/NFO.COM.gz', 'quintaro-record.wasm.gz'],
+    packed: COPIED.filter((file) => !/NFO|record/.test(file)), lacking: ['issue/NFO.COM'] },
+];
+for (const { what, unpacks, missing, packed, lacking = [] } of CASES) {
+  const scope = await installed({ unpacks, missing });
+  const kept = shell.filter((file) => !lacking.includes(file))
+    .map((file) => href(packed.includes(file) ? gz(file) : file));
+  check(scope.stores.size === 1, `${what}: after taking over, ${scope.stores.size} caches are left`);
+  check(same(keysOf(scope), kept), `${what}: the cache holds ${keysOf(scope).join(' ')}`);
+  // Nothing downloaded but what is kept: not both forms of a file.
+  check(same(scope.network.served, kept), `${what}: installing downloaded ${scope.network.served.join(' ')}`);
 
-// Another issue, anything else of the site, a POST, another site: not answered, not kept.
-for (const request of [get(SCOPE + 'other/GFX.DAT'), get(SCOPE + 'issue/README.TXT'),
-  { method: 'POST', url: SCOPE + 'index.html' }, get('https://elsewhere.test/reader/index.html')]) {
+  // Online, the other form of a file is answered by the network and kept under
+  // its own address if the site has it; offline, whatever was kept is answered.
+  const other = packed.includes('issue/GFX.DAT') ? 'issue/GFX.DAT' : gz('issue/GFX.DAT');
+  const fresh = await dispatch(scope, 'fetch', get(href(other) + '?v=1'));
+  const has = !missing.includes(other);
+  check(fresh && fresh.url === href(other) + '?v=1' && fresh.ok === has, `${what}: ${other} was not fetched`);
+  check(keysOf(scope).includes(href(other)) === has,
+    `${what}: ${other} was ${has ? 'not kept' : 'kept though the site lacks it'}`);
+  scope.network.online = false;
+  for (const url of has ? [...kept, href(other)] : kept) {
+    // The answer kept, whatever query it was asked with.
+    const answer = await dispatch(scope, 'fetch', get(url));
+    check(answer && answer.url.split('?')[0] === url && answer.ok,
+      `${what}: offline, ${url} was not answered from the cache`);
+  }
+  scope.network.online = true;
+}
+
+// Another issue, anything else of the site (a README, a .gz beside a page
+// file), a POST, another site: not answered, not kept.
+const scope = await installed({ unpacks: true });
+const before = keysOf(scope).length;
+for (const request of [get(SCOPE + 'other/GFX.DAT'), get(SCOPE + 'other/GFX.DAT.gz'),
+  get(SCOPE + 'issue/README.TXT'), get(SCOPE + 'index.html.gz'), { method: 'POST', url: SCOPE + 'index.html' },
+  get('https://elsewhere.test/reader/index.html'), get('https://elsewhere.test/reader/quintaro.wasm.gz')]) {
   check(await dispatch(scope, 'fetch', request) === null, `${request.method} ${request.url} was answered`);
 }
-check(keysOf(scope).length === SITE_FILES.length, 'a file outside the list was kept');
+check(keysOf(scope).length === before, 'a file outside the list was kept');
 
 // The page with a query is the page: answered from the network, kept once.
 const page = await dispatch(scope, 'fetch', get(SCOPE + '?issue=other/'));
 check(page && page.url === SCOPE + '?issue=other/', 'the page with ?issue= was not fetched');
-check(keysOf(scope).length === SITE_FILES.length, 'the page was kept under its query');
+check(keysOf(scope).length === before, 'the page was kept under its query');
 
 // Without a network, the cache answers for the site's files only.
 scope.network.online = false;
-const offline = await dispatch(scope, 'fetch', get(SCOPE + 'issue/ART.ZIP?v=2'));
-check(offline && offline.url === SCOPE + 'issue/ART.ZIP', 'offline, the sample issue was not answered from the cache');
-check(await dispatch(scope, 'fetch', get(SCOPE + 'other/ART.ZIP')) === null, 'offline, another issue was answered');
+const offline = await dispatch(scope, 'fetch', get(SCOPE + 'issue/ART.ZIP.gz?v=2'));
+check(offline && offline.url === SCOPE + 'issue/ART.ZIP.gz', 'offline, the sample issue was not answered from the cache');
+check(await dispatch(scope, 'fetch', get(SCOPE + 'other/ART.ZIP.gz')) === null, 'offline, another issue was answered');
 
 if (failures > 0) process.exit(1);
 console.log('service worker: all checks passed');
