@@ -245,6 +245,8 @@ try {
     const late = headless('late', args.issue, 'sync\nshot menu\nkey B\nsync\nshot article\n');
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 800 });
+    // The worker an earlier pass started would answer for the issue itself.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     const held = [];
     page.on('request', (request) => {
