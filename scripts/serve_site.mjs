@@ -1,6 +1,6 @@
 // A static server for the built page, as a real web server would serve it: the
-// page's text and scripts go gzip-compressed to a browser that accepts it (so
-// quintaro.js is not sent raw), everything else as it is. Only files inside the
+// page's text, scripts and WebAssembly go gzip-compressed to a browser that
+// accepts it, everything else as it is. Only files inside the
 // served folders are sent. The browser test and the page's benchmark import
 // `serve`; `scripts/run --web` runs it:
 //   node scripts/serve_site.mjs FOLDER   (prints the address; Ctrl+C stops it)
@@ -15,9 +15,9 @@ const TYPES = {
   '.css': 'text/css', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
-// What a server compresses: text. The WebAssembly has a gzip copy of its own
-// that the page fetches (quintaro.wasm.gz), as the issue's files have.
-const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.webmanifest']);
+// What a server compresses: text and the WebAssembly. The issue's files have
+// gzip copies of their own (NAME.gz) that the page fetches.
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.webmanifest', '.wasm']);
 
 // Whether the request's Accept-Encoding takes gzip (a q of 0 refuses it).
 export function acceptsGzip(header) {

@@ -68,9 +68,9 @@ const FIRST_NAMES = ['GFX.FAT', 'GFX.DAT'];
 
 // The site's issue, fetched with `progress`, in two parts that each resolve to
 // [name, bytes] pairs: `first`, the files the reader starts with, and `rest`,
-// asked for once those are in so that they have the link to themselves. Null
-// when there is none to read.
-export function fetchSiteIssue(progress) {
+// asked for once those are in, so that they have the link to themselves, and
+// `restAfter` has resolved. Null when there is none to read.
+export function fetchSiteIssue(progress, restAfter = Promise.resolve()) {
   const path = siteIssuePath();
   if (path === null) {
     setStatus('The issue= parameter must be a folder of this site, such as issue/.', true);
@@ -91,7 +91,8 @@ export function fetchSiteIssue(progress) {
     return files.filter((file) => file !== null);
   });
   const first = fetchAll(FIRST_NAMES);
-  const rest = first.then(() => fetchAll(ISSUE_NAMES.filter((name) => !FIRST_NAMES.includes(name))));
+  const rest = Promise.all([first, restAfter])
+    .then(() => fetchAll(ISSUE_NAMES.filter((name) => !FIRST_NAMES.includes(name))));
   return { first, rest };
 }
 

@@ -88,31 +88,18 @@ export async function fetchIssueFile(url, progress) {
   return fetchBytes(url, progress);
 }
 
-// The body of the gzip copy of `url`, unpacked as it arrives; null when the
-// browser cannot unpack it or the site has no copy.
-async function packedBody(url, progress) {
-  if (!('DecompressionStream' in window)) return null;
-  const response = await fetch(url + '.gz').catch(() => null);
-  if (response === null || !response.ok) return null;
-  const body = counted(response, progress);
-  // A server that unpacks the copy itself (Content-Encoding) hands over the plain bytes.
-  return response.headers.has('Content-Encoding') ? body : body.pipeThrough(new DecompressionStream('gzip'));
-}
-
-// The program's WebAssembly, from its gzip copy where it can be had (the plain
-// file otherwise, or when the copy is damaged), compiled while it downloads
-// (Module.instantiateWasm); `failed` is told why when it cannot be.
+// The program's WebAssembly, compiled while it downloads
+// (Module.instantiateWasm); `failed` is told why when it cannot be. It is
+// fetched as it is, for the server to compress: the browser then unpacks it
+// off the page's thread. Unpacking a gzip copy in the page instead held the
+// page's thread while the program started, and cost the title's fade retraces.
 export function instantiateWasm(url, progress, failed) {
   return (imports, success) => {
-    const compile = (body) => WebAssembly.instantiateStreaming(
-      new Response(body, { headers: { 'Content-Type': 'application/wasm' } }), imports);
-    const plain = () => fetch(url).then((response) => {
+    fetch(url).then((response) => {
       if (!response.ok) throw new Error(`${url}: ${response.status}`);
-      return compile(counted(response, progress));
-    });
-    packedBody(url, progress)
-      .then((body) => (body === null ? plain() : compile(body).catch(plain)))
-      .then(({ instance, module }) => success(instance, module))
+      const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(body, imports);
+    }).then(({ instance, module }) => success(instance, module))
       .catch((error) => failed(String(error.message || error)));
     return {};
   };

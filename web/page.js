@@ -37,9 +37,12 @@ for (const button of document.querySelectorAll('header button')) {
   });
 }
 // The program and the issue come at once; the reader starts when the program
-// and the first of the issue's files are in, and the rest follows.
+// and the first of the issue's files are in. The rest is asked for once the
+// reader first waits for input: arriving during the title's fades, its
+// unpacking on the page's thread cost them retraces.
 const progress = new Progress('the reader and its issue');
-const issue = fetchSiteIssue(progress);
+let firstWait;
+const issue = fetchSiteIssue(progress, new Promise((resolve) => { firstWait = resolve; }));
 loadProgram({
   progress,
   async ready() {
@@ -50,5 +53,8 @@ loadProgram({
     issue.rest.then(() => progress.finish());
     startWith(await issue.first, null, issue.rest);
   },
-  settled: startWorker,
+  settled() {
+    firstWait();
+    startWorker();
+  },
 });

@@ -9,7 +9,7 @@
 
 // A new name whenever what the cache holds changes; a worker drops every other
 // cache when it takes over, with whatever an older worker kept.
-const CACHE = 'quintaro-6';
+const CACHE = 'quintaro-7';
 const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'drop_rules.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
   'loading.js', 'program.js', 'screen_text.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm',
@@ -17,9 +17,8 @@ const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 // The files the build writes a gzip copy of (NAME.gz). A browser that can
 // unpack gzip has the page ask for the copy, so that is the form kept: the
-// issue and the programs in about a quarter of their plain bytes.
-const PACKED = ['quintaro.wasm', 'quintaro-record.wasm',
-  'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
+// issue in about a quarter of its plain bytes.
+const PACKED = ['issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 // Both forms are answered for, as the page asks for either.
 const ANSWERED = [...SHELL, ...PACKED.map((file) => `${file}.gz`)];
 

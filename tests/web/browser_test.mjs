@@ -256,6 +256,8 @@ try {
     await page.goto(server.url);
     await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
     await settle(page);
+    // They are asked for once the reader first waits.
+    for (let tries = 0; held.length < 2 && tries < 100; tries++) await new Promise((resolve) => setTimeout(resolve, 50));
     check(held.length === 2 && (await state(page)).frameHash === late.frames.menu,
       `held back ${held.length} files, the page shows ${(await state(page)).frameHash} instead of the menu`);
     await page.keyboard.press('KeyB');
@@ -266,22 +268,6 @@ try {
     for (const request of held) await request.continue();
     await settle(page);
     check((await state(page)).frameHash === late.frames.article, 'once ART.ZIP is in, B does not open the article');
-    await page.close();
-  }
-
-  // --- the WebAssembly without its gzip copy, or with a damaged one ------------------
-  for (const [what, answer] of [['no copy', { status: 404 }],
-    ['a damaged copy', { status: 200, contentType: 'application/gzip', body: Buffer.from('\x1f\x8bnot gzip') }]]) {
-    const page = await browser.newPage();
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (request.url().endsWith('/quintaro.wasm.gz')) request.respond(answer);
-      else request.continue();
-    });
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
-    await settle(page);
-    check((await state(page)).frameHash === expected.frames['menu-1'], `with ${what} of the WebAssembly, no menu`);
     await page.close();
   }
 
@@ -371,9 +357,8 @@ try {
     // it reads brings the record program, which replays as the ?record page.
     {
       const plain = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
-      // The WebAssembly comes as its gzip copy where the browser can unpack it.
       const programs = () => plain.page.evaluate(() => performance.getEntriesByType('resource')
-        .map((entry) => new URL(entry.name).pathname.split('/').pop().replace(/\.gz$/, ''))
+        .map((entry) => new URL(entry.name).pathname.split('/').pop())
         .filter((name) => /^quintaro.*\.(js|wasm)$/.test(name)).sort().join(' '));
       await settle(plain.page);
       check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
@@ -382,7 +367,7 @@ try {
       // downloads do not hold up the replay.
       await plain.page.waitForFunction(async () => {
         await navigator.serviceWorker.ready;
-        return (await caches.match('quintaro-record.wasm.gz')) !== undefined;
+        return (await caches.match('quintaro-record.wasm')) !== undefined;
       }, { timeout: 60000, polling: 200 });
       await checkReplay('the plain page', plain.page);
       check(await programs() === 'quintaro-record.js quintaro-record.wasm quintaro.js quintaro.wasm',

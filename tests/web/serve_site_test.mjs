@@ -48,8 +48,8 @@ const script = Buffer.from('export const words = "' + 'the reader '.repeat(200) 
 const files = {
   'index.html': Buffer.from('<!DOCTYPE html><title>x</title>' + '<p>text</p>'.repeat(100)),
   'page.js': script,
-  'quintaro.wasm': Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]),
-  'quintaro.wasm.gz': Buffer.from([0x1f, 0x8b, 8, 0]),
+  'quintaro.wasm': Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, ...Array(200).fill(0)]),
+  'issue/GFX.DAT.gz': Buffer.from([0x1f, 0x8b, 8, 0]),
   'issue/GFX.DAT': Buffer.alloc(3000, 7),
 };
 for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(site, name), bytes);
@@ -58,8 +58,9 @@ writeFileSync(path.join(work, 'site2', 'page.js'), 'not the site either');
 
 const server = await serve({ '/': site });
 try {
-  // Text, asked for with and without gzip: the same bytes either way.
-  for (const [target, name] of [['/', 'index.html'], ['/page.js', 'page.js'], ['/page.js?v=2', 'page.js']]) {
+  // Text and the WebAssembly, asked for with and without gzip: the same bytes either way.
+  for (const [target, name] of [['/', 'index.html'], ['/page.js', 'page.js'], ['/page.js?v=2', 'page.js'],
+    ['/quintaro.wasm', 'quintaro.wasm']]) {
     const before = server.sent();
     const packed = await get(server.url, target, 'gzip, deflate');
     check(packed.status === 200 && packed.headers['content-encoding'] === 'gzip', `${target} was not compressed`);
@@ -74,8 +75,8 @@ try {
         `${target} with Accept-Encoding ${refusing} was not sent plain`);
     }
   }
-  // What is not text goes as it is, gzip copies included (the page unpacks those).
-  for (const name of ['quintaro.wasm', 'quintaro.wasm.gz', 'issue/GFX.DAT']) {
+  // The issue's files go as they are, gzip copies included (the page unpacks those).
+  for (const name of ['issue/GFX.DAT.gz', 'issue/GFX.DAT']) {
     const answer = await get(server.url, '/' + name, 'gzip');
     check(answer.status === 200 && answer.headers['content-encoding'] === undefined && answer.body.equals(files[name]),
       `${name} was not sent as it is`);

@@ -117,8 +117,7 @@ for (const file of [...pageFiles, ...programs, 'issue/ART.ZIP', 'issue/GFX.DAT',
   check(shell.includes(file), `the worker's list leaves out ${file}`);
 
 // The files the build writes a gzip copy of, beside them as NAME.gz.
-const COPIED = [...programs.filter((file) => file.endsWith('.wasm')),
-  'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
+const COPIED = ['issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 const gz = (file) => `${file}.gz`;
 
 // What the worker keeps after it installs: each of its files once, as the copy
@@ -129,9 +128,9 @@ const CASES = [
   { what: 'a scope with DecompressionStream, a site with copies', unpacks: true, missing: [], packed: COPIED },
   { what: 'a scope without DecompressionStream', unpacks: false, missing: [], packed: [] },
   { what: 'a site built without copies', unpacks: true, missing: COPIED.map(gz), packed: [] },
-  { what: 'a site without NFO.COM nor the record program\'s copy', unpacks: true,
-    missing: ['issue/NFO.COM', 'issue/NFO.COM.gz', 'quintaro-record.wasm.gz'],
-    packed: COPIED.filter((file) => !/NFO|record/.test(file)), lacking: ['issue/NFO.COM'] },
+  { what: 'a site without NFO.COM nor ART.ZIP\'s copy', unpacks: true,
+    missing: ['issue/NFO.COM', 'issue/NFO.COM.gz', 'issue/ART.ZIP.gz'],
+    packed: COPIED.filter((file) => !/NFO|ART/.test(file)), lacking: ['issue/NFO.COM'] },
 ];
 for (const { what, unpacks, missing, packed, lacking = [] } of CASES) {
   const scope = await installed({ unpacks, missing });
@@ -166,7 +165,7 @@ const scope = await installed({ unpacks: true });
 const before = keysOf(scope).length;
 for (const request of [get(SCOPE + 'other/GFX.DAT'), get(SCOPE + 'other/GFX.DAT.gz'),
   get(SCOPE + 'issue/README.TXT'), get(SCOPE + 'index.html.gz'), { method: 'POST', url: SCOPE + 'index.html' },
-  get('https://elsewhere.test/reader/index.html'), get('https://elsewhere.test/reader/quintaro.wasm.gz')]) {
+  get('https://elsewhere.test/reader/index.html'), get('https://elsewhere.test/reader/issue/GFX.DAT.gz')]) {
   check(await dispatch(scope, 'fetch', request) === null, `${request.method} ${request.url} was answered`);
 }
 check(keysOf(scope).length === before, 'a file outside the list was kept');
