@@ -4,17 +4,16 @@
 // write goes through a link out of the target folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/archive/archive_test_support.h"
+#include "tests/archive/artzip_run.h"
 #include "tools/zip/crc32.h"
 #include "tools/zip/zip_writer.h"
 
@@ -42,20 +41,7 @@ std::string DamageOf(const std::string& name) {
   return "artzip: " + name + ": " + text + "\n";
 }
 
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
 // The work folder holds dest/ (where members go), outside/ (beside it) and the archive.
-Outcome RunArtzip(const std::string& arguments) {
-  const std::string command = std::string(ARTZIP_PATH) + " " + arguments + " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), test_support::ReadFileText("out.txt"),
-          test_support::ReadFileText("err.txt")};
-}
-
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -94,7 +80,7 @@ TEST_P(HostileExtractTest, KeepsWhatIsThereAndStaysInTheTargetFolder) {
   Write("outside/target.txt", "outside");
   if (c.plant) c.plant();
   WriteFile("T.ZIP", tools::WriteZip(c.members));
-  const Outcome run = RunArtzip("-q x T.ZIP -d dest" + c.options);
+  const ArtzipRun run = RunArtzip("-q x T.ZIP -d dest" + c.options);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_EQ(run.err, c.err);
   EXPECT_EQ(Entries("dest"), c.dest);
@@ -224,7 +210,7 @@ TEST_F(ArchiveTest, ArtzipOpensNoArchiveThatIsNotARegularFile) {
   ASSERT_EQ(mkfifo("PIPE.ZIP", 0600), 0);
   fs::create_symlink("/dev/zero", "ZERO.ZIP");
   for (const char* archive : {"PIPE.ZIP", "ZERO.ZIP"}) {
-    const Outcome run = RunArtzip(std::string("t ") + archive);
+    const ArtzipRun run = RunArtzip(std::string("t ") + archive);
     EXPECT_EQ(run.exitCode, 2) << archive;
     EXPECT_EQ(run.err, std::string("artzip: cannot open ") + archive + ": not a regular file\n");
   }
@@ -238,7 +224,7 @@ TEST_F(ArchiveTest, ArtzipEscapesC1ControlsInNames) {
                                       Damaged("\x9b"
                                               "B.TXT")}));
   for (const char* command : {"l T.ZIP", "t T.ZIP", "x T.ZIP -d dest"}) {
-    const Outcome run = RunArtzip(command);
+    const ArtzipRun run = RunArtzip(command);
     const std::string all = run.out + run.err;
     EXPECT_EQ(all.find("\xc2\x9b"), std::string::npos) << command;
     EXPECT_EQ(all.find('\x9b'), std::string::npos) << command;

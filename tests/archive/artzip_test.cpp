@@ -1,17 +1,16 @@
 // artzip as a person runs it: the built program on archives from the writer,
 // in a directory other than the current one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/archive/archive_test_support.h"
+#include "tests/archive/artzip_run.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/zip_writer.h"
@@ -23,12 +22,6 @@ namespace fs = std::filesystem;
 
 // 600 MB of address space: enough for artzip, too little for a member's stated 1 GiB.
 constexpr const char* kSmallAddressSpace = "ulimit -v 600000; ";
-
-struct ArtzipRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
 
 class ArtzipTest : public ArchiveTest {
  protected:
@@ -43,21 +36,6 @@ class ArtzipTest : public ArchiveTest {
                          {.name = "DOCS/READ.ME", .data = text, .method = 4, .pathName = true},
                          {.name = "../ESCAPE.TXT", .data = {'x'}, .pathName = true},
                          {.name = "GONE.TXT", .data = {'?'}, .method = 9, .rawData = Bytes{1}}}));
-  }
-
-  // `limits`: shell commands run before artzip, such as a ulimit.
-  static ArtzipRun Artzip(const std::string& arguments, const std::string& limits = {}) {
-    const std::string command =
-        limits + std::string(ARTZIP_PATH) + " " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), Read("out.txt"), Read("err.txt")};
-  }
-
-  static std::string Read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
   }
 
   Bytes text_;
@@ -80,7 +58,7 @@ Bytes Deflated(const Bytes& data, int level) {
 }
 
 TEST_F(ArtzipTest, ListsTheMembers) {
-  const ArtzipRun run = Artzip("l shelf/OLD.ZIP");
+  const ArtzipRun run = RunArtzip("l shelf/OLD.ZIP");
   EXPECT_EQ(run.exitCode, 0);
   for (const char* expected : {"Shrunk", "Reduced:3", "Method 9", "1994-03-01 12:00", "NEWS.TXT",
                                "DOCS/READ.ME", "4 members"}) {
@@ -89,14 +67,14 @@ TEST_F(ArtzipTest, ListsTheMembers) {
 }
 
 TEST_F(ArtzipTest, PrintsMatchingMembersAndSendsConsoleLinesToStandardError) {
-  const ArtzipRun run = Artzip("p shelf/OLD.ZIP '*.me'");
+  const ArtzipRun run = RunArtzip("p shelf/OLD.ZIP '*.me'");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, std::string(text_.begin(), text_.end()));
   EXPECT_NE(run.err.find("After CleanUp UnReduce "), std::string::npos);
 }
 
 TEST_F(ArtzipTest, TestReportsTheMemberItCannotUnpack) {
-  const ArtzipRun run = Artzip("t shelf/OLD.ZIP");
+  const ArtzipRun run = RunArtzip("t shelf/OLD.ZIP");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("OK  NEWS.TXT"), std::string::npos);
   EXPECT_NE(run.out.find("OK  DOCS/READ.ME"), std::string::npos);
@@ -104,10 +82,12 @@ TEST_F(ArtzipTest, TestReportsTheMemberItCannotUnpack) {
 }
 
 TEST_F(ArtzipTest, ExtractsBelowTheTargetDirectoryOnly) {
-  const ArtzipRun run = Artzip("x shelf/OLD.ZIP -d unpacked/here");
+  const ArtzipRun run = RunArtzip("x shelf/OLD.ZIP -d unpacked/here");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(Read("unpacked/here/NEWS.TXT"), std::string(text_.begin(), text_.end()));
-  EXPECT_EQ(Read("unpacked/here/DOCS/READ.ME"), std::string(text_.begin(), text_.end()));
+  EXPECT_EQ(test_support::ReadFileText("unpacked/here/NEWS.TXT"),
+            std::string(text_.begin(), text_.end()));
+  EXPECT_EQ(test_support::ReadFileText("unpacked/here/DOCS/READ.ME"),
+            std::string(text_.begin(), text_.end()));
   EXPECT_FALSE(fs::exists("unpacked/ESCAPE.TXT"));
   EXPECT_NE(run.err.find("../ESCAPE.TXT: name leads outside"), std::string::npos);
 }
@@ -118,15 +98,16 @@ TEST_F(ArtzipTest, DamageGivesAMessageAndAnExitCode) {
   archive[28] = 0x00;  // extra field length 256
   archive[29] = 0x01;
   WriteFile("shelf/BAD.ZIP", archive);
-  const ArtzipRun damaged = Artzip("t shelf/BAD.ZIP");
+  const ArtzipRun damaged = RunArtzip("t shelf/BAD.ZIP");
   EXPECT_EQ(damaged.exitCode, 2);
   EXPECT_NE(damaged.err.find("Extra field of compressed file exceeds 255 characters!"),
             std::string::npos);
   EXPECT_NE(damaged.err.find("damaged archive"), std::string::npos);
 
   WriteFile("shelf/CUT.ZIP", Bytes(good.begin(), good.begin() + 200));
-  EXPECT_EQ(Artzip("t shelf/CUT.ZIP").exitCode, 1) << "a member cut short by the end of the file";
-  EXPECT_EQ(Artzip("t shelf/MISSING.ZIP").exitCode, 2);
+  EXPECT_EQ(RunArtzip("t shelf/CUT.ZIP").exitCode, 1)
+      << "a member cut short by the end of the file";
+  EXPECT_EQ(RunArtzip("t shelf/MISSING.ZIP").exitCode, 2);
 }
 
 // The reader completes a stored member that the end of the file cuts short
@@ -140,7 +121,7 @@ TEST_F(ArtzipTest, AMemberCutShortIsReportedAndNotUnpacked) {
   cut[21] = 0x7F;
   WriteFile("shelf/HUGE.ZIP", cut);
   for (const char* archive : {"shelf/CUT.ZIP", "shelf/HUGE.ZIP"}) {
-    const ArtzipRun run = Artzip(std::string("x ") + archive + " -d cut");
+    const ArtzipRun run = RunArtzip(std::string("x ") + archive + " -d cut");
     EXPECT_EQ(run.exitCode, 1) << archive;
     EXPECT_NE(run.err.find("the archive ends inside its data (60 of "), std::string::npos)
         << run.err;
@@ -149,31 +130,31 @@ TEST_F(ArtzipTest, AMemberCutShortIsReportedAndNotUnpacked) {
 }
 
 TEST_F(ArtzipTest, UsageHelpAndVersion) {
-  const ArtzipRun help = Artzip("--help");
+  const ArtzipRun help = RunArtzip("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: artzip"), std::string::npos);
   EXPECT_NE(help.out.find("3 bad usage"), std::string::npos);
-  const ArtzipRun version = Artzip("--version");
+  const ArtzipRun version = RunArtzip("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("artzip ", 0), 0u) << version.out;
   for (const char* wrong :
        {"", "t", "q shelf/OLD.ZIP", "p shelf/OLD.ZIP", "l shelf/OLD.ZIP extra", "-q"}) {
-    const ArtzipRun run = Artzip(wrong);
+    const ArtzipRun run = RunArtzip(wrong);
     EXPECT_EQ(run.exitCode, 3) << "artzip " << wrong;
     EXPECT_NE(run.err.find("usage: artzip"), std::string::npos) << "artzip " << wrong;
   }
 }
 
 TEST_F(ArtzipTest, QuietLeavesOutTheLinePerMemberButNotTheDamage) {
-  const ArtzipRun run = Artzip("-q t shelf/OLD.ZIP");
+  const ArtzipRun run = RunArtzip("-q t shelf/OLD.ZIP");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out.find("OK  "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("4 members, 1 damaged"), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "artzip: GONE.TXT: Method 9 is not supported\n");
-  const ArtzipRun extract = Artzip("x shelf/OLD.ZIP NEWS.TXT -q -d quiet");
+  const ArtzipRun extract = RunArtzip("x shelf/OLD.ZIP NEWS.TXT -q -d quiet");
   EXPECT_EQ(extract.exitCode, 0);
   EXPECT_EQ(extract.out, "");
-  EXPECT_EQ(Read("quiet/NEWS.TXT"), std::string(text_.begin(), text_.end()));
+  EXPECT_EQ(test_support::ReadFileText("quiet/NEWS.TXT"), std::string(text_.begin(), text_.end()));
 }
 
 // A file without any header is no archive; an archive of just its end record
@@ -184,18 +165,18 @@ TEST_F(ArtzipTest, EmptyInputs) {
   WriteFile("shelf/EMPTY.ZIP", tools::WriteZip({}));
   for (const char* notZip : {"shelf/ZERO.ZIP", "shelf/TEXT.ZIP"}) {
     for (const char* command : {"l ", "t "}) {
-      const ArtzipRun run = Artzip(command + std::string(notZip));
+      const ArtzipRun run = RunArtzip(command + std::string(notZip));
       EXPECT_EQ(run.exitCode, 2) << command << notZip;
       EXPECT_EQ(run.err, "artzip: " + std::string(notZip) + ": not a ZIP archive\n");
     }
   }
-  const ArtzipRun test = Artzip("t shelf/EMPTY.ZIP");
+  const ArtzipRun test = RunArtzip("t shelf/EMPTY.ZIP");
   EXPECT_EQ(test.exitCode, 0) << test.err;
   EXPECT_NE(test.out.find("0 members, 0 damaged"), std::string::npos) << test.out;
-  const ArtzipRun list = Artzip("l shelf/EMPTY.ZIP");
+  const ArtzipRun list = RunArtzip("l shelf/EMPTY.ZIP");
   EXPECT_EQ(list.exitCode, 0) << list.err;
   EXPECT_NE(list.out.find("0 members"), std::string::npos) << list.out;
-  EXPECT_EQ(Artzip("x shelf/EMPTY.ZIP -d none").exitCode, 0);
+  EXPECT_EQ(RunArtzip("x shelf/EMPTY.ZIP -d none").exitCode, 0);
 }
 
 TEST_F(ArtzipTest, NamesReachTheTerminalWithControlBytesEscaped) {
@@ -205,7 +186,7 @@ TEST_F(ArtzipTest, NamesReachTheTerminalWithControlBytesEscaped) {
                                                  .data = {'b'}}}));
   for (const char* command :
        {"l shelf/NAMES.ZIP", "t shelf/NAMES.ZIP", "x shelf/NAMES.ZIP -d names"}) {
-    const ArtzipRun run = Artzip(command);
+    const ArtzipRun run = RunArtzip(command);
     EXPECT_EQ(run.exitCode, 0) << command << run.err;
     EXPECT_EQ(run.out.find_first_of("\r\x1b\x07\x7f"), std::string::npos)
         << command << ": " << run.out;
@@ -224,9 +205,9 @@ TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
   data.insert(data.end(), hidden.begin(), hidden.end());
   WriteFile("shelf/HIDES.ZIP", tools::WriteZip({RawMember("OUTER.TXT", 4, data, text_),
                                                 {.name = "AFTER.TXT", .data = {'a'}}}));
-  const ArtzipRun list = Artzip("l shelf/HIDES.ZIP");
+  const ArtzipRun list = RunArtzip("l shelf/HIDES.ZIP");
   EXPECT_NE(list.out.find("2 members"), std::string::npos) << list.out;
-  const ArtzipRun test = Artzip("t shelf/HIDES.ZIP");
+  const ArtzipRun test = RunArtzip("t shelf/HIDES.ZIP");
   EXPECT_EQ(test.exitCode, 1);
   EXPECT_NE(
       test.err.find("OUTER.TXT: " + std::to_string(hidden.size()) + " compressed bytes not used"),
@@ -234,7 +215,7 @@ TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
       << test.err;
   EXPECT_NE(test.out.find("OK  AFTER.TXT"), std::string::npos) << test.out;
   EXPECT_NE(test.out.find("2 members, 1 damaged"), std::string::npos) << test.out;
-  EXPECT_EQ(Artzip("x shelf/HIDES.ZIP -d hides").exitCode, 1);
+  EXPECT_EQ(RunArtzip("x shelf/HIDES.ZIP -d hides").exitCode, 1);
   EXPECT_TRUE(fs::exists("hides/OUTER.TXT"));
   EXPECT_TRUE(fs::exists("hides/AFTER.TXT"));
   EXPECT_FALSE(fs::exists("hides/HIDDEN.TXT"));
@@ -262,7 +243,7 @@ TEST_F(ArtzipTest, BytesLeftAfterAMembersDataAreReported) {
   entries.push_back({.name = "LAST.TXT", .data = {'z'}});
   WriteFile("shelf/AFTER.ZIP", tools::WriteZip(entries));
 
-  const ArtzipRun test = Artzip("t shelf/AFTER.ZIP");
+  const ArtzipRun test = RunArtzip("t shelf/AFTER.ZIP");
   EXPECT_EQ(test.exitCode, 1);
   EXPECT_NE(test.out.find("5 members, 4 damaged"), std::string::npos) << test.out;
   EXPECT_NE(test.out.find("OK  LAST.TXT"), std::string::npos) << test.out;
@@ -293,17 +274,18 @@ TEST_F(ArtzipTest, SizesAfterTheDataComeFromTheCentralDirectory) {
   entries.push_back({.name = "LAST.TXT", .data = {'z'}});
   WriteFile("shelf/STREAMED.ZIP", tools::WriteZip(entries));
 
-  const ArtzipRun list = Artzip("l shelf/STREAMED.ZIP");
+  const ArtzipRun list = RunArtzip("l shelf/STREAMED.ZIP");
   EXPECT_EQ(list.exitCode, 0) << list.err;
   EXPECT_NE(list.out.find("12 members"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find(std::to_string(text_.size()) + "  Shrunk"), std::string::npos)
       << list.out;
-  const ArtzipRun test = Artzip("t shelf/STREAMED.ZIP");
+  const ArtzipRun test = RunArtzip("t shelf/STREAMED.ZIP");
   EXPECT_EQ(test.exitCode, 0) << test.err;
   EXPECT_NE(test.out.find("12 members, 0 damaged"), std::string::npos) << test.out;
-  EXPECT_EQ(Artzip("x shelf/STREAMED.ZIP -d out").exitCode, 0);
+  EXPECT_EQ(RunArtzip("x shelf/STREAMED.ZIP -d out").exitCode, 0);
   for (const tools::ZipEntry& entry : entries) {
-    EXPECT_EQ(Read(fs::path("out") / entry.name), std::string(entry.data.begin(), entry.data.end()))
+    EXPECT_EQ(test_support::ReadFileText(fs::path("out") / entry.name),
+              std::string(entry.data.begin(), entry.data.end()))
         << entry.name;
   }
 }
@@ -331,7 +313,7 @@ TEST_F(ArtzipTest, TheCentralDirectoryIsFoundBehindAnArchiveCommentOfAnyLength) 
     archive[archive.size() - 1] = static_cast<std::uint8_t>(comment.bytes.size() >> 8);
     archive.insert(archive.end(), comment.bytes.begin(), comment.bytes.end());
     WriteFile("shelf/COMMENT.ZIP", archive);
-    const ArtzipRun test = Artzip("t shelf/COMMENT.ZIP");
+    const ArtzipRun test = RunArtzip("t shelf/COMMENT.ZIP");
     EXPECT_EQ(test.exitCode, 0) << test.err;
     EXPECT_NE(test.out.find("2 members, 0 damaged"), std::string::npos) << test.out;
   }
@@ -350,7 +332,7 @@ TEST_F(ArtzipTest, SizesAfterTheDataWithoutACentralDirectoryStopTheWalk) {
                                 directoryOffset[2] << 16 | directoryOffset[3] << 24;
   WriteFile("shelf/CUT.ZIP", Bytes(whole.begin(), whole.begin() + directory));
   for (const char* command : {"l", "t"}) {
-    const ArtzipRun run = Artzip(std::string(command) + " shelf/CUT.ZIP");
+    const ArtzipRun run = RunArtzip(std::string(command) + " shelf/CUT.ZIP");
     EXPECT_EQ(run.exitCode, 1) << command;
     EXPECT_NE(run.err.find("artzip: STREAM.TXT: its sizes follow the data, and the central "
                            "directory does not give them; stopped"),
@@ -366,11 +348,11 @@ TEST_F(ArtzipTest, AStatedSizeReservesNoMemory) {
   Bytes archive = tools::WriteZip({{.name = "HUGE.TXT", .data = text_, .method = 1}});
   for (int i = 0; i < 4; ++i) archive[22 + i] = static_cast<std::uint8_t>(kStated >> (8 * i));
   WriteFile("shelf/HUGE.ZIP", archive);
-  const ArtzipRun test = Artzip("t shelf/HUGE.ZIP", kSmallAddressSpace);
+  const ArtzipRun test = RunArtzip("t shelf/HUGE.ZIP", kSmallAddressSpace);
   EXPECT_EQ(test.exitCode, 1) << test.err;
   EXPECT_EQ(test.err, "artzip: HUGE.TXT: unpacks to " + std::to_string(text_.size()) +
                           " bytes, stated " + std::to_string(kStated) + "\n");
-  const ArtzipRun print = Artzip("-q p shelf/HUGE.ZIP '*.*'", kSmallAddressSpace);
+  const ArtzipRun print = RunArtzip("-q p shelf/HUGE.ZIP '*.*'", kSmallAddressSpace);
   EXPECT_EQ(print.exitCode, 1) << print.err;
   EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end()));
 }
@@ -393,14 +375,14 @@ TEST_F(ArtzipTest, ImplodedMembersInEveryModeAndDamagedOnes) {
   entries.insert(entries.begin() + 2, damaged);
   WriteFile("shelf/IMPLODED.ZIP", tools::WriteZip(entries));
 
-  const ArtzipRun test = Artzip("t shelf/IMPLODED.ZIP");
+  const ArtzipRun test = RunArtzip("t shelf/IMPLODED.ZIP");
   EXPECT_EQ(test.exitCode, 1);
   EXPECT_NE(test.out.find("5 members, 1 damaged"), std::string::npos) << test.out;
   EXPECT_EQ(test.err, "artzip: DAMAGED.TXT: imploded data has damaged trees\n");
-  EXPECT_NE(Artzip("l shelf/IMPLODED.ZIP").out.find("Imploded"), std::string::npos);
+  EXPECT_NE(RunArtzip("l shelf/IMPLODED.ZIP").out.find("Imploded"), std::string::npos);
   for (const tools::ZipEntry& entry : entries) {
     if (entry.name == damaged.name) continue;
-    const ArtzipRun print = Artzip("p shelf/IMPLODED.ZIP " + entry.name);
+    const ArtzipRun print = RunArtzip("p shelf/IMPLODED.ZIP " + entry.name);
     EXPECT_EQ(print.exitCode, 0) << entry.name << print.err;
     EXPECT_TRUE(print.out == std::string(text_.begin(), text_.end())) << entry.name;
   }
@@ -447,15 +429,17 @@ TEST_F(ArtzipTest, DeflatedMembersFromPythonAndInfoZipComeOutByteForByte) {
   if (archives.empty()) GTEST_SKIP() << "neither python3 nor zip is installed";
   for (const std::string& archive : archives) {
     SCOPED_TRACE(archive);
-    const ArtzipRun list = Artzip("l " + archive);
+    const ArtzipRun list = RunArtzip("l " + archive);
     EXPECT_NE(list.out.find("Deflated"), std::string::npos) << list.out;
-    const ArtzipRun test = Artzip("t " + archive);
+    const ArtzipRun test = RunArtzip("t " + archive);
     EXPECT_EQ(test.exitCode, 0) << test.err;
     EXPECT_NE(test.out.find("4 members, 0 damaged"), std::string::npos) << test.out;
-    const ArtzipRun extract = Artzip("x " + archive + " -d out");
+    const ArtzipRun extract = RunArtzip("x " + archive + " -d out");
     EXPECT_EQ(extract.exitCode, 0) << extract.err;
     for (const char* file : {"NEWS.TXT", "SUB/NOISE.BIN", "RUNS.TXT", "EMPTY.TXT"}) {
-      EXPECT_EQ(Read(fs::path("out") / file), Read(fs::path("src") / file)) << file;
+      EXPECT_EQ(test_support::ReadFileText(fs::path("out") / file),
+                test_support::ReadFileText(fs::path("src") / file))
+          << file;
     }
     fs::remove_all("out");
   }
@@ -479,7 +463,7 @@ TEST_F(ArtzipTest, DamagedDeflatedMembersAreReported) {
   };
   const std::uint32_t stated = static_cast<std::uint32_t>(text_.size());
   WriteFile("shelf/SHORT.ZIP", patched(22, stated - 100));  // the uncompressed size
-  const ArtzipRun shorter = Artzip("t shelf/SHORT.ZIP");
+  const ArtzipRun shorter = RunArtzip("t shelf/SHORT.ZIP");
   EXPECT_EQ(shorter.exitCode, 1);
   EXPECT_NE(shorter.err.find("unpacks to more than the stated " + std::to_string(stated - 100) +
                              " bytes"),
@@ -488,7 +472,7 @@ TEST_F(ArtzipTest, DamagedDeflatedMembersAreReported) {
   Bytes flipped = archive;
   for (std::size_t i = 60; i < 90; ++i) flipped[i] ^= 0xFF;
   WriteFile("shelf/FLIPPED.ZIP", flipped);
-  const ArtzipRun damaged = Artzip("t shelf/FLIPPED.ZIP");
+  const ArtzipRun damaged = RunArtzip("t shelf/FLIPPED.ZIP");
   EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_NE(damaged.err.find("artzip: NEWS.TXT: "), std::string::npos) << damaged.err;
 }
