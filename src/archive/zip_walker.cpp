@@ -187,6 +187,7 @@ void CloseWalk() {
 }
 
 void FatalArchiveError(std::string_view message) {
+  platform::NoteDamagedFile(Walker.archiveName.view(), message);
   platform::SetVideoMode(platform::VideoMode::Text80x25);
   platform::ConsoleWriteLine();
   platform::ConsoleWriteLine(message);
