@@ -97,6 +97,9 @@ void DecodeMember() {
     Unreduce(static_cast<std::uint8_t>(method - 1));
     CleanUpUnreduce();
   } else {
+    platform::NoteDamage(
+        Walker.archiveName.view(),
+        Joined("holds ", Walker.memberName, " packed in a way not read here").view());
     platform::ConsoleWriteLine(Joined("Unknown compression method used on ", Walker.memberName));
     platform::ConsoleWriteLine(Joined("Skipping ", Walker.memberName, " ..."));
     SkipArchiveBytes(Walker.memberHeader.compressedSize);

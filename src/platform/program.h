@@ -42,8 +42,9 @@ const std::optional<StopReport>& LastStop();
 void NoteDamagedFile(std::string_view file, std::string_view message);
 
 // Damage the program reads past without stopping (a resource its pack does not
-// hold, or holds cut short: the screen stays blank where it should show), for
-// a host to tell a person: the first such of this run.
+// hold, or holds cut short; an archive member it cannot unpack: the screen
+// stays blank where it should show), for a host to tell a person: the first
+// such of this run.
 struct FileDamage {
   std::string file;  // the name the program opened it by
   std::string what;  // "has no MAIN.VGA", in the program's words

@@ -86,8 +86,8 @@ TEST(ScreenWords, SayWhichFileLacksAPictureTheProgramWentOnWithout) {
   issue.Write("GFX.FAT", directory);
   const RunResult run = RunScript("sync\nshot menu\n", {.issue = issue.path()});
   EXPECT_EQ(WordsOf(run, "menu").at(0),
-            "Menu: titles 1 to 5 of 37 (the issue is damaged: GFX.FAT has no MAIN.VGA; the "
-            "picture may be blank)");
+            "Menu: titles 1 to 5 of 37 (the issue is damaged: GFX.FAT has no MAIN.VGA; what is "
+            "shown may be blank)");
 }
 
 }  // namespace

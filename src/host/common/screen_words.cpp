@@ -30,12 +30,13 @@ ScreenWords CurrentScreenWords(DescribeGraphics describe) {
   ScreenWords screen = end == std::string::npos ? ScreenWords{.heading = text, .body = {}}
                                                 : ScreenWords{.heading = text.substr(0, end),
                                                               .body = text.substr(end + 1)};
-  // The program goes on past a picture its pack lacks, on a screen left blank
-  // where the words would describe it: they say so first.
+  // The program goes on past a picture its pack lacks or a member it cannot
+  // unpack, on a screen left blank where the words would describe it: they
+  // say so.
   if (const auto& damage = platform::FirstDamage()) {
     screen.heading += " (the issue is damaged: " + printable::PrintableText(Utf8Of(damage->file)) +
                       " " + printable::PrintableText(Utf8Of(damage->what)) +
-                      "; the picture may be blank)";
+                      "; what is shown may be blank)";
   }
   return screen;
 }
