@@ -121,9 +121,9 @@ function touchMoved(event) {
 function touchUp(event) {
   if (touch === null || touch.id !== event.pointerId) return;
   clearTimeout(touch.timer);
-  if (touch.mode === 'pending' && !state.graphics) {
-    // The text screen (NFO.COM's page, the greeting) waits for a key, if for
-    // anything: a tap is that key.
+  if (touch.mode === 'pending' && state.textWaits) {
+    // A text screen that waits (NFO.COM's page) waits for a key: a tap is
+    // that key.
     tapKey('Space');
   } else if (touch.mode === 'pending') {
     pointerMoved(event);

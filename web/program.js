@@ -187,6 +187,7 @@ function takeStart() {
 // A text screen that waits for a key (NFO.COM's page) or was left at the end
 // is shown as text too where the picture is too narrow for its 80 columns.
 function showTextWaits(waits) {
+  state.textWaits = waits;
   document.body.classList.toggle('text-waits', waits);
 }
 
