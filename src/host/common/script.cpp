@@ -1,6 +1,7 @@
 #include "host/common/script.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <variant>
@@ -44,6 +45,18 @@ std::vector<std::string_view> Words(std::string_view text) {
     text = Trim(text);
   }
   return words;
+}
+
+// Whether `c` can be typed, asked of the key map once for every byte value:
+// a line of "type" may be megabytes long.
+bool IsTypeable(char c) {
+  static const std::array<bool, 256> kTypeable = [] {
+    std::array<bool, 256> typeable{};
+    for (std::size_t byte = 0; byte < typeable.size(); ++byte)
+      typeable[byte] = KeyStrokeForCharacter(static_cast<char>(byte)).has_value();
+    return typeable;
+  }();
+  return kTypeable[static_cast<unsigned char>(c)];
 }
 
 std::optional<std::uint32_t> Number(std::string_view word) {
@@ -119,8 +132,7 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
   } else if (verb == "type") {
     if (rest.empty()) return std::string("type needs text");
     for (const char c : rest) {
-      if (!KeyStrokeForCharacter(c))
-        return "cannot type character code " + std::to_string(c & 0xFF);
+      if (!IsTypeable(c)) return "cannot type character code " + std::to_string(c & 0xFF);
     }
     command.kind = CommandKind::Keys;
     command.strokes = Strokes::Typed(rest);
