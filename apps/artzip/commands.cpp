@@ -48,7 +48,7 @@ struct ArtzipState {
   std::uint64_t nextHeaderOffset = 0;
   bool descriptorAhead = false;
   std::uint64_t archiveSize = 0;
-  std::filesystem::path archivePath;
+  int archiveFd = -1;  // the walk's own file, read by position beside it
 };
 
 ArtzipState Artzip;
@@ -123,7 +123,7 @@ bool NextMember() {
   if (!archive::ReadLocalHeader()) return false;
   archive::MemberHeader& header = archive::Walker.memberHeader;
   if (header.flags & kSizesAfterDataFlag) {
-    if (!Artzip.central) Artzip.central = ReadCentralEntries(Artzip.archivePath);
+    if (!Artzip.central) Artzip.central = ReadCentralEntries(Artzip.archiveFd);
     const auto entry = Artzip.central->find(static_cast<std::uint32_t>(headerOffset));
     if (headerOffset > UINT32_MAX || entry == Artzip.central->end()) {
       ReportDamage(
@@ -344,7 +344,7 @@ void Print(const Options& options) {
 
 int Run(const Options& options, std::FILE* archive) {
   Artzip.quiet = options.quiet;
-  const ArchiveKind kind = KindOfArchive(options.archivePath);
+  const ArchiveKind kind = KindOfArchive(fileno(archive));
   if (kind == ArchiveKind::NotZip) {
     std::fclose(archive);
     std::fprintf(stderr, "artzip: %s: not a ZIP archive\n", options.displayName.c_str());
@@ -354,9 +354,9 @@ int Run(const Options& options, std::FILE* archive) {
   Artzip.central.reset();
   Artzip.nextHeaderOffset = 0;
   Artzip.descriptorAhead = false;
-  Artzip.archivePath = options.archivePath;
+  Artzip.archiveFd = fileno(archive);
   struct stat status {};
-  Artzip.archiveSize = fstat(fileno(archive), &status) == 0 ? status.st_size : 0;
+  Artzip.archiveSize = fstat(Artzip.archiveFd, &status) == 0 ? status.st_size : 0;
   archive::OpenWalkOnHost(archive, options.displayName);
   switch (options.command) {
     case Command::List: List(); break;

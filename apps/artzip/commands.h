@@ -24,7 +24,6 @@ enum ExitCode : int {
 
 struct Options {
   Command command = Command::List;
-  std::filesystem::path archivePath;      // absolute, on the host
   std::string displayName;                // as the user gave it, for messages
   std::string pattern;                    // empty: every member
   std::filesystem::path directory = ".";  // absolute, for Extract
@@ -32,8 +31,8 @@ struct Options {
   ExtractRules rules;                     // for Extract
 };
 
-// The exit code, for `archive` (options.archivePath opened, which the run
-// takes over). A damaged archive ends the emulated program instead
+// The exit code, for `archive`: the host file the person named, opened,
+// which the run takes over. A damaged archive ends the emulated program instead
 // (platform::ProgramHalt), which the caller catches.
 int Run(const Options& options, std::FILE* archive);
 

@@ -105,7 +105,6 @@ std::FILE* OpenArchive(const std::string& name) {
 int RunOnArchive(artzip::Options& options) {
   std::FILE* archive = OpenArchive(options.displayName);
   if (archive == nullptr) return artzip::kExitArchiveUnusable;
-  options.archivePath = std::filesystem::absolute(options.displayName);
   options.directory = std::filesystem::absolute(options.directory);
 
   platform::PowerOn({.mousePresent = false});
