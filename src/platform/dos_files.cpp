@@ -79,14 +79,15 @@ void Release(HandleSlot& slot) {
   slot = HandleSlot{};
 }
 
-HandleSlot* FreeSlot() {
+auto FreeSlot() {
   return std::find_if(Files.handles.begin(), Files.handles.end(),
                       [](const HandleSlot& slot) { return slot.host == nullptr; });
 }
 
-// The handle of a free slot (there must be one) for `host`, which the layer owns from now on.
+// The handle of a free slot (there must be one) for `host`, which the layer
+// owns from now on.
 void GiveSlot(FileHandle& handle, std::FILE* host) {
-  HandleSlot* slot = FreeSlot();
+  const auto slot = FreeSlot();
   *slot = HandleSlot{.host = host, .opening = ++Openings};
   handle = FileHandle{
       .number = static_cast<std::uint16_t>(kFirstFileHandle + (slot - Files.handles.begin())),
