@@ -76,7 +76,7 @@ class Strokes {
   static Strokes Typed(std::string_view text) { return Strokes(text, true); }
   static Strokes Together(std::string_view names) { return Strokes(names, false); }
 
-  std::size_t size() const { return typed_ ? source_.size() : !source_.empty(); }
+  std::size_t size() const { return typed_ ? source_.size() : source_.empty() ? 0 : 1; }
   bool empty() const { return size() == 0; }
   KeyStroke operator[](std::size_t index) const;
   KeyStroke front() const { return (*this)[0]; }
