@@ -25,13 +25,29 @@ void GiveBackArchiveBuffer() {
   ByteSource.archiveBytes = nullptr;
 }
 
+namespace {
+
+// A failed open is cleared: the first block read reports it.
+void StartArchive() {
+  platform::IoResult();
+  ByteSource.endOfArchive = false;
+  RefillArchiveBuffer();
+}
+
+}  // namespace
+
 void OpenArchive(std::string_view name) {
   platform::FileMode() = platform::kOpenModeReadDenyNone;
   ByteSource.archiveName = name;
   platform::OpenFile(ByteSource.archiveFile, name);
-  platform::IoResult();
-  ByteSource.endOfArchive = false;
-  RefillArchiveBuffer();
+  StartArchive();
+}
+
+void OpenArchiveOnHost(std::FILE* host) {
+  platform::FileMode() = platform::kOpenModeReadDenyNone;
+  ByteSource.archiveName.Clear();
+  platform::OpenFileOnHost(ByteSource.archiveFile, host);
+  StartArchive();
 }
 
 void RefillArchiveBuffer() {
