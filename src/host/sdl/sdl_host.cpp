@@ -18,7 +18,9 @@
 #include <chrono>
 #include <thread>
 
+#include "host/common/input_delivery.h"
 #include "host/common/input_pacing.h"
+#include "host/common/key_names.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/settle_watch.h"
@@ -42,8 +44,11 @@ namespace host {
 namespace sdl {
 namespace {
 
-// How long before the moment a wait can end the host stops sleeping and lets
-// the program poll: more than the usual wake-up lateness of a sleep.
+// How long before the moment a retrace wait or a delay can end the host stops
+// sleeping and lets the program poll: more than the usual wake-up lateness of
+// a sleep. A wait for input wakes at its moment: what falls due then (a held
+// button's repeat, the lights' step) is only looked for once it has come, and
+// polling towards it would spin through every yield of a busy machine.
 constexpr std::uint64_t kWakeMarginMicros = 200;
 // On the virtual clock a sleep looks this often whether the window was closed.
 constexpr std::uint64_t kCloseLookMicros = 50'000;
@@ -56,7 +61,6 @@ struct HostState {
   // With the virtual clock: its moment, set only at an idle.
   std::atomic<std::uint64_t> virtualMicros{0};
   bool playbackShown = false;
-  InputWait inputWait;
 };
 HostState State;
 
@@ -82,12 +86,7 @@ void EndIfClosed(IdleReason reason) {
     if (Recording()) RecordClose();
     throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
   }
-  constexpr std::uint16_t kCtrl = 0x1D;
-  constexpr std::uint16_t kBreak = 0xE046;
-  platform::NotifyKey(kCtrl, true);
-  platform::NotifyKey(kBreak, true);
-  platform::NotifyKey(kBreak, false);
-  platform::NotifyKey(kCtrl, false);
+  for (const KeyEvent& key : CtrlBreakStroke()) platform::NotifyKey(key.scanCode, key.pressed);
   State.breakSent = true;
 }
 
@@ -175,7 +174,6 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.settling = SettleWatch{};
   State.virtualMicros = 0;
   State.playbackShown = false;
-  State.inputWait = InputWait{};
   Clock = kRealClock;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
@@ -187,7 +185,7 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   ResetHandover();
   RegisterWakeEvent();
   ResetInput();
-  ResetPcInput();
+  ResetInputDelivery(settings.pointerSpanX, settings.pointerSpanY);
   ResetStatus();
   ResetDisplayWatch(settings);
   ResetPrintouts(DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")) /
@@ -231,21 +229,21 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
   std::uint64_t now = Microseconds();
   sdl::ServeIdle(reason, now);
   const std::optional<std::uint64_t> blink = sdl::PublishDisplay(now);
-  if (reason == IdleReason::Input && sdl::InputPending()) return;
+  if (reason == IdleReason::Input && InputUnread()) return;
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input)
-    deadline = std::min(deadline, sdl::State.inputWait.End(now, sdl::ButtonsDown()));
+  if (reason == IdleReason::Input) deadline = std::min(deadline, InputWaitEnd(now, ButtonsDown()));
   for (const auto moment : {blink, sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
     if (moment) deadline = std::min(deadline, std::max(*moment, now));
   }
 
   now = Microseconds();
-  if (deadline <= now + sdl::kWakeMarginMicros) {
+  const std::uint64_t margin = reason == IdleReason::Input ? 0 : sdl::kWakeMarginMicros;
+  if (deadline <= now + margin) {
     std::this_thread::yield();
     return;
   }
-  if (sdl::Clock.sleepUntil(deadline - sdl::kWakeMarginMicros)) {
+  if (sdl::Clock.sleepUntil(deadline - margin)) {
     sdl::ServeIdle(reason, Microseconds(), false);
   }
 }

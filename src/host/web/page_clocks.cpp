@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/common/input_delivery.h"
 #include "host/common/input_pacing.h"
 #include "host/common/virtual_clock.h"
 #include "host/web/page_bridge.h"
@@ -35,7 +36,6 @@ struct ClockState {
   bool virtualClock = false;
   std::uint64_t virtualMicros = 0;
   double lastYieldMillis = 0;
-  InputWait inputWait;
 };
 ClockState State;
 
@@ -64,11 +64,10 @@ void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
   std::uint64_t now = RealMicros();
   ServeIdle(reason, now);
   ShowDisplay(now);
-  if (reason == IdleReason::Input && InputPending()) return;
+  if (reason == IdleReason::Input && InputUnread()) return;
 
   std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input)
-    deadline = std::min(deadline, State.inputWait.End(now, ButtonsDown()));
+  if (reason == IdleReason::Input) deadline = std::min(deadline, InputWaitEnd(now, ButtonsDown()));
   if (const auto printed = PrintoutDeadline())
     deadline = std::min(deadline, std::max(*printed, now));
   if (const auto shown = NextDisplayMoment(now)) deadline = std::min(deadline, *shown);
