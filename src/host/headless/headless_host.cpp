@@ -185,18 +185,6 @@ void StepScript() {
   }
 }
 
-void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
-  State.pausing = reason == IdleReason::Delay;
-  State.micros =
-      NextVirtualMoment(State.micros, reason, untilMicros, State.settings.inputStepMicros);
-  if (reason == IdleReason::Input) {
-    State.lastInputPoll = State.micros;
-    ++State.inputPolls;
-  }
-  // The script's input is given after the count, and restarts it.
-  State.settling.Count(reason, false);
-}
-
 }  // namespace
 
 platform::PcSettings PcSettingsFor(const HeadlessSettings& settings, const Script& script) {
@@ -226,11 +214,24 @@ RunOutcome FinishHeadlessRun(RunEnd end, int exitCode) {
 std::uint64_t Microseconds() { return State.micros; }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
-  AdvanceClock(reason, untilMicros);
-  RecordLightChanges(State.captures, platform::TakeLightChanges());
-  if (State.micros - State.lastInputPoll > State.settings.timeoutMicros) {
-    throw HeadlessStop{RunEnd::Timeout};
+  State.pausing = reason == IdleReason::Delay;
+  IdleOnVirtualClock(reason, untilMicros, State.micros, State.settings.inputStepMicros);
+}
+
+// The headless host's part of the idle (host/common/virtual_clock.h): no real
+// time to keep to, and the script is its input.
+
+void PaceVirtualClock(std::uint64_t, std::uint64_t next) { State.micros = next; }
+
+void ServeIdle(IdleReason reason, std::uint64_t now, bool) {
+  if (reason == IdleReason::Input) {
+    State.lastInputPoll = now;
+    ++State.inputPolls;
   }
+  // The script's input is given after the count, and restarts it.
+  State.settling.Count(reason, false);
+  RecordLightChanges(State.captures, platform::TakeLightChanges());
+  if (now - State.lastInputPoll > State.settings.timeoutMicros) throw HeadlessStop{RunEnd::Timeout};
   StepScript();
 }
 

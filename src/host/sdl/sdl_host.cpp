@@ -19,12 +19,11 @@
 #include <thread>
 
 #include "host/common/input_delivery.h"
-#include "host/common/input_pacing.h"
 #include "host/common/key_names.h"
+#include "host/common/pc_idle.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/settle_watch.h"
-#include "host/common/virtual_clock.h"
 #include "host/sdl/display_watch.h"
 #include "host/sdl/endings.h"
 #include "host/sdl/events.h"
@@ -129,41 +128,13 @@ std::optional<std::string> MissingDisplay() {
   return std::nullopt;
 }
 
-// The part of an idle that is the same on either clock: the input, a close,
-// the pointer and the title; `newPoll` for the idle's first look, false for a
-// look after its sleep.
-void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
-  const bool playing = PlayingBack();
-  if (playing && !State.playbackShown) {
+void ShowPlaybackStatus(bool wasPlaying, std::uint64_t now) {
+  if (wasPlaying && !State.playbackShown) {
     ShowStatus("replaying a record: a key or a click takes over", now, 0);
     State.playbackShown = true;
   }
-  TrackSettling(reason, FeedInput(newPoll && reason == IdleReason::Input), newPoll);
-  if (PlayingBack()) PlayDueInput(now);
-  if (playing && !PlayingBack())
+  if (wasPlaying && !PlayingBack())
     ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
-  EndIfClosed(reason);
-  // The lights are shown from their state; their history is not kept.
-  platform::TakeLightChanges();
-  ReportFinishedPrintout(now);
-  ExpireStatus(now);
-}
-
-// The virtual clock never runs ahead of real time: the idle shows the display
-// as the program left it, sleeps until real time reaches the clock's next
-// moment (a close cuts the sleep short), then moves the clock there and gives
-// the PC its input. The moment, not the real time, is what the program and a
-// record see.
-void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
-  PublishDisplay(State.virtualMicros);
-  const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
-  for (std::uint64_t real = RealMicros(); real < next && !CloseRequested() && !EndSignalled();
-       real = RealMicros()) {
-    const std::uint64_t wake = std::min(next, real + kCloseLookMicros);
-    std::this_thread::sleep_until(State.start + std::chrono::microseconds(wake));
-  }
-  State.virtualMicros = next;
-  ServeIdle(reason, next);
 }
 
 }  // namespace
@@ -223,29 +194,58 @@ std::uint64_t Microseconds() {
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
   if (sdl::Settings().virtualClock) {
-    sdl::IdleOnVirtualClock(reason, untilMicros);
-    return;
+    IdleOnVirtualClock(reason, untilMicros, sdl::State.virtualMicros);
+  } else {
+    IdleOnRealClock(reason, untilMicros);
   }
-  std::uint64_t now = Microseconds();
-  sdl::ServeIdle(reason, now);
-  const std::optional<std::uint64_t> blink = sdl::PublishDisplay(now);
-  if (reason == IdleReason::Input && InputUnread()) return;
+}
 
-  std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input) deadline = std::min(deadline, InputWaitEnd(now, ButtonsDown()));
-  for (const auto moment : {blink, sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
-    if (moment) deadline = std::min(deadline, std::max(*moment, now));
-  }
+// The window's part of the idle (host/common/pc_idle.h).
 
-  now = Microseconds();
+std::uint64_t RealIdleMicros() { return sdl::Clock.now(); }
+
+void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll) {
+  const bool playing = PlayingBack();
+  sdl::TrackSettling(reason, sdl::FeedInput(newPoll && reason == IdleReason::Input), newPoll);
+  if (PlayingBack()) PlayDueInput(now);
+  sdl::ShowPlaybackStatus(playing, now);
+  sdl::EndIfClosed(reason);
+  // The lights are shown from their state; their history is not kept.
+  platform::TakeLightChanges();
+  sdl::ReportFinishedPrintout(now);
+  sdl::ExpireStatus(now);
+}
+
+std::optional<std::uint64_t> ShowIdleDisplay(std::uint64_t now) { return sdl::PublishDisplay(now); }
+
+std::optional<std::uint64_t> HostIdleMoment(std::uint64_t) {
+  const auto printout = sdl::PrintoutDeadline();
+  const auto status = sdl::StatusDeadline();
+  if (printout && status) return std::min(*printout, *status);
+  return printout ? printout : status;
+}
+
+bool SleepIdle(IdleReason reason, std::uint64_t now, std::uint64_t until) {
   const std::uint64_t margin = reason == IdleReason::Input ? 0 : sdl::kWakeMarginMicros;
-  if (deadline <= now + margin) {
+  if (until <= now + margin) {
     std::this_thread::yield();
-    return;
+    return false;
   }
-  if (sdl::Clock.sleepUntil(deadline - margin)) {
-    sdl::ServeIdle(reason, Microseconds(), false);
+  return sdl::Clock.sleepUntil(until - margin);
+}
+
+// The virtual clock never runs ahead of real time: the display is shown as
+// the program left it, and the idle sleeps until real time reaches the clock's
+// next moment (a close cuts the sleep short). The moment, not the real time,
+// is what the program and a record see.
+void PaceVirtualClock(std::uint64_t now, std::uint64_t next) {
+  sdl::PublishDisplay(now);
+  for (std::uint64_t real = sdl::RealMicros();
+       real < next && !sdl::CloseRequested() && !sdl::EndSignalled(); real = sdl::RealMicros()) {
+    const std::uint64_t wake = std::min(next, real + sdl::kCloseLookMicros);
+    std::this_thread::sleep_until(sdl::State.start + std::chrono::microseconds(wake));
   }
+  sdl::State.virtualMicros = next;
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {
