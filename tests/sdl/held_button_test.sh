@@ -97,6 +97,7 @@ hold=$(awk '/^at / { moment = $2 } /^press left/ { ++presses; if (presses == 2) 
             /^release left/ && presses == 2 { print moment - from; exit }' "$work/hold.record")
 lines=$(lines_for_frame "$held")
 expected=$(lines_for_hold "$hold")
+((expected <= 43)) || expected=43  # the article's end
 ((${lines:-0} >= expected - 1 && ${lines:-0} <= expected + 1)) ||
   fail "recording: a hold of $hold s scrolled ${lines:-an unknown number of} lines, expected $expected"
 

@@ -187,7 +187,7 @@ TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
   EXPECT_EQ(Received.size(), 2u);
 }
 
-TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndAQuickClickIsHeldInItsPlace) {
+TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndGoInOrderBehindAQuickClick) {
   SendPointerPixel(Pixel(10, 10));
   SendPointerPixel(Pixel(20, 20));
   SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
@@ -202,14 +202,16 @@ TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndAQuickClickIsHeldInItsPlace
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0].second.kind, ReceivedInput::Kind::Buttons);
   EXPECT_EQ(seen[0].second.buttons, 1);
-  EXPECT_EQ(seen[1].second.kind, ReceivedInput::Kind::Pointer);
-  EXPECT_EQ(std::pair(seen[1].second.x, seen[1].second.y), DriverPosition(30, 30));
-  // The press stays down for the program's next poll, and the key waits behind the release.
+  // The press stays down for the program's next poll; the key waits behind the
+  // release, and the newest pointer position, taken after them, behind the key.
+  EXPECT_EQ(seen[1].first, 3);
+  EXPECT_EQ(seen[1].second.kind, ReceivedInput::Kind::Buttons);
+  EXPECT_EQ(seen[1].second.buttons, 0);
   EXPECT_EQ(seen[2].first, 3);
-  EXPECT_EQ(seen[2].second.kind, ReceivedInput::Kind::Buttons);
-  EXPECT_EQ(seen[2].second.buttons, 0);
+  EXPECT_EQ(seen[2].second.kind, ReceivedInput::Kind::Key);
   EXPECT_EQ(seen[3].first, 3);
-  EXPECT_EQ(seen[3].second.kind, ReceivedInput::Kind::Key);
+  EXPECT_EQ(seen[3].second.kind, ReceivedInput::Kind::Pointer);
+  EXPECT_EQ(std::pair(seen[3].second.x, seen[3].second.y), DriverPosition(30, 30));
 }
 
 }  // namespace

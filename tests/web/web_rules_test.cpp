@@ -102,6 +102,20 @@ TEST_F(PageInput, ThePointerGoesWhereThePersonsIsAndOnlyTheNewestCounts) {
   EXPECT_TRUE(InputUnread());  // but the program has yet to draw it
 }
 
+TEST_F(PageInput, ATapClicksWhereItLandsBeforeThePointerIsParked) {
+  Push({EventKind::Pointer, 60, 175, 1});
+  Push({EventKind::Buttons, 1});
+  Push({EventKind::Buttons, 0});
+  Push({EventKind::Pointer, kSpanX, kSpanY, 0});
+  DeliverInput(true);
+  const platform::MouseState state = platform::MouseGetState();
+  EXPECT_EQ(state.buttons, 1);
+  EXPECT_LT(state.x, platform::MouseHorizontalRange().maximum);
+  while (InputUnread()) DeliverInput(true);
+  EXPECT_EQ(Buttons(), 0);
+  EXPECT_EQ(platform::MouseGetState().x, platform::MouseHorizontalRange().maximum);
+}
+
 TEST_F(PageInput, LosingTheFocusReleasesHeldKeysAndButtons) {
   Push({EventKind::Key, kUsageLeftCtrl, 1});
   Push({EventKind::Buttons, 2});

@@ -90,6 +90,7 @@ bool GiveWaiting() {
           return keysOrButtons;
         GiveButtons(input.buttons);
         break;
+      case PcInput::Kind::Pointer: State.pointer = Pixel{input.x, input.y}; break;
       case PcInput::Kind::ReleaseAll: ReleaseHeld(); break;
       case PcInput::Kind::Screenshot: TakeAskedScreenshot(); break;
     }
@@ -105,8 +106,6 @@ void ResetInputDelivery(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY) 
 }
 
 void QueueInput(const PcInput& input) { State.waiting.push_back(input); }
-
-void PointAt(std::uint32_t x, std::uint32_t y) { State.pointer = Pixel{x, y}; }
 
 bool DeliverInput(bool inputPoll) {
   if (inputPoll) State.polls.Count(platform::MouseStateReads());

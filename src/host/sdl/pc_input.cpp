@@ -10,8 +10,11 @@ namespace sdl {
 
 bool FeedInput(bool inputPoll) {
   for (const PcInput& input : TakeInput()) QueueInput(input);
+  // The pointer moves where the person's is now, after what was sent before.
   if (const auto pixel = PointerPixel())
-    PointAt(static_cast<std::uint32_t>(pixel->x), static_cast<std::uint32_t>(pixel->y));
+    QueueInput({.kind = PcInput::Kind::Pointer,
+                .x = static_cast<std::uint32_t>(pixel->x),
+                .y = static_cast<std::uint32_t>(pixel->y)});
   return DeliverInput(inputPoll);
 }
 

@@ -26,7 +26,9 @@ void InputQueue::Push(const PageEvent& event) {
     }
     case EventKind::Pointer:
       if (event.a >= 0 && event.b >= 0)
-        PointAt(static_cast<std::uint32_t>(event.a), static_cast<std::uint32_t>(event.b));
+        QueueInput({.kind = PcInput::Kind::Pointer,
+                    .x = static_cast<std::uint32_t>(event.a),
+                    .y = static_cast<std::uint32_t>(event.b)});
       return;
     case EventKind::Buttons:
       QueueInput(
