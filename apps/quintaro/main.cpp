@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
   pc.mousePresent = options.mousePresent && !(playback && playback->noMouse);
   pc.lockStates =
       playback && playback->lockStates ? *playback->lockStates : host::sdl::HostLockStates();
+  if (playback) pc.heldButtons = host::HeldButtonsOf(*playback);
   if (options.record) {
     // Named on the command line, as the record to replay is: said on stderr.
     if (const auto failure = host::StartRecording(*options.record, pc)) {

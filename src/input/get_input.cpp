@@ -2,9 +2,11 @@
 
 #include "graphics/display.h"
 #include "graphics/sprites.h"
+#include "input/clicks.h"
 #include "input/lights.h"
 #include "input/mouse.h"
 #include "platform/bios_keyboard.h"
+#include "platform/clock.h"
 
 namespace input {
 
@@ -61,6 +63,8 @@ void WaitForKeyOrClick() {
   for (;;) {
     if (MousePresent) {
       PollMouse();
+      // A button held on is not a click again until its repeat is due.
+      if (MouseClicked) MouseClicked = TakeClick(platform::Microseconds());
       if (MouseX != PointerX || MouseY != PointerY) {
         RestoreBackground(PointerX, PointerY);
         SaveBackground(MouseX, MouseY);

@@ -24,6 +24,12 @@ inline constexpr InputKey kKeyDown = platform::kScanDown;  // also "P"
 inline constexpr InputKey kKeyPgDn = platform::kScanPgDn;  // also "Q"
 inline constexpr std::uint16_t kPointerSprite = 204;       // in FontBank
 
+// What each pass of GetInput's wait looks at, in this order: the mouse (its
+// buttons and position), then the keyboard. The hosts pace their input by it:
+// what they give at one poll has been seen once a whole pass has followed.
+enum class WaitLook { Mouse, Keyboard };
+inline constexpr auto kWaitPass = std::to_array({WaitLook::Mouse, WaitLook::Keyboard});
+
 // True after GetInput exactly when the input was a print request ("P", "p" or
 // a click on the print button); the reader clears it once it has printed.
 extern bool PrintRequested;

@@ -18,8 +18,12 @@ void LightOff(std::uint8_t mask) {
   platform::KeyboardStatus();
 }
 
+static_assert(platform::kStartOfDayMicros % kLightStepMicros == 0);
+
 bool TickChanged() {
-  const std::uint16_t tick = platform::GetTime().hundredths / 50;
+  constexpr std::uint64_t kMicrosPerHundredth = 10'000;
+  const auto tick = static_cast<std::uint16_t>(platform::GetTime().hundredths /
+                                               (kLightStepMicros / kMicrosPerHundredth));
   if (tick == LastTick) return false;
   LastTick = tick;
   return true;

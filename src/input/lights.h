@@ -13,6 +13,15 @@ inline constexpr std::uint8_t kScrollLock = 0x10;
 inline constexpr std::uint8_t kNumLock = 0x20;
 inline constexpr std::uint8_t kCapsLock = 0x40;
 
+// The chaser steps when the time of day crosses a half second.
+inline constexpr std::uint64_t kLightStepMicros = 500'000;
+
+// The first moment after `micros` of the PC's clock at which the chaser may
+// step: the emulated day starts on a whole second (platform/clock.h).
+constexpr std::uint64_t NextLightStep(std::uint64_t micros) {
+  return (micros / kLightStepMicros + 1) * kLightStepMicros;
+}
+
 // The pattern shown last: -1 before the first step, then 0..13.
 extern std::int16_t LightStep;
 // The half-second tick (0 or 1) seen at the previous check.

@@ -1,5 +1,7 @@
 #include "input/mouse.h"
 
+#include "input/clicks.h"
+#include "platform/clock.h"
 #include "platform/mouse_driver.h"
 
 namespace input {
@@ -12,6 +14,7 @@ bool MouseClicked = false;
 void DetectMouse() {
   MousePresent = platform::MouseReset() == -1;
   MouseClicked = false;
+  ResetClicks();
 }
 
 void ConfigureMouse() {
@@ -35,6 +38,7 @@ void PollMouse() {
   MouseY = PointerFromDriver(state.y, kPointerMaxY);
   MouseClicked = (state.buttons &
                   (platform::kLeftButton | platform::kRightButton | platform::kMiddleButton)) != 0;
+  NoteButtons(MouseClicked, platform::Microseconds());
 }
 
 }  // namespace input

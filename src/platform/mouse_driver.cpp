@@ -39,6 +39,7 @@ struct MouseDriverState {
   MouseAxis y;
   std::uint8_t buttons = 0;
   std::uint64_t reads = 0;  // of function 3
+  HeldButtons heldButtons = HeldButtons::Repeat;
 };
 MouseDriverState State;
 
@@ -119,14 +120,17 @@ void MouseSetRatio(std::uint16_t horizontal, std::uint16_t vertical) {
 MouseRange MouseHorizontalRange() { return State.x.range; }
 MouseRange MouseVerticalRange() { return State.y.range; }
 
-void InstallMouseDriver(bool present) {
+void InstallMouseDriver(bool present, HeldButtons heldButtons) {
   State = MouseDriverState{};
   State.installed = present;
+  State.heldButtons = heldButtons;
   ResetAxis(State.x, kDefaultHorizontalRange, kDefaultHorizontalRatio);
   ResetAxis(State.y, kDefaultVerticalRange, kDefaultVerticalRatio);
 }
 
 bool MouseDriverInstalled() { return State.installed; }
+
+HeldButtons MouseHeldButtons() { return State.heldButtons; }
 
 std::uint64_t MouseStateReads() { return State.reads; }
 

@@ -23,6 +23,15 @@ struct MouseRange {
   std::int16_t maximum;
 };
 
+// How the program above takes a button held down (input/clicks.h). Runs
+// recorded before the repeat delay existed replay with the old way, so the
+// choice is made at power-on and kept with the driver, which survives every
+// reset of the program's own state.
+enum class HeldButtons : std::uint8_t {
+  EveryPass,  // each pass of the wait for input that finds it down is a click
+  Repeat,     // a click at the press; after a delay, one a frame
+};
+
 // INT 33h AX=0000h: reset and detect; -1 (FFFFh) when a driver is installed, 0
 // otherwise. A reset puts the pointer in the middle of the default ranges.
 std::int16_t MouseReset();
@@ -39,8 +48,10 @@ MouseRange MouseHorizontalRange();
 MouseRange MouseVerticalRange();
 
 // Host side.
-void InstallMouseDriver(bool present);  // cold start, with or without a driver
+// Cold start, with or without a driver.
+void InstallMouseDriver(bool present, HeldButtons heldButtons = HeldButtons::Repeat);
 bool MouseDriverInstalled();
+HeldButtons MouseHeldButtons();
 void NotifyMouseMotion(std::int32_t mickeysX, std::int32_t mickeysY);
 void NotifyMousePosition(std::int32_t x, std::int32_t y);  // driver units, clamped
 void NotifyMouseButtons(std::uint8_t mask);

@@ -17,7 +17,7 @@ void PowerOn(const PcSettings& settings) {
   ResetConsole();
   SetVideoMode(VideoMode::Text80x25);
   ResetKeyboard(settings.lockStates);
-  InstallMouseDriver(settings.mousePresent);
+  InstallMouseDriver(settings.mousePresent, settings.heldButtons);
 }
 
 }  // namespace platform

@@ -23,6 +23,7 @@ struct PcSettings {
   bool mousePresent = true;
   std::uint8_t lockStates = 0;  // Scroll 10h, Num 20h, Caps 40h at power-on
   std::uint32_t poolSize = kPoolSize;
+  HeldButtons heldButtons = HeldButtons::Repeat;
 };
 
 // Cold start of the whole machine: memory cleared, text mode, devices reset.

@@ -7,6 +7,8 @@
 
 #include "host/common/palette_motion.h"
 #include "host/common/settle_watch.h"
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
 
 namespace host {
 namespace {
@@ -33,6 +35,18 @@ TEST(SettleWatch, ThreeQuietPollsSettleAndAnythingElseStartsAgain) {
   }
   watch.Restart();
   EXPECT_FALSE(watch.Settled());
+}
+
+TEST(SettleWatch, KeysWaitingInTheTypeAheadBufferKeepTheProgramBusy) {
+  platform::PowerOn({});
+  constexpr std::uint16_t kScanA = 0x1E;
+  platform::NotifyKey(kScanA, true);
+  SettleWatch watch;
+  for (int poll = 0; poll < kSettledPolls; ++poll)
+    EXPECT_FALSE(watch.Count(IdleReason::Input, false));
+  platform::ReadKey();
+  for (int poll = 1; poll < kSettledPolls; ++poll) watch.Count(IdleReason::Input, false);
+  EXPECT_TRUE(watch.Count(IdleReason::Input, false));
 }
 
 std::array<std::uint8_t, 768> Colours(std::uint8_t level) {

@@ -112,6 +112,10 @@ TEST_P(RecordTest, ReplayingTheRecordSeesEveryInputAtTheSameMoment) {
   // The printer failed after one line of the second "p", and so it does again.
   EXPECT_NE(recorded.console.find("\n0\n160\n160\n"), std::string::npos) << recorded.console;
   EXPECT_NE(recorded.record.find("printer fail-after 1\n"), std::string::npos) << recorded.record;
+  // The tour starts with `locks`, as records made before they named their
+  // held-button rule did: it ran with the old rule, and its record says so.
+  EXPECT_NE(recorded.record.find("\nlocks nCs\nheld-button every-pass\n"), std::string::npos)
+      << recorded.record;
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordTest, RecordTest, test_support::kWithAndWithoutMouse,

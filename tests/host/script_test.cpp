@@ -208,12 +208,36 @@ TEST(ScriptTest, ReportsTheFirstBadLineAndKeepsNoCommands) {
       {"locks nc\n", "line 1: locks needs three letters N/n, C/c, S/s, such as nCs"},
       {"locks CNS\n", "line 1: locks needs three letters N/n, C/c, S/s, such as nCs"},
       {"no-mouse please\n", "line 1: no-mouse takes nothing after it"},
+      {"held-button\n", "line 1: held-button needs repeat or every-pass"},
+      {"held-button repeat now\n", "line 1: held-button needs repeat or every-pass"},
+      {"sync\nheld-button repeat\n", "line 2: held-button must come before every other command"},
   };
   for (const Case& c : cases) {
     const Script script = ParseScript(c.text);
     EXPECT_EQ(script.error, c.error) << c.text;
     EXPECT_TRUE(script.commands.empty()) << c.text;
     EXPECT_EQ(script.lockStates, std::nullopt) << c.text;
+  }
+}
+
+TEST(ScriptTest, TheHeldButtonRuleIsTheNamedOneElseARecordsFromBeforeItElseTheRepeat) {
+  using platform::HeldButtons;
+  struct Case {
+    std::string_view text;
+    HeldButtons rule;
+  };
+  for (const Case& c : {
+           Case{"sync\n", HeldButtons::Repeat},
+           Case{"locks ncs\nat 1\npress left\n", HeldButtons::EveryPass},
+           Case{"locks ncs\nheld-button repeat\nat 1\n", HeldButtons::Repeat},
+           Case{"held-button every-pass\nno-mouse\nsync\n", HeldButtons::EveryPass},
+       }) {
+    const Script script = ParseScript(c.text);
+    ASSERT_EQ(script.error, "") << c.text;
+    EXPECT_EQ(HeldButtonsOf(script), c.rule) << c.text;
+    // The recorder writes the rule's word, which reads back as the rule.
+    const Script named = ParseScript("held-button " + std::string(HeldButtonWord(c.rule)) + "\n");
+    EXPECT_EQ(HeldButtonsOf(named), c.rule) << c.text;
   }
 }
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/common/input_pacing.h"
 #include "host/common/pointer_units.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/pc_clock.h"
@@ -114,7 +113,7 @@ TEST_P(InputToAWaitingProgram, IsGivenBeforeThePollThatWaitedReturns) {
   host::Idle(IdleReason::Input, kNever);
   // The wait was for the light chaser's next step, and the input ended it there and then.
   ASSERT_EQ(Fake.sleeps.size(), 1u);
-  EXPECT_EQ(Fake.sleeps[0], 500'000u - 200);
+  EXPECT_EQ(Fake.sleeps[0], 500'000u);
   EXPECT_EQ(Fake.now, 20'000u);
   ASSERT_EQ(Received.size(), 1u);
   EXPECT_EQ(Received[0].kind, GetParam().kind);
@@ -133,34 +132,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextStep) {
   host::Idle(IdleReason::Input, kNever);
-  host::Idle(IdleReason::Input, kNever);  // just before the step: the program polls across it
-  Fake.now = 500'100;
-  host::Idle(IdleReason::Input, kNever);
-  EXPECT_EQ(Fake.sleeps, (std::vector<std::uint64_t>{499'800, 999'800}));
+  host::Idle(IdleReason::Input, kNever);  // woken at the step: the program looks at it
+  EXPECT_EQ(Fake.sleeps, (std::vector<std::uint64_t>{500'000, 1'000'000}));
   EXPECT_TRUE(Received.empty());
 }
 
 class APressEndingASleep : public WindowIdle,
                            public testing::WithParamInterface<test_support::PressCase> {};
 
-TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatDelayEnds) {
+TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndThenPolledEveryFrameWhileHeld) {
   Fake.send = [] { SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1}); };
   Fake.sendAt = 20'000;
   if (GetParam().atKeyboard) platform::KeyPressed();  // the pass before, which sleeps
   EXPECT_TRUE(test_support::WaitLikeTheReader(10).clicked);
   EXPECT_EQ(Fake.sleeps.size(), 1u) << "slept again before the program could act";
-  // The finger rests on the button: the next wait sleeps before it reads the
-  // button again, until the repeat delay ends.
-  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
-  ASSERT_GE(Fake.sleeps.size(), 2u);
-  EXPECT_EQ(Fake.sleeps[1] + 200, 20'000 + kButtonRepeatDelayMicros);
-  // Still held after the delay: the program repeats its click, a frame apart.
-  Fake.now += 5000;
-  const std::uint64_t frame = platform::FrameAt(Fake.now);
+  // The finger rests on the button: a wait sleeps to the next frame at most,
+  // where the program's repeat may fall due (input/clicks.h).
+  for (const std::uint64_t now : {25'000u, 480'000u}) {
+    Fake.now = now;
+    const std::size_t slept = Fake.sleeps.size();
+    EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+    ASSERT_GT(Fake.sleeps.size(), slept);
+    EXPECT_EQ(Fake.sleeps[slept], platform::FrameStart(platform::FrameAt(now) + 1)) << now;
+  }
+  // Held across the lights' step, the step comes first when it falls within
+  // the frame (at one second, 1.2 ms after the frame's start).
+  Fake.now = platform::FrameStart(platform::FrameAt(1'000'000));
+  ASSERT_LT(Fake.now, 1'000'000u);
   const std::size_t slept = Fake.sleeps.size();
-  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+  test_support::WaitLikeTheReader(1);
   ASSERT_GT(Fake.sleeps.size(), slept);
-  EXPECT_EQ(Fake.sleeps[slept], platform::FrameStart(frame + 1) - 200);
+  EXPECT_EQ(Fake.sleeps[slept], 1'000'000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowIdle, APressEndingASleep,
@@ -185,7 +187,7 @@ TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
   EXPECT_EQ(Received.size(), 2u);
 }
 
-TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndAQuickClickIsHeldInItsPlace) {
+TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndGoInOrderBehindAQuickClick) {
   SendPointerPixel(Pixel(10, 10));
   SendPointerPixel(Pixel(20, 20));
   SendInput({.kind = PcInput::Kind::Buttons, .buttons = 1});
@@ -200,14 +202,16 @@ TEST_F(WindowIdle, PointerMovesCoalesceToTheNewestAndAQuickClickIsHeldInItsPlace
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0].second.kind, ReceivedInput::Kind::Buttons);
   EXPECT_EQ(seen[0].second.buttons, 1);
-  EXPECT_EQ(seen[1].second.kind, ReceivedInput::Kind::Pointer);
-  EXPECT_EQ(std::pair(seen[1].second.x, seen[1].second.y), DriverPosition(30, 30));
-  // The press stays down for the program's next poll, and the key waits behind the release.
+  // The press stays down for the program's next poll; the key waits behind the
+  // release, and the newest pointer position, taken after them, behind the key.
+  EXPECT_EQ(seen[1].first, 3);
+  EXPECT_EQ(seen[1].second.kind, ReceivedInput::Kind::Buttons);
+  EXPECT_EQ(seen[1].second.buttons, 0);
   EXPECT_EQ(seen[2].first, 3);
-  EXPECT_EQ(seen[2].second.kind, ReceivedInput::Kind::Buttons);
-  EXPECT_EQ(seen[2].second.buttons, 0);
+  EXPECT_EQ(seen[2].second.kind, ReceivedInput::Kind::Key);
   EXPECT_EQ(seen[3].first, 3);
-  EXPECT_EQ(seen[3].second.kind, ReceivedInput::Kind::Key);
+  EXPECT_EQ(seen[3].second.kind, ReceivedInput::Kind::Pointer);
+  EXPECT_EQ(std::pair(seen[3].second.x, seen[3].second.y), DriverPosition(30, 30));
 }
 
 }  // namespace

@@ -191,3 +191,28 @@ wait_reader_within() {
   wait "$app_pid" || status=$?
   forget_reader "$app_pid"
 }
+
+# Picture pixel (PX, PY) of the 320x200 screen to the window, from the layout
+# that --verbose reports.
+point_at() {
+  local px=$1 py=$2 line
+  local -a picture
+  line=$(grep 'quintaro: window ' "$log" | tail -1)
+  read -r -a picture < <(echo "$line" | sed -E 's/.*picture ([0-9]+),([0-9]+) ([0-9]+)x([0-9]+).*/\1 \2 \3 \4/')
+  xdotool mousemove --window "$window" $((picture[0] + (2 * px + 1) * picture[2] / 640)) \
+    $((picture[1] + (2 * py + 1) * picture[3] / 400))
+}
+
+# Ctrl+F5; the frame hash of the screenshot it made, under the screenshot's
+# file name, in shot_hash.
+declare -A shot_hash
+take_shot() {
+  local shots line
+  shots=$(grep -c 'screenshot saved' "$log" || true)
+  xdotool key ctrl+F5
+  wait_for 'screenshot saved' $((shots + 1))
+  line=$(grep 'screenshot saved' "$log" | tail -1)
+  shot_hash[$(basename "$(echo "$line" | sed -E 's/.*saved: (.*)\.png \(frame .*/\1/')")]=$(
+    echo "$line" | sed -E 's/.*\(frame ([0-9a-f]+)\).*/\1/')
+  echo "$line" | sed -E 's/.*\(frame ([0-9a-f]+)\).*/\1/' >"$work/last_hash"
+}

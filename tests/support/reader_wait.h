@@ -1,11 +1,13 @@
-// The program's wait for input as the reader's is built: each pass reads the
-// mouse, then looks at the keyboard, and the wait ends on a button down or a
-// key waiting. Host tests run it to see what the program would see.
+// The program's wait for input as the reader's is built: each pass looks at
+// the devices in the reader's order (input::kWaitPass), and the wait ends on a
+// button down or a key waiting. Host tests run it to see what the program
+// would see.
 #pragma once
 
 #include <array>
 #include <ostream>
 
+#include "input/get_input.h"
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 
@@ -22,8 +24,10 @@ inline ReaderWait WaitLikeTheReader(int maxPasses) {
   ReaderWait wait;
   while (wait.passes < maxPasses && !wait.clicked && !wait.key) {
     ++wait.passes;
-    wait.clicked = platform::MouseGetState().buttons != 0;
-    wait.key = platform::KeyPressed();
+    for (const input::WaitLook look : input::kWaitPass) {
+      if (look == input::WaitLook::Mouse) wait.clicked = platform::MouseGetState().buttons != 0;
+      if (look == input::WaitLook::Keyboard) wait.key = platform::KeyPressed();
+    }
   }
   return wait;
 }

@@ -16,7 +16,8 @@
 //   - the reader starts before ART.ZIP and NFO.COM are in and keeps the
 //     person's keys until they are; the program comes from the plain
 //     WebAssembly when its gzip copy is missing or damaged;
-//   - a phone, a keyboard alone and a screen reader (reader_passes.mjs);
+//   - a phone, a held mouse button, a keyboard alone and a screen reader
+//     (reader_passes.mjs);
 //   - the browser finds the page installable, and once its service worker has
 //     kept the site, the page opens and reaches the menu with the site gone;
 //   - the same tour with ?record, a screenshot (Ctrl+F5 or the button) after
@@ -39,7 +40,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { describeFade, launch, layoutShift, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
-import { accessibilityPass, keyboardPass, phonePass } from './reader_passes.mjs';
+import { accessibilityPass, heldButtonPass, keyboardPass, phonePass } from './reader_passes.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -421,6 +422,7 @@ try {
     const url = server.url + '?issue=sample/';
     const context = { browser, url, headless, issue: args.issue, expected, check };
     measured.phoneShift = await phonePass(context);
+    await heldButtonPass(context);
     await keyboardPass(context);
     await accessibilityPass({ ...context, chooseFiles, good: ownFiles,
       broken: { files: noGfxFiles, errorLine } });

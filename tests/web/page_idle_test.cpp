@@ -9,11 +9,11 @@
 #include <limits>
 #include <vector>
 
-#include "host/common/input_pacing.h"
 #include "host/web/web_host.h"
 #include "platform/host_seam.h"
 #include "platform/input_tap.h"
 #include "platform/pc.h"
+#include "platform/retrace.h"
 #include "tests/support/cases.h"
 #include "tests/support/reader_wait.h"
 #include "tests/web/fake_page.h"
@@ -100,26 +100,31 @@ TEST_F(PageIdle, ThePollsThatReadAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
 class APressEndingASleep : public PageIdle,
                            public testing::WithParamInterface<test_support::PressCase> {};
 
-TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndReadOnceUntilItsRepeatDelayEnds) {
+TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndThenPolledEveryFrameWhileHeld) {
   auto& page = fake_page::Page();
-  const double pressed = page.millis + 20;
-  page.scheduled.push_back({pressed, {EventKind::Buttons, 1}});
+  const double start = page.millis;  // the run's clock is 0 here
+  page.scheduled.push_back({page.millis + 20, {EventKind::Buttons, 1}});
   if (GetParam().atKeyboard) platform::KeyPressed();  // the pass before, which sleeps
   EXPECT_TRUE(test_support::WaitLikeTheReader(10).clicked);
   EXPECT_EQ(page.sleeps.size(), 1u) << "slept again before the program could act";
-  // The finger rests on the button: the next wait sleeps before it reads the
-  // button again, until the repeat delay ends.
-  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
-  ASSERT_GE(page.sleeps.size(), 2u);
-  EXPECT_DOUBLE_EQ(page.sleeps[1], pressed + kButtonRepeatDelayMicros / 1000);
-  // Still held after the delay: the program repeats its click, a frame apart.
-  page.millis += 5;
-  const double from = page.millis;
+  // The finger rests on the button: a wait sleeps to the next frame at most,
+  // where the program's repeat may fall due (input/clicks.h).
+  for (const std::uint64_t now : {25'000u, 480'000u}) {
+    page.millis = start + static_cast<double>(now) / 1000;
+    const std::size_t slept = page.sleeps.size();
+    EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+    ASSERT_GT(page.sleeps.size(), slept);
+    const auto frameEnd = platform::FrameStart(platform::FrameAt(now) + 1);
+    EXPECT_NEAR(page.sleeps[slept], start + static_cast<double>(frameEnd) / 1000, 1e-3) << now;
+  }
+  // Held across the lights' step, the step comes first when it falls within
+  // the frame (at one second, 1.2 ms after the frame's start).
+  const std::uint64_t before = platform::FrameStart(platform::FrameAt(1'000'000));
+  page.millis = start + static_cast<double>(before) / 1000;
   const std::size_t slept = page.sleeps.size();
-  EXPECT_TRUE(test_support::WaitLikeTheReader(1).clicked);
+  test_support::WaitLikeTheReader(1);
   ASSERT_GT(page.sleeps.size(), slept);
-  EXPECT_GT(page.sleeps[slept], from);
-  EXPECT_LE(page.sleeps[slept] - from, platform::kFrameMicros / 1000);
+  EXPECT_NEAR(page.sleeps[slept], start + 1000, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageIdle, APressEndingASleep,

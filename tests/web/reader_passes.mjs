@@ -11,6 +11,10 @@
 //   - keyboard: Tab reaches every control in order, the reader takes its keys
 //     while the picture has the focus, F6 leaves it, and after the end the
 //     focus is on "Read the issue again";
+//   - a held mouse button: a 0.1 s click on PRINT prints the article once, as
+//     quintaro-headless does for `press left`, `wait 100`, `release left`,
+//     and a 1 s hold on Down scrolls one line at the press and then at most
+//     one a frame from half a second on;
 //   - accessibility: the accessibility tree holds the menu's titles, the
 //     article's visible lines after a scroll as quintaro-headless words them
 //     for the same steps, each once, after the scene's heading and without
@@ -193,6 +197,45 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   check(await hash(page) === seen.menu, 'reading again on the phone does not reach the menu');
   await page.close();
   return shifted;
+}
+
+export async function heldButtonPass({ browser, url, headless, issue, check }) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 900 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  await settle(page);
+  await page.keyboard.press('KeyB');
+  await settle(page);
+  const hold = async (x, y, millis) => {
+    const [wx, wy] = await pagePoint(page, x, y);
+    await page.mouse.move(wx, wy);
+    await settle(page);
+    await page.mouse.down();
+    await new Promise((resolve) => setTimeout(resolve, millis));
+    await page.mouse.up();
+    await settle(page);
+    return hash(page);
+  };
+  const printed = await hold(60, 175, 100);
+  await page.waitForFunction(() => window.quintaro.state.printouts.length > 0, { timeout: 60000, polling: 100 });
+  const held = await hold(37, 185, 1000);
+  // The reference: the click, then the article scrolled a line at a time.
+  let script = 'sync\nkey b\nsync\nmouse 60 175\npress left\nwait 100\nrelease left\nsync\nshot printed\n';
+  script += 'mouse 37 185\nsync\n';
+  for (let n = 1; n <= 43; ++n) script += `key Down\nshot lines_${n}\n`;
+  const expected = headless('held', issue, script);
+  const printouts = await page.evaluate(() => window.quintaro.state.printouts.map((p) => Array.from(p.bytes)));
+  check(printouts.length === 1 && Buffer.from(printouts[0]).equals(expected.printer),
+    `a 0.1 s click on PRINT gave ${printouts.length} printouts, not the headless one`);
+  check(printed === expected.frames.printed, `after the click, page ${printed}, headless ${expected.frames.printed}`);
+  const lines = Number((Object.entries(expected.frames).find(
+    ([name, frame]) => name.startsWith('lines_') && frame === held) || ['lines_0'])[0].slice(6));
+  // One at the press, one when half a second is up, then at most one a frame
+  // for a hold that a busy machine stretched to 1.3 s.
+  const most = 2 + Math.floor(0.8 * 70.086);
+  check(lines > 2 && lines <= most, `a 1 s hold on Down scrolled ${lines} lines`);
+  await page.close();
 }
 
 const focused = (page) => page.evaluate(() => {

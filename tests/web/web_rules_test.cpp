@@ -1,11 +1,13 @@
-// The page's host rules without a browser: the input queue hands the page's
-// events to the emulated PC, holding a quick click (and what follows it) until
-// the program has seen it, and the printout ends after two quiet seconds.
+// The page's host rules without a browser: the page's events through the
+// input queue and the input delivery every host shares to the emulated PC,
+// holding a quick click (and what follows it) until the program has seen it,
+// and the printout ends after two quiet seconds.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "host/common/input_delivery.h"
 #include "host/web/input_queue.h"
 #include "host/web/printout.h"
 #include "host/web/stop_words.h"
@@ -21,81 +23,131 @@ namespace {
 constexpr int kUsageA = 0x04;
 constexpr int kUsagePause = 0x48;
 constexpr int kUsageLeftCtrl = 0xE0;
+constexpr std::uint32_t kSpanX = 304;
+constexpr std::uint32_t kSpanY = 184;
+
+// The host's side of the input delivery: a screenshot counted, a replay that
+// holds the input until the person takes over.
+int Screenshots = 0;
+bool Replaying = false;
 
 std::uint8_t Buttons() { return static_cast<std::uint8_t>(platform::MouseGetState().buttons); }
 
-TEST(InputQueue, AClickWhosePressAndReleaseComeTogetherIsSeenDownForTwoPolls) {
-  fake_host::Reset();
-  InputQueue queue;
-  queue.Push({EventKind::Buttons, 1});
-  queue.Push({EventKind::Buttons, 0});
-  queue.Push({EventKind::Screenshot});
-  queue.Push({EventKind::Key, kUsageA, 1});
-  EXPECT_EQ(queue.Deliver(true), 1);
+class PageInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake_host::Reset();
+    ResetInputDelivery(kSpanX, kSpanY);
+    Screenshots = 0;
+    Replaying = false;
+  }
+  void Push(const PageEvent& event) { queue_.Push(event); }
+
+ private:
+  InputQueue queue_;
+};
+
+TEST_F(PageInput, AClickWhosePressAndReleaseComeTogetherIsSeenDownForTwoPolls) {
+  Push({EventKind::Buttons, 1});
+  Push({EventKind::Buttons, 0});
+  Push({EventKind::Screenshot});
+  Push({EventKind::Key, kUsageA, 1});
+  EXPECT_TRUE(DeliverInput(true));
   EXPECT_EQ(Buttons(), 1);
-  EXPECT_EQ(queue.Deliver(true), 0);
+  EXPECT_TRUE(DeliverInput(true));  // busy: the release waits
   EXPECT_EQ(Buttons(), 1);
   // Idles that do not poll for input (a wait for the retrace) do not count.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(queue.Deliver(false), 0);
+  for (int i = 0; i < 3; ++i) DeliverInput(false);
   EXPECT_EQ(Buttons(), 1);
   // The screenshot and the key behind the release wait with it, so the order
   // stays the page's: the screenshot is of the screen after the click.
-  EXPECT_EQ(queue.TakeScreenshotRequests(), 0);
+  EXPECT_EQ(Screenshots, 0);
   EXPECT_FALSE(platform::KeyPressed());
-  EXPECT_EQ(queue.Deliver(true), 3);
+  DeliverInput(true);
   EXPECT_EQ(Buttons(), 0);
-  EXPECT_EQ(queue.TakeScreenshotRequests(), 1);
-  EXPECT_EQ(queue.TakeScreenshotRequests(), 0);
+  EXPECT_EQ(Screenshots, 1);
   EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_FALSE(DeliverInput(true));
 }
 
-TEST(InputQueue, KeysGoByPhysicalPositionAndCtrlPauseIsBreak) {
-  fake_host::Reset();
-  InputQueue queue;
-  queue.Push({EventKind::Key, kUsageA, 1});
-  queue.Push({EventKind::Key, kUsageA, 0});
-  queue.Deliver(true);
+TEST_F(PageInput, KeysGoByPhysicalPositionAndCtrlPauseIsBreak) {
+  Push({EventKind::Key, kUsageA, 1});
+  Push({EventKind::Key, kUsageA, 0});
+  DeliverInput(true);
   EXPECT_EQ(platform::ReadKey(), 'a');
 
-  queue.Push({EventKind::Key, kUsageLeftCtrl, 1, 1});
-  queue.Push({EventKind::Key, kUsagePause, 1, 1});
-  queue.Deliver(true);
+  Push({EventKind::Key, kUsageLeftCtrl, 1, 1});
+  Push({EventKind::Key, kUsagePause, 1, 1});
+  DeliverInput(true);
   EXPECT_EQ(test_support::ExitCodeOf([] { platform::KeyPressed(); }), platform::kCtrlBreakExitCode);
 }
 
 // A key event whose usage lies outside the table of held keys, at either end,
 // is passed over and touches nothing.
-TEST(InputQueue, UsagesOutsideTheKeyTableChangeNothing) {
-  fake_host::Reset();
-  InputQueue queue;
-  queue.Push({EventKind::Pointer, 100, 50, 1});
+TEST_F(PageInput, UsagesOutsideTheKeyTableChangeNothing) {
   for (const int usage : {-1, 0, 256, 257}) {
-    queue.Push({EventKind::Key, usage, 1});
-    queue.Push({EventKind::Key, usage, 0});
+    Push({EventKind::Key, usage, 1});
+    Push({EventKind::Key, usage, 0});
   }
-  EXPECT_EQ(queue.Deliver(true), 9);
+  EXPECT_FALSE(DeliverInput(true));
   EXPECT_FALSE(platform::KeyPressed());
-  EXPECT_TRUE(queue.Pointer().known);
-  EXPECT_TRUE(queue.Pointer().over);
-  EXPECT_EQ(queue.Pointer().x, 100);
 }
 
-TEST(InputQueue, LosingTheFocusReleasesHeldKeysAndButtons) {
-  fake_host::Reset();
-  InputQueue queue;
-  queue.Push({EventKind::Key, kUsageLeftCtrl, 1});
-  queue.Push({EventKind::Buttons, 2});
-  queue.Push({EventKind::Pointer, 100, 50, 1});
-  queue.Deliver(true);
+TEST_F(PageInput, ThePointerGoesWhereThePersonsIsAndOnlyTheNewestCounts) {
+  Push({EventKind::Pointer, 10, 20, 1});
+  Push({EventKind::Pointer, kSpanX, kSpanY, 1});
+  EXPECT_FALSE(DeliverInput(true));  // a move is no work to wait for
+  const platform::MouseState state = platform::MouseGetState();
+  EXPECT_EQ(state.x, platform::MouseHorizontalRange().maximum);
+  EXPECT_EQ(state.y, platform::MouseVerticalRange().maximum);
+  EXPECT_TRUE(InputUnread());  // but the program has yet to draw it
+}
+
+TEST_F(PageInput, ATapClicksWhereItLandsBeforeThePointerIsParked) {
+  Push({EventKind::Pointer, 60, 175, 1});
+  Push({EventKind::Buttons, 1});
+  Push({EventKind::Buttons, 0});
+  Push({EventKind::Pointer, kSpanX, kSpanY, 0});
+  DeliverInput(true);
+  const platform::MouseState state = platform::MouseGetState();
+  EXPECT_EQ(state.buttons, 1);
+  EXPECT_LT(state.x, platform::MouseHorizontalRange().maximum);
+  while (InputUnread()) DeliverInput(true);
+  EXPECT_EQ(Buttons(), 0);
+  EXPECT_EQ(platform::MouseGetState().x, platform::MouseHorizontalRange().maximum);
+}
+
+TEST_F(PageInput, LosingTheFocusReleasesHeldKeysAndButtons) {
+  Push({EventKind::Key, kUsageLeftCtrl, 1});
+  Push({EventKind::Buttons, 2});
+  DeliverInput(true);
   EXPECT_NE(platform::KeyboardFlags() & 0x04, 0);  // Ctrl down
   EXPECT_EQ(Buttons(), 2);
-  EXPECT_EQ(queue.Pointer().x, 100);
-  queue.Push({EventKind::Blur});
-  queue.Deliver(true);
-  queue.Deliver(true);
-  queue.Deliver(true);
+  Push({EventKind::Blur});
+  DeliverInput(true);
+  DeliverInput(true);
+  DeliverInput(true);
   EXPECT_EQ(platform::KeyboardFlags() & 0x04, 0);
   EXPECT_EQ(Buttons(), 0);
+  EXPECT_FALSE(ButtonsDown());
+}
+
+TEST_F(PageInput, DuringAReplayThePersonsFirstPressTakesOverAndDoesNothingElse) {
+  Replaying = true;
+  const std::uint16_t recordsX = platform::MouseGetState().x;
+  Push({EventKind::Pointer, 100, 50, 1});
+  Push({EventKind::Key, kUsageA, 0});  // a release takes nothing over
+  DeliverInput(true);
+  EXPECT_TRUE(Replaying);
+  EXPECT_EQ(platform::MouseGetState().x, recordsX);  // the record holds the pointer
+  Push({EventKind::Buttons, 1});
+  Push({EventKind::Buttons, 0});
+  Push({EventKind::Key, kUsageA, 1});
+  DeliverInput(true);
+  EXPECT_FALSE(Replaying);
+  EXPECT_EQ(Buttons(), 0);
+  EXPECT_TRUE(platform::KeyPressed());  // the key after the take-over is the person's
+  EXPECT_NE(platform::MouseGetState().x, recordsX);
 }
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -155,3 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace host::web
+
+namespace host {
+
+void TakeAskedScreenshot() { ++web::Screenshots; }
+bool ReplayHoldsInput() { return web::Replaying; }
+void TakeOverReplay() { web::Replaying = false; }
+
+}  // namespace host

@@ -1,61 +1,38 @@
 // How a host paces the person's input to a program that polls for it. A wait
 // for input sleeps until input comes or the light chaser's next step. Input
 // the PC was given is read by the program only after a poll: it reads the mouse
-// right after one and the keyboard right after the next, so a change given at
-// one poll has surely been read once the next has passed. Until then the host
-// lets the program poll without sleeping. And since the program reads the
+// right after one and the keyboard right after the next (input::kWaitPass), so
+// a change given at one poll has surely been read once the next has passed.
+// Until then the host lets the program poll without sleeping. And since the program reads the
 // buttons' state, not their history, a button's release waits until its press
 // has been read, so a quick click whose press and release come together is
 // still seen down.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
+#include "input/get_input.h"
+#include "input/lights.h"
 #include "platform/retrace.h"
 
 namespace host {
 
-// The light chaser steps when the time of day crosses a half second, and the
-// emulated day starts on a whole second.
-inline constexpr std::uint64_t kLightTickMicros = 500'000;
-
-// The first moment after `micros` at which the light chaser may step.
-constexpr std::uint64_t NextLightTick(std::uint64_t micros) {
-  return (micros / kLightTickMicros + 1) * kLightTickMicros;
+// Until when a wait for input that starts at `micros` may sleep (input ends
+// it earlier): to the light chaser's next step; while a button is down, to the
+// next frame at most, where a held button's repeat may fall due
+// (input/clicks.h).
+inline std::uint64_t InputWaitEnd(std::uint64_t micros, bool buttonsDown) {
+  const std::uint64_t lights = input::NextLightStep(micros);
+  if (!buttonsDown) return lights;
+  return std::min(lights, platform::FrameStart(platform::FrameAt(micros) + 1));
 }
 
-// While a button is held down the program repeats its click at every pass of
-// its loop (a held Up or Down button scrolls on). As a key's typematic repeat
-// does, the repeats begin only once the button has been held this long, so a
-// click is one click however long a person's finger rests on it.
-inline constexpr std::uint64_t kButtonRepeatDelayMicros = 500'000;
-
-// Until when a wait for input may sleep (input ends it earlier).
-class InputWait {
- public:
-  // For a wait that starts at `micros`: the light chaser's next step; while a
-  // button is held down, the end of its repeat delay, and after it the next
-  // frame's start, so a held button scrolls with the retrace.
-  std::uint64_t End(std::uint64_t micros, bool buttonsDown) {
-    if (!buttonsDown) {
-      heldSince_.reset();
-      return NextLightTick(micros);
-    }
-    if (!heldSince_) heldSince_ = micros;
-    const std::uint64_t repeats = *heldSince_ + kButtonRepeatDelayMicros;
-    if (micros < repeats) return repeats;
-    return platform::FrameStart(platform::FrameAt(micros) + 1);
-  }
-
- private:
-  std::optional<std::uint64_t> heldSince_;  // when a wait first found a button down
-};
-
 // Input given at one poll for input has been read once this many have passed
-// (counting that one), wherever in the program's loop it fell. The headless
-// host holds a click's press as long.
-inline constexpr std::uint64_t kPollsToReadInput = 2;
+// (counting that one), wherever in the program's loop it fell: a whole pass of
+// the reader's wait. The headless host holds a click's press as long.
+inline constexpr std::uint64_t kPollsToReadInput = input::kWaitPass.size();
 
 // The program's polls for input, and what they have had time to read. A press
 // is different: the program acts on it at the poll after the one that read

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "host/common/scan_codes.h"
 #include "platform/ascii_case.h"
 #include "platform/key_translation.h"
 
@@ -12,8 +13,6 @@ namespace host {
 namespace {
 
 constexpr std::uint16_t kLeftShift = 0x2A;
-constexpr std::uint16_t kCtrl = 0x1D;
-constexpr std::uint16_t kBreak = 0xE046;  // Pause with Ctrl held sends E0 46
 
 struct NamedKey {
   std::string_view name;
@@ -149,8 +148,10 @@ std::optional<std::uint8_t> LockStatesForLetters(std::string_view letters) {
   return states;
 }
 
+KeyStroke CtrlBreakStroke() { return Held(kScanCtrl, Tap(kScanBreak)); }
+
 std::optional<KeyStroke> KeyStrokeForName(std::string_view name) {
-  if (SameName(name, "Ctrl-Break")) return Held(kCtrl, Tap(kBreak));
+  if (SameName(name, "Ctrl-Break")) return CtrlBreakStroke();
   constexpr std::string_view kShift = "Shift-";
   const bool shifted =
       name.size() > kShift.size() && SameName(name.substr(0, kShift.size()), kShift);

@@ -25,6 +25,8 @@ using KeyStroke = std::vector<KeyEvent>;
 // Space, Tab, Up, Down, Left, Right, PgUp, PgDn, Home, End, F1-F12, "Shift-"
 // before any of these, and Ctrl-Break.
 std::optional<KeyStroke> KeyStrokeForName(std::string_view name);
+// Ctrl-Break's keys: how a host asks the program to end.
+KeyStroke CtrlBreakStroke();
 
 // One key for a record's "down" and "up": a plain key name (no "Shift-") or
 // its set-1 make code in hexadecimal, "0x1D" or "0xE038" for any other key.

@@ -6,6 +6,7 @@
 
 #include "host/common/key_names.h"
 #include "host/common/owned_file.h"
+#include "host/common/script.h"
 #include "platform/clock.h"
 #include "platform/input_tap.h"
 #include "platform/mouse_driver.h"
@@ -116,6 +117,7 @@ std::optional<std::string> StartRecording(const std::filesystem::path& file,
   WriteLine(
       "#   quintaro-headless --script FILE ISSUE_DIR   or   quintaro --replay FILE ISSUE_DIR");
   WriteLine("locks " + LockLetters(pc.lockStates));
+  WriteLine("held-button " + std::string(HeldButtonWord(pc.heldButtons)));
   if (!pc.mousePresent) WriteLine("no-mouse");
   platform::SetInputTap(Record);
   return std::nullopt;

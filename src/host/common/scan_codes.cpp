@@ -62,12 +62,10 @@ constexpr bool RowsAreDistinct() {
 }
 static_assert(kKeyCodes.size() == 105 && RowsAreDistinct());
 
-constexpr std::uint16_t kBreak = 0xE046;
-
 }  // namespace
 
 std::uint16_t Set1ScanCode(int usage, bool ctrlHeld) {
-  if (usage == kUsagePause) return ctrlHeld ? kBreak : 0;
+  if (usage == kUsagePause) return ctrlHeld ? kScanBreak : 0;
   for (const KeyCode& key : kKeyCodes) {
     if (key.usage == usage) return key.set1;
   }

@@ -11,6 +11,10 @@ namespace host {
 
 inline constexpr int kUsagePause = 0x48;
 
+// The left Ctrl key, and Break: Pause with Ctrl held sends E0 46.
+inline constexpr std::uint16_t kScanCtrl = 0x1D;
+inline constexpr std::uint16_t kScanBreak = 0xE046;
+
 // Pause is the one key whose code depends on Ctrl: with Ctrl held the keyboard
 // sends Break (E0 46), which ends the program; alone it sends a sequence the
 // BIOS keeps to itself, so it gives 0 here.

@@ -238,10 +238,20 @@ std::uint64_t EmulatedTimeAfter(const Command& command, std::uint64_t before) {
 bool IsPowerOnSetting(std::string_view text) {
   std::string_view rest = text;
   const std::string_view verb = TakeWord(rest);
-  return verb == "locks" || verb == "no-mouse";
+  return verb == "locks" || verb == "no-mouse" || verb == "held-button";
 }
 
-// "locks" and "no-mouse" say how the PC starts, so nothing may come before
+// word in the script, rule
+struct HeldButtonName {
+  std::string_view name;
+  platform::HeldButtons rule;
+};
+constexpr auto kHeldButtonNames = std::to_array<HeldButtonName>({
+    {"repeat", platform::HeldButtons::Repeat},
+    {"every-pass", platform::HeldButtons::EveryPass},
+});
+
+// "locks", "no-mouse" and "held-button" say how the PC starts, so nothing may come before
 // them that lets the program run.
 std::optional<std::string> ApplyPowerOnSetting(std::string_view text, Script& script) {
   std::string_view rest = text;
@@ -252,6 +262,15 @@ std::optional<std::string> ApplyPowerOnSetting(std::string_view text, Script& sc
     if (!args.empty()) return std::string("no-mouse takes nothing after it");
     script.noMouse = true;
     return std::nullopt;
+  }
+  if (verb == "held-button") {
+    for (const HeldButtonName& rule : kHeldButtonNames) {
+      if (args.size() == 1 && args[0] == rule.name) {
+        script.heldButtons = rule.rule;
+        return std::nullopt;
+      }
+    }
+    return std::string("held-button needs repeat or every-pass");
   }
   const auto states = args.size() == 1 ? LockStatesForLetters(args[0]) : std::nullopt;
   if (!states) return std::string("locks needs three letters N/n, C/c, S/s, such as nCs");
@@ -411,6 +430,18 @@ Script ParseScript(std::string_view text) {
     }
   }
   return script;
+}
+
+std::string_view HeldButtonWord(platform::HeldButtons rule) {
+  for (const HeldButtonName& name : kHeldButtonNames) {
+    if (name.rule == rule) return name.name;
+  }
+  return {};
+}
+
+platform::HeldButtons HeldButtonsOf(const Script& script) {
+  if (script.heldButtons) return *script.heldButtons;
+  return script.lockStates ? platform::HeldButtons::EveryPass : platform::HeldButtons::Repeat;
 }
 
 }  // namespace host

@@ -17,7 +17,12 @@
 // What a record of a person's reading adds (host/common/recorder.h):
 //
 //   locks NCS          the lock states at power-on (N/n, C/c, S/s: on/off)
-//   no-mouse           no mouse driver; both only before every other command
+//   no-mouse           no mouse driver
+//   held-button RULE   how a button held down clicks: `repeat` (one click at
+//                      the press, then after half a second one a frame) or
+//                      `every-pass` (a click at every pass of the reader's wait,
+//                      as in records made before the line existed); these three
+//                      only before every other command
 //   at SECONDS         hold until the emulated clock reaches this moment (up to
 //                      six decimals, so exact to the microsecond)
 //   down KEY, up KEY   one key goes down or up: a plain key name or 0xNN
@@ -41,6 +46,7 @@
 #include <vector>
 
 #include "host/common/key_names.h"
+#include "platform/mouse_driver.h"
 
 namespace host {
 
@@ -169,6 +175,7 @@ struct Script {
   // Caps 40h), and whether it has a mouse driver.
   std::optional<std::uint8_t> lockStates;
   bool noMouse = false;
+  std::optional<platform::HeldButtons> heldButtons;
   std::string error;  // "line N: ..." for the first bad line; empty when all parsed
 };
 
@@ -183,5 +190,12 @@ constexpr std::uint64_t kMaxEmulatedMicros = 24ull * 60 * 60 * 1'000'000;
 std::optional<std::string> ScriptSizeProblem(std::uint64_t size);
 
 Script ParseScript(std::string_view text);
+
+// The held-button rule the script runs with: the one it names; else a script
+// that starts with `locks`, as every record does, is a record made before
+// records named it and keeps the old rule; any other script has the repeat.
+platform::HeldButtons HeldButtonsOf(const Script& script);
+// The rule's word after `held-button`.
+std::string_view HeldButtonWord(platform::HeldButtons rule);
 
 }  // namespace host

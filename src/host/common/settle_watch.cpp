@@ -1,9 +1,11 @@
 #include "host/common/settle_watch.h"
 
+#include "platform/bios_keyboard.h"
+
 namespace host {
 
-bool SettleWatch::Count(IdleReason reason, bool busy) {
-  if (reason != IdleReason::Input || busy) {
+bool SettleWatch::Count(IdleReason reason, bool gaveKeysOrButtons) {
+  if (reason != IdleReason::Input || gaveKeysOrButtons || platform::KeystrokeWaiting()) {
     quietPolls_ = 0;
     return false;
   }

@@ -15,9 +15,12 @@ inline constexpr int kSettledPolls = 3;
 
 class SettleWatch {
  public:
-  // Counts an idle. `busy` when the host gave the PC input at it, or input is
-  // still waiting for the program to take it. True at the idle that settles.
-  bool Count(IdleReason reason, bool busy);
+  // Counts an idle; `gaveKeysOrButtons` when the host gave the PC a key or a
+  // button at it. The program is busy then, and while keys wait in its
+  // type-ahead buffer (a loop that reads the mouse each pass polls between two
+  // keys); a pointer move is no work to wait for. True at the idle that
+  // settles.
+  bool Count(IdleReason reason, bool gaveKeysOrButtons);
   // Something happened that the program has still to answer.
   void Restart() { quietPolls_ = 0; }
   bool Settled() const { return quietPolls_ >= kSettledPolls; }

@@ -12,4 +12,11 @@ std::uint64_t NextVirtualMoment(std::uint64_t now, IdleReason reason, std::uint6
   return std::max(untilMicros, now + 1);
 }
 
+void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros, std::uint64_t now,
+                        std::uint64_t inputStepMicros) {
+  const std::uint64_t next = NextVirtualMoment(now, reason, untilMicros, inputStepMicros);
+  PaceVirtualClock(now, next);
+  ServeIdle(reason, next, true);
+}
+
 }  // namespace host

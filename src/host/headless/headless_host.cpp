@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/common/input_pacing.h"
 #include "host/common/pointer_units.h"
 #include "host/common/recorded_input.h"
 #include "host/common/recorder.h"
@@ -16,16 +17,11 @@
 namespace host {
 namespace {
 
-// A click's button stays down for this many polls: the program reads the
-// mouse right after the poll, so the second one comes after it has seen the
-// press, wherever in its loop the press fell.
-constexpr std::uint64_t kClickPolls = 2;
-
 // What holds the script at its current command.
 enum class Hold {
   None,
   Wait,     // until the clock reaches `until`
-  Release,  // a click: release `button` after kClickPolls polls
+  Release,  // a click: release `button` once the program has seen it (kPollsToReadInput)
   Settle,   // until the program waits for input; then the next character, if any
   Pause,    // until the program waits out a delay of its own
   End,      // the script has run out: the run stops once the program waits
@@ -108,7 +104,7 @@ void Start(const Command& command) {
     case CommandKind::Click:
       SetButtons(State.buttons | command.button);
       State.button = command.button;
-      State.releasePoll = State.inputPolls + kClickPolls;
+      State.releasePoll = State.inputPolls + kPollsToReadInput;
       HoldScript(Hold::Release);
       break;
     case CommandKind::Shot:
@@ -189,25 +185,12 @@ void StepScript() {
   }
 }
 
-void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
-  State.pausing = reason == IdleReason::Delay;
-  State.micros =
-      NextVirtualMoment(State.micros, reason, untilMicros, State.settings.inputStepMicros);
-  if (reason == IdleReason::Input) {
-    State.lastInputPoll = State.micros;
-    ++State.inputPolls;
-  }
-  // A program that polls with keys still typed ahead is busy taking them (a
-  // loop that polls the mouse each pass polls between two keys): it waits for
-  // input only once the type-ahead buffer is empty.
-  State.settling.Count(reason, platform::KeystrokeWaiting());
-}
-
 }  // namespace
 
 platform::PcSettings PcSettingsFor(const HeadlessSettings& settings, const Script& script) {
   return {.mousePresent = settings.mousePresent && !script.noMouse,
-          .lockStates = script.lockStates.value_or(0)};
+          .lockStates = script.lockStates.value_or(0),
+          .heldButtons = HeldButtonsOf(script)};
 }
 
 void BeginHeadlessRun(const HeadlessSettings& settings, const Script& script) {
@@ -231,11 +214,24 @@ RunOutcome FinishHeadlessRun(RunEnd end, int exitCode) {
 std::uint64_t Microseconds() { return State.micros; }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
-  AdvanceClock(reason, untilMicros);
-  RecordLightChanges(State.captures, platform::TakeLightChanges());
-  if (State.micros - State.lastInputPoll > State.settings.timeoutMicros) {
-    throw HeadlessStop{RunEnd::Timeout};
+  State.pausing = reason == IdleReason::Delay;
+  IdleOnVirtualClock(reason, untilMicros, State.micros, State.settings.inputStepMicros);
+}
+
+// The headless host's part of the idle (host/common/virtual_clock.h): no real
+// time to keep to, and the script is its input.
+
+void PaceVirtualClock(std::uint64_t, std::uint64_t next) { State.micros = next; }
+
+void ServeIdle(IdleReason reason, std::uint64_t now, bool) {
+  if (reason == IdleReason::Input) {
+    State.lastInputPoll = now;
+    ++State.inputPolls;
   }
+  // The script's input is given after the count, and restarts it.
+  State.settling.Count(reason, false);
+  RecordLightChanges(State.captures, platform::TakeLightChanges());
+  if (now - State.lastInputPoll > State.settings.timeoutMicros) throw HeadlessStop{RunEnd::Timeout};
   StepScript();
 }
 

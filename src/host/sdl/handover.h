@@ -15,20 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "host/common/input_delivery.h"
 #include "host/common/screen_image.h"
 #include "host/sdl/view_layout.h"
 
 namespace host::sdl {
 
 // --- from the main thread to the emulated PC --------------------------------
-
-struct PcInput {
-  enum class Kind { Key, Buttons, ReleaseAll, Screenshot };
-  Kind kind = Kind::Key;
-  std::uint16_t code = 0;    // Key: the set-1 scan code
-  bool down = false;         // Key
-  std::uint8_t buttons = 0;  // Buttons: the driver's mask
-};
 
 void SendInput(const PcInput& input);
 // Every input sent since the last call, oldest first; the pointer's position

@@ -18,11 +18,12 @@
 #include <chrono>
 #include <thread>
 
-#include "host/common/input_pacing.h"
+#include "host/common/input_delivery.h"
+#include "host/common/key_names.h"
+#include "host/common/pc_idle.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/common/settle_watch.h"
-#include "host/common/virtual_clock.h"
 #include "host/sdl/display_watch.h"
 #include "host/sdl/endings.h"
 #include "host/sdl/events.h"
@@ -42,8 +43,11 @@ namespace host {
 namespace sdl {
 namespace {
 
-// How long before the moment a wait can end the host stops sleeping and lets
-// the program poll: more than the usual wake-up lateness of a sleep.
+// How long before the moment a retrace wait or a delay can end the host stops
+// sleeping and lets the program poll: more than the usual wake-up lateness of
+// a sleep. A wait for input wakes at its moment: what falls due then (a held
+// button's repeat, the lights' step) is only looked for once it has come, and
+// polling towards it would spin through every yield of a busy machine.
 constexpr std::uint64_t kWakeMarginMicros = 200;
 // On the virtual clock a sleep looks this often whether the window was closed.
 constexpr std::uint64_t kCloseLookMicros = 50'000;
@@ -56,7 +60,6 @@ struct HostState {
   // With the virtual clock: its moment, set only at an idle.
   std::atomic<std::uint64_t> virtualMicros{0};
   bool playbackShown = false;
-  InputWait inputWait;
 };
 HostState State;
 
@@ -82,12 +85,7 @@ void EndIfClosed(IdleReason reason) {
     if (Recording()) RecordClose();
     throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
   }
-  constexpr std::uint16_t kCtrl = 0x1D;
-  constexpr std::uint16_t kBreak = 0xE046;
-  platform::NotifyKey(kCtrl, true);
-  platform::NotifyKey(kBreak, true);
-  platform::NotifyKey(kBreak, false);
-  platform::NotifyKey(kCtrl, false);
+  for (const KeyEvent& key : CtrlBreakStroke()) platform::NotifyKey(key.scanCode, key.pressed);
   State.breakSent = true;
 }
 
@@ -130,41 +128,13 @@ std::optional<std::string> MissingDisplay() {
   return std::nullopt;
 }
 
-// The part of an idle that is the same on either clock: the input, a close,
-// the pointer and the title; `newPoll` for the idle's first look, false for a
-// look after its sleep.
-void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll = true) {
-  const bool playing = PlayingBack();
-  if (playing && !State.playbackShown) {
+void ShowPlaybackStatus(bool wasPlaying, std::uint64_t now) {
+  if (wasPlaying && !State.playbackShown) {
     ShowStatus("replaying a record: a key or a click takes over", now, 0);
     State.playbackShown = true;
   }
-  TrackSettling(reason, FeedInput(newPoll && reason == IdleReason::Input), newPoll);
-  if (PlayingBack()) PlayDueInput(now);
-  if (playing && !PlayingBack())
+  if (wasPlaying && !PlayingBack())
     ShowStatus("the replay is over: the reader is yours", now, kStatusMicros);
-  EndIfClosed(reason);
-  // The lights are shown from their state; their history is not kept.
-  platform::TakeLightChanges();
-  ReportFinishedPrintout(now);
-  ExpireStatus(now);
-}
-
-// The virtual clock never runs ahead of real time: the idle shows the display
-// as the program left it, sleeps until real time reaches the clock's next
-// moment (a close cuts the sleep short), then moves the clock there and gives
-// the PC its input. The moment, not the real time, is what the program and a
-// record see.
-void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
-  PublishDisplay(State.virtualMicros);
-  const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
-  for (std::uint64_t real = RealMicros(); real < next && !CloseRequested() && !EndSignalled();
-       real = RealMicros()) {
-    const std::uint64_t wake = std::min(next, real + kCloseLookMicros);
-    std::this_thread::sleep_until(State.start + std::chrono::microseconds(wake));
-  }
-  State.virtualMicros = next;
-  ServeIdle(reason, next);
 }
 
 }  // namespace
@@ -175,7 +145,6 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.settling = SettleWatch{};
   State.virtualMicros = 0;
   State.playbackShown = false;
-  State.inputWait = InputWait{};
   Clock = kRealClock;
   CatchEndSignals();
   if (auto missing = MissingDisplay()) return missing;
@@ -187,7 +156,7 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   ResetHandover();
   RegisterWakeEvent();
   ResetInput();
-  ResetPcInput();
+  ResetInputDelivery(settings.pointerSpanX, settings.pointerSpanY);
   ResetStatus();
   ResetDisplayWatch(settings);
   ResetPrintouts(DataDirectory(EnvironmentValue("XDG_DATA_HOME"), EnvironmentValue("HOME")) /
@@ -225,29 +194,58 @@ std::uint64_t Microseconds() {
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
   if (sdl::Settings().virtualClock) {
-    sdl::IdleOnVirtualClock(reason, untilMicros);
-    return;
+    IdleOnVirtualClock(reason, untilMicros, sdl::State.virtualMicros);
+  } else {
+    IdleOnRealClock(reason, untilMicros);
   }
-  std::uint64_t now = Microseconds();
-  sdl::ServeIdle(reason, now);
-  const std::optional<std::uint64_t> blink = sdl::PublishDisplay(now);
-  if (reason == IdleReason::Input && sdl::InputPending()) return;
+}
 
-  std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input)
-    deadline = std::min(deadline, sdl::State.inputWait.End(now, sdl::ButtonsDown()));
-  for (const auto moment : {blink, sdl::PrintoutDeadline(), sdl::StatusDeadline()}) {
-    if (moment) deadline = std::min(deadline, std::max(*moment, now));
-  }
+// The window's part of the idle (host/common/pc_idle.h).
 
-  now = Microseconds();
-  if (deadline <= now + sdl::kWakeMarginMicros) {
+std::uint64_t RealIdleMicros() { return sdl::Clock.now(); }
+
+void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll) {
+  const bool playing = PlayingBack();
+  sdl::TrackSettling(reason, sdl::FeedInput(newPoll && reason == IdleReason::Input), newPoll);
+  if (PlayingBack()) PlayDueInput(now);
+  sdl::ShowPlaybackStatus(playing, now);
+  sdl::EndIfClosed(reason);
+  // The lights are shown from their state; their history is not kept.
+  platform::TakeLightChanges();
+  sdl::ReportFinishedPrintout(now);
+  sdl::ExpireStatus(now);
+}
+
+std::optional<std::uint64_t> ShowIdleDisplay(std::uint64_t now) { return sdl::PublishDisplay(now); }
+
+std::optional<std::uint64_t> HostIdleMoment(std::uint64_t) {
+  const auto printout = sdl::PrintoutDeadline();
+  const auto status = sdl::StatusDeadline();
+  if (printout && status) return std::min(*printout, *status);
+  return printout ? printout : status;
+}
+
+bool SleepIdle(IdleReason reason, std::uint64_t now, std::uint64_t until) {
+  const std::uint64_t margin = reason == IdleReason::Input ? 0 : sdl::kWakeMarginMicros;
+  if (until <= now + margin) {
     std::this_thread::yield();
-    return;
+    return false;
   }
-  if (sdl::Clock.sleepUntil(deadline - sdl::kWakeMarginMicros)) {
-    sdl::ServeIdle(reason, Microseconds(), false);
+  return sdl::Clock.sleepUntil(until - margin);
+}
+
+// The virtual clock never runs ahead of real time: the display is shown as
+// the program left it, and the idle sleeps until real time reaches the clock's
+// next moment (a close cuts the sleep short). The moment, not the real time,
+// is what the program and a record see.
+void PaceVirtualClock(std::uint64_t now, std::uint64_t next) {
+  sdl::PublishDisplay(now);
+  for (std::uint64_t real = sdl::RealMicros();
+       real < next && !sdl::CloseRequested() && !sdl::EndSignalled(); real = sdl::RealMicros()) {
+    const std::uint64_t wake = std::min(next, real + sdl::kCloseLookMicros);
+    std::this_thread::sleep_until(sdl::State.start + std::chrono::microseconds(wake));
   }
+  sdl::State.virtualMicros = next;
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "host/common/input_pacing.h"
-#include "host/common/virtual_clock.h"
+#include "host/common/pc_idle.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_display.h"
 #include "host/web/page_input.h"
@@ -35,7 +34,6 @@ struct ClockState {
   bool virtualClock = false;
   std::uint64_t virtualMicros = 0;
   double lastYieldMillis = 0;
-  InputWait inputWait;
 };
 ClockState State;
 
@@ -46,63 +44,6 @@ double RunMillis(std::uint64_t micros) {
 
 std::uint64_t RealMicros() {
   return static_cast<std::uint64_t>((page::NowMillis() - State.runStartMillis) * 1000);
-}
-
-// What an idle gives the PC at the moment `now` of whichever clock runs it,
-// and the finished printout to the page.
-void ServeIdle(IdleReason reason, std::uint64_t now) {
-  TakeInput(reason, now, true);
-  // The lights are shown from their state; their history is not kept.
-  platform::TakeLightChanges();
-  HandFinishedPrintout(now);
-}
-
-// A poll for input does not sleep while the program may not have read what it
-// was given; the events that end a sleep are given before the idle
-// returns, so the program sees them at the poll that waited.
-void IdleOnRealTime(IdleReason reason, std::uint64_t untilMicros) {
-  std::uint64_t now = RealMicros();
-  ServeIdle(reason, now);
-  ShowDisplay(now);
-  if (reason == IdleReason::Input && InputPending()) return;
-
-  std::uint64_t deadline = untilMicros;
-  if (reason == IdleReason::Input)
-    deadline = std::min(deadline, State.inputWait.End(now, ButtonsDown()));
-  if (const auto printed = PrintoutDeadline())
-    deadline = std::min(deadline, std::max(*printed, now));
-  if (const auto shown = NextDisplayMoment(now)) deadline = std::min(deadline, *shown);
-
-  now = RealMicros();
-  if (deadline >= now + kShortestSleepMicros) {
-    page::Sleep(static_cast<double>(deadline - now) / 1000, true);
-  } else if (page::NowMillis() - State.lastYieldMillis >= kLongestRealRunMillis) {
-    page::Sleep(0, false);
-  } else {
-    return;
-  }
-  State.lastYieldMillis = page::NowMillis();
-  TakeInput(reason, RealMicros(), false);
-}
-
-// The virtual clock keeps to real time: the idle sleeps until the clock's next
-// moment is near enough, then moves the clock there and gives the PC the
-// page's events. Events that come during the sleep wait for that moment, which
-// is the one the record gives them. Only what the browser can show is drawn:
-// the display as the program left it, before the browser gets its thread.
-void IdleOnVirtualClock(IdleReason reason, std::uint64_t untilMicros) {
-  const std::uint64_t next = NextVirtualMoment(State.virtualMicros, reason, untilMicros);
-  for (bool shown = false;; shown = true) {
-    const double now = page::NowMillis();
-    const double ahead = RunMillis(next) - now;
-    if (ahead <= kLeadMillis && now - State.lastYieldMillis < kLongestRunMillis) break;
-    if (!shown) ShowDisplay(State.virtualMicros);
-    page::Sleep(std::max(ahead, 0.0), false);
-    State.lastYieldMillis = page::NowMillis();
-    if (page::RestartRequested()) throw RunRestart{};
-  }
-  State.virtualMicros = next;
-  ServeIdle(reason, next);
 }
 
 }  // namespace
@@ -116,10 +57,65 @@ std::uint64_t RunMicros() { return State.virtualClock ? State.virtualMicros : Re
 
 void IdleOnClock(IdleReason reason, std::uint64_t untilMicros) {
   if (State.virtualClock) {
-    IdleOnVirtualClock(reason, untilMicros);
+    IdleOnVirtualClock(reason, untilMicros, State.virtualMicros);
   } else {
-    IdleOnRealTime(reason, untilMicros);
+    IdleOnRealClock(reason, untilMicros);
   }
 }
 
 }  // namespace host::web
+
+// The page's part of the idle (host/common/pc_idle.h).
+namespace host {
+
+std::uint64_t RealIdleMicros() { return web::RealMicros(); }
+
+void ServeIdle(IdleReason reason, std::uint64_t now, bool newPoll) {
+  web::TakeInput(reason, now, newPoll);
+  if (!newPoll) return;
+  // The lights are shown from their state; their history is not kept.
+  platform::TakeLightChanges();
+  web::HandFinishedPrintout(now);
+}
+
+std::optional<std::uint64_t> ShowIdleDisplay(std::uint64_t now) {
+  web::ShowDisplay(now);
+  return web::NextDisplayMoment(now);
+}
+
+std::optional<std::uint64_t> HostIdleMoment(std::uint64_t) { return web::PrintoutDeadline(); }
+
+// A wait too short for a trip through the browser's timers polls on, but the
+// browser gets its thread at least every kLongestRealRunMillis.
+bool SleepIdle(IdleReason, std::uint64_t now, std::uint64_t until) {
+  if (until >= now + web::kShortestSleepMicros) {
+    web::page::Sleep(static_cast<double>(until - now) / 1000, true);
+  } else if (web::page::NowMillis() - web::State.lastYieldMillis >= web::kLongestRealRunMillis) {
+    web::page::Sleep(0, false);
+  } else {
+    return false;
+  }
+  web::State.lastYieldMillis = web::page::NowMillis();
+  return true;
+}
+
+// The virtual clock keeps to real time: the idle sleeps until the clock's next
+// moment is near enough, then moves the clock there. Events that come during
+// the sleep wait for that moment, which is the one the record gives them. Only
+// what the browser can show is drawn: the display as the program left it,
+// before the browser gets its thread.
+void PaceVirtualClock(std::uint64_t now, std::uint64_t next) {
+  for (bool shown = false;; shown = true) {
+    const double real = web::page::NowMillis();
+    const double ahead = web::RunMillis(next) - real;
+    if (ahead <= web::kLeadMillis && real - web::State.lastYieldMillis < web::kLongestRunMillis)
+      break;
+    if (!shown) web::ShowDisplay(now);
+    web::page::Sleep(std::max(ahead, 0.0), false);
+    web::State.lastYieldMillis = web::page::NowMillis();
+    if (web::page::RestartRequested()) throw web::RunRestart{};
+  }
+  web::State.virtualMicros = next;
+}
+
+}  // namespace host

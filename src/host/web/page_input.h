@@ -1,8 +1,8 @@
 // The page's input given to the emulated PC at an idle: its events through the
-// input queue (a record played back takes the keys and buttons until the
-// person takes over), the pointer put where the person's is, and whether the
-// program has settled into waiting for input, which the page's tests and its
-// service worker wait for, and when it has, the screen's words.
+// input queue to the input delivery (host/common/input_delivery.h; a record
+// played back takes the keys and buttons until the person takes over), and
+// whether the program has settled into waiting for input, which the page's
+// tests and its service worker wait for, and when it has, the screen's words.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,5 @@ void ResetPageInput(std::uint32_t pointerSpanX, std::uint32_t pointerSpanY);
 // Gives the PC the page's events (and a record's that are due at `nowMicros`);
 // `newPoll` for an idle's first look, false for a look after its sleep.
 void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll);
-// The program may not have read all it was given, or events wait for its next
-// polls: a poll for input should be followed by another without sleeping.
-bool InputPending();
-// A mouse button is down for the program.
-bool ButtonsDown();
 
 }  // namespace host::web

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/common/input_delivery.h"
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/web/page_bridge.h"
@@ -20,7 +21,8 @@ constexpr const char* kRecordFile = "/quintaro.record";
 platform::PcSettings StartReplay(const platform::PcSettings& usual, const Script& record) {
   StartPlayback(record);
   return {.mousePresent = usual.mousePresent && !record.noMouse,
-          .lockStates = record.lockStates.value_or(usual.lockStates)};
+          .lockStates = record.lockStates.value_or(usual.lockStates),
+          .heldButtons = HeldButtonsOf(record)};
 }
 
 // What the status line says of the run that starts: why a record it was given
@@ -55,14 +57,6 @@ platform::PcSettings StartRecordsOfRun(const platform::PcSettings& usual) {
 
 bool RunOnVirtualClock() { return Recording() || PlayingBack(); }
 
-bool ReplayHoldsInput() { return PlayingBack(); }
-
-void OfferTakeOver(const PageEvent& event) {
-  if (!PlayingBack() || !TakesOver(event)) return;
-  StopPlayback();
-  ShowReplayOver();
-}
-
 void PlayDueRecordInput(std::uint64_t nowMicros) {
   if (!PlayingBack()) return;
   PlayDueInput(nowMicros);
@@ -94,3 +88,14 @@ void HandRecord() {
 }
 
 }  // namespace host::web
+
+namespace host {
+
+bool ReplayHoldsInput() { return PlayingBack(); }
+
+void TakeOverReplay() {
+  StopPlayback();
+  web::ShowReplayOver();
+}
+
+}  // namespace host

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/web/input_queue.h"
 #include "platform/pc.h"
 
 namespace host::web {
@@ -26,12 +25,9 @@ platform::PcSettings StartRecordsOfRun(const platform::PcSettings& usual);
 // virtual clock, so that the record replays exactly in any host.
 bool RunOnVirtualClock();
 
-// Whether a record is playing back: the input is the record's, and the
-// person's keys and buttons only take the reader over.
-bool ReplayHoldsInput();
-// The person's event while a record plays back: the one that takes over ends
-// the playback.
-void OfferTakeOver(const PageEvent& event);
+// While a record plays back the input is the record's, and the person's keys
+// and buttons only take the reader over: this file defines the input
+// delivery's ReplayHoldsInput and TakeOverReplay (host/common/input_delivery.h).
 // At each idle, once the clock has moved to `nowMicros`: the record's input
 // due by then. Says so in the status line when the playback has just ended.
 void PlayDueRecordInput(std::uint64_t nowMicros);

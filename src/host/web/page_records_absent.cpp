@@ -2,6 +2,7 @@
 // plays back nothing, and runs every reading on real time. The page loads the
 // record program instead for ?record or a record it was given; asked all the
 // same, this one says where records are made and read the issue unrecorded.
+#include "host/common/input_delivery.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_records.h"
 
@@ -17,11 +18,16 @@ platform::PcSettings StartRecordsOfRun(const platform::PcSettings& usual) {
 }
 
 bool RunOnVirtualClock() { return false; }
-bool ReplayHoldsInput() { return false; }
-void OfferTakeOver(const PageEvent&) {}
 void PlayDueRecordInput(std::uint64_t) {}
 void NoteScreenshot(std::string_view) {}
 void StopReplay() {}
 void HandRecord() {}
 
 }  // namespace host::web
+
+namespace host {
+
+bool ReplayHoldsInput() { return false; }
+void TakeOverReplay() {}
+
+}  // namespace host

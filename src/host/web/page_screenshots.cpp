@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/common/frame_hash.h"
+#include "host/common/input_delivery.h"
 #include "host/common/screen_image.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_display.h"
@@ -28,3 +29,9 @@ void TakeScreenshot() {
 }
 
 }  // namespace host::web
+
+namespace host {
+
+void TakeAskedScreenshot() { web::TakeScreenshot(); }
+
+}  // namespace host
