@@ -35,8 +35,8 @@ TEST(SettleWatch, ThreeQuietPollsSettleAndAnythingElseStartsAgain) {
   EXPECT_FALSE(watch.Settled());
 }
 
-std::array<std::uint8_t, 768> Colours(std::uint8_t level) {
-  std::array<std::uint8_t, 768> colours{};
+platform::Palette Colours(std::uint8_t level) {
+  platform::Palette colours{};
   colours.fill(level);
   return colours;
 }
