@@ -13,10 +13,16 @@ inline constexpr std::uint8_t kScrollLock = 0x10;
 inline constexpr std::uint8_t kNumLock = 0x20;
 inline constexpr std::uint8_t kCapsLock = 0x40;
 
-// The pattern shown last: -1 before the first step, then 0..13.
-extern std::int16_t LightStep;
-// The half-second tick (0 or 1) seen at the previous check.
-extern std::uint16_t LastTick;
+struct LightsState {
+  // The pattern shown last: -1 before the first step, then 0..13.
+  std::int16_t Step = -1;
+  // The half-second tick (0 or 1) seen at the previous check.
+  std::uint16_t LastTick = 0;
+};
+extern LightsState Lights;
+
+// Start-up state: no step shown yet.
+void ResetLights();
 
 // Num Lock, Caps Lock, Scroll Lock; "1" on, anything else off.
 inline constexpr auto LightPatterns = std::to_array<const char*>({
