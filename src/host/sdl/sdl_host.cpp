@@ -80,7 +80,7 @@ void EndIfClosed(IdleReason reason) {
   if (!CloseRequested()) return;
   if (reason != IdleReason::Input || State.breakSent) {
     if (Recording()) RecordClose();
-    throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
+    platform::EndProgram(platform::kCtrlBreakExitCode);
   }
   constexpr std::uint16_t kCtrl = 0x1D;
   constexpr std::uint16_t kBreak = 0xE046;
