@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the last extraction left behind stays behind the new text, as in the
   // program: the first byte chooses whether that is end marks or more text.
   const std::uint8_t rest = size > 0 && (data[0] & 1) ? 'x' : shell::kEndMark;
-  shell::ArticleBuffer.fill(rest);
-  std::copy_n(data, std::min(size, shell::ArticleBuffer.size()), shell::ArticleBuffer.begin());
+  shell::ArticleText.Buffer.fill(rest);
+  std::copy_n(data, std::min(size, shell::ArticleText.Buffer.size()),
+              shell::ArticleText.Buffer.begin());
   shell::LayOutArticle();
   fuzz_support::CheckLayout();
   return 0;

@@ -10,13 +10,15 @@
 namespace fuzz_support {
 
 inline void CheckLayout() {
-  if (shell::LineCount < 1 || shell::LineCount > shell::kMaxArticleLines) std::abort();
-  for (int i = 1; i <= shell::LineCount; ++i) {
-    const std::size_t length = shell::ArticleLines[static_cast<std::size_t>(i)].size();
+  if (shell::ArticleText.LineCount < 1 || shell::ArticleText.LineCount > shell::kMaxArticleLines)
+    std::abort();
+  for (int i = 1; i <= shell::ArticleText.LineCount; ++i) {
+    const std::size_t length = shell::ArticleText.Lines[static_cast<std::size_t>(i)].size();
     if (length < 3 || length > shell::kLineWidth) std::abort();
   }
-  for (int i = shell::LineCount + 1; i <= shell::LineCount + shell::kEmptyLinesBehind; ++i) {
-    if (!shell::ArticleLines[static_cast<std::size_t>(i)].empty()) std::abort();
+  for (int i = shell::ArticleText.LineCount + 1;
+       i <= shell::ArticleText.LineCount + shell::kEmptyLinesBehind; ++i) {
+    if (!shell::ArticleText.Lines[static_cast<std::size_t>(i)].empty()) std::abort();
   }
 }
 

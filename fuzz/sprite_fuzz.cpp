@@ -31,8 +31,8 @@ struct Run {
 std::uint32_t SpriteCost(std::uint16_t k) {
   const auto entry = static_cast<std::uint16_t>(graphics::kSpriteEntryBytes * (k + 1));
   const std::uint32_t pixels =
-      std::uint32_t{platform::Word(graphics::BlitBank, entry)} *
-      platform::Word(graphics::BlitBank, static_cast<std::uint16_t>(entry + 2));
+      std::uint32_t{platform::Word(graphics::Blit.Bank, entry)} *
+      platform::Word(graphics::Blit.Bank, static_cast<std::uint16_t>(entry + 2));
   return pixels > kMaxSpritePixels ? kPixelBudget + 1 : pixels;
 }
 
@@ -46,8 +46,8 @@ bool Charge(Run& run, std::uint32_t pixels) {
 }
 
 std::array<Segment, 5> Buffers() {
-  return {graphics::VideoScreen, graphics::PageBuffer, graphics::SpareBuffer, graphics::FontBank,
-          graphics::BigSpriteBank};
+  return {graphics::VideoScreen, graphics::Buffers.PageBuffer, graphics::Buffers.SpareBuffer,
+          graphics::Buffers.FontBank, graphics::Buffers.BigSpriteBank};
 }
 
 // Text bytes follow a DrawText operation; returns the input after them. The
@@ -57,8 +57,8 @@ std::span<const std::uint8_t> DrawText(Run& run, std::uint16_t x, std::uint16_t 
                                        std::uint8_t length, std::span<const std::uint8_t> rest) {
   const auto text = rest.first(std::min<std::size_t>(length, rest.size()));
   const auto font = static_cast<std::uint8_t>(c);
-  const bool safeTarget =
-      graphics::BlitTarget == graphics::VideoScreen || graphics::BlitTarget == graphics::PageBuffer;
+  const bool safeTarget = graphics::Blit.Target == graphics::VideoScreen ||
+                          graphics::Blit.Target == graphics::Buffers.PageBuffer;
   std::uint32_t pixels = 0;
   if (font >= 1 && font < graphics::FontFirstSprite.size()) {
     for (std::uint8_t code : text) {
@@ -83,10 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graphics::AllocateBuffers();
   const auto font =
       input.head.first(std::min<std::size_t>(input.head.size(), graphics::kFontBankBytes));
-  std::ranges::copy(font, platform::SegmentBytes(graphics::FontBank, 0, font.size()).begin());
+  std::ranges::copy(font,
+                    platform::SegmentBytes(graphics::Buffers.FontBank, 0, font.size()).begin());
   const auto big = input.head.subspan(font.size());
-  std::ranges::copy(big, platform::SegmentBytes(graphics::BigSpriteBank, 0, big.size()).begin());
-  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+  std::ranges::copy(big,
+                    platform::SegmentBytes(graphics::Buffers.BigSpriteBank, 0, big.size()).begin());
+  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.SpareBuffer,
+                           graphics::Buffers.FontBank);
 
   Run run;
   std::span<const std::uint8_t> ops = input.tail;

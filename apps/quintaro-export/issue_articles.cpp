@@ -119,8 +119,8 @@ TextArticle ReadTextArticle(const shell::ArticleEntry& entry) {
     article.problem = HaltWords(laidOut);
     return article;
   }
-  for (int i = 1; i <= shell::LineCount; ++i) {
-    article.lines.emplace_back(shell::ArticleLines[i].view());
+  for (int i = 1; i <= shell::ArticleText.LineCount; ++i) {
+    article.lines.emplace_back(shell::ArticleText.Lines[i].view());
   }
   return article;
 }

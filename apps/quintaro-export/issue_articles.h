@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vga_dac.h"
 #include "shell/catalogue.h"
 
 namespace edition {
@@ -23,11 +24,11 @@ struct TextArticle {
 };
 
 inline constexpr std::size_t kPictureBytes = 64000;
-inline constexpr std::size_t kPaletteBytes = 768;
+using platform::kPaletteBytes;
 
 struct Picture {
   std::vector<std::uint8_t> pixels;  // 320 x 200 colour indices
-  std::array<std::uint8_t, kPaletteBytes> palette{};
+  platform::Palette palette{};
   Problem problem;
 };
 

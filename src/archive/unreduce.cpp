@@ -7,7 +7,6 @@
 #include "archive/byte_source.h"
 #include "archive/output_sink.h"
 #include "archive/table_words.h"
-#include "archive/zip_walker.h"
 #include "platform/console.h"
 #include "platform/memory_pool.h"
 
@@ -242,7 +241,7 @@ void TakeUnreduceTables() {
   u.window = &platform::Byte(u.slideWindow, 0);
 }
 
-void Unreduce(std::uint8_t factor) {
+void Unreduce(std::uint8_t factor, std::uint32_t uncompressedSize) {
   UnreduceState& u = Unreducer;
   u.compressionFactor = factor;
   const bool setsRead = ReadFollowerSets();
@@ -254,7 +253,7 @@ void Unreduce(std::uint8_t factor) {
   // claim a size far beyond its data: decoding stops where the data ends
   // instead of making up bytes. The test is "reached or passed", since a copy
   // of a damaged member may carry the count past the size without meeting it.
-  if (setsRead) DecodeSymbols(Walker.memberHeader.uncompressedSize);
+  if (setsRead) DecodeSymbols(uncompressedSize);
 
   platform::ConsoleWriteLine("B4 Followers" + std::to_string(platform::MemAvail()));
   platform::FreeMem(u.followerSets, kFollowerSetsSize);

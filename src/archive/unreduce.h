@@ -33,9 +33,10 @@ extern UnreduceState Unreducer;
 
 void TakeUnreduceTables();
 
-// Decodes the current member of compression factor 1 to 4 into the output
-// sink, writes the "B4 Followers" line and gives the follower sets back.
-void Unreduce(std::uint8_t factor);
+// Decodes the current member of compression factor 1 to 4, whose header
+// states `uncompressedSize`, into the output sink, writes the "B4 Followers"
+// line and gives the follower sets back.
+void Unreduce(std::uint8_t factor, std::uint32_t uncompressedSize);
 
 // Gives the window back, with a console line before and after.
 void CleanUpUnreduce();

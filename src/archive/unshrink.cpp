@@ -1,10 +1,10 @@
 #include "archive/unshrink.h"
 
 #include "archive/byte_source.h"
+#include "archive/fatal_error.h"
 #include "archive/output_sink.h"
 #include "archive/unshrink_code_table.h"
 #include "archive/unshrink_strings.h"
-#include "archive/zip_walker.h"
 
 namespace archive {
 

@@ -3,17 +3,28 @@
 #include <algorithm>
 
 #include "archive/byte_source.h"
+#include "archive/fatal_error.h"
 #include "archive/name_match.h"
 #include "archive/output_sink.h"
 #include "archive/unreduce.h"
 #include "archive/unshrink.h"
 #include "platform/console.h"
 #include "platform/program.h"
-#include "platform/video_bios.h"
 
 namespace archive {
 
 WalkerState Walker;
+
+void ResetArchive() {
+  // Copied from a constant rather than built on the stack: the walker's names
+  // and patterns take some 6 KB.
+  static const WalkerState kWalkerStartUp;
+  Walker = kWalkerStartUp;
+  ByteSource = ByteSourceState{};
+  OutputSink = OutputSinkState{};
+  Unreducer = UnreduceState{};
+  Unshrinker = UnshrinkState{};
+}
 
 namespace {
 
@@ -94,7 +105,7 @@ void DecodeMember() {
     GiveBackUnshrinkTables();
   } else if (method >= kReducedFirst && method <= kReducedLast) {
     TakeUnreduceTables();
-    Unreduce(static_cast<std::uint8_t>(method - 1));
+    Unreduce(static_cast<std::uint8_t>(method - 1), Walker.memberHeader.uncompressedSize);
     CleanUpUnreduce();
   } else {
     platform::NoteDamage(
@@ -194,16 +205,6 @@ void CloseWalk() {
   CloseArchive();
   GiveBackArchiveBuffer();
   GiveBackOutputBuffer();
-}
-
-void FatalArchiveError(std::string_view message) {
-  platform::NoteDamagedFile(Walker.archiveName.view(), message);
-  platform::SetVideoMode(platform::VideoMode::Text80x25);
-  platform::ConsoleWriteLine();
-  platform::ConsoleWriteLine(message);
-  platform::ConsoleWriteLine("Returning to DOS");
-  platform::ConsoleWriteLine();
-  platform::EndProgram(0);
 }
 
 }  // namespace archive

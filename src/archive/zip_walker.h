@@ -49,6 +49,10 @@ struct WalkerState {
 
 extern WalkerState Walker;
 
+// Start-up state of the walk and of the readers, the writer and the decoders
+// under it: nothing open, no buffer or table taken.
+void ResetArchive();
+
 // Unpacks every member whose name matches `pattern` (MatchName) into
 // `destination`, in archive order, each member's bytes directly behind those of
 // the one before. Nothing is added but the FFh bytes that complete a stored
@@ -78,9 +82,5 @@ void SkipMember();
 // where the decoder stopped instead.
 std::uint32_t SkipUnusedMemberBytes();
 void CloseWalk();
-
-// Text mode, an empty line, the message, "Returning to DOS", an empty line, and
-// the program ends with exit code 0. Nothing is flushed, closed or given back.
-[[noreturn]] void FatalArchiveError(std::string_view message);
 
 }  // namespace archive

@@ -8,10 +8,7 @@
 
 namespace graphics {
 
-Segment PageBuffer = 0;
-Segment SpareBuffer = 0;
-Segment FontBank = 0;
-Segment BigSpriteBank = 0;
+BufferHandles Buffers;
 
 namespace {
 
@@ -27,6 +24,8 @@ Segment TakeClearedBlock(std::uint32_t size) {
 
 }  // namespace
 
+void ResetDisplay() { Buffers = BufferHandles{}; }
+
 void SetGraphicsMode() { platform::SetVideoMode(platform::VideoMode::Graphics320x200); }
 
 void SetTextMode() { platform::SetVideoMode(platform::VideoMode::Text80x25); }
@@ -36,17 +35,17 @@ void ClearScreen() {
 }
 
 void AllocateBuffers() {
-  PageBuffer = TakeClearedBlock(kPageBufferBytes);
-  SpareBuffer = TakeClearedBlock(kSpareBufferBytes);
-  FontBank = TakeClearedBlock(kFontBankBytes);
-  BigSpriteBank = TakeClearedBlock(kBigSpriteBankBytes);
+  Buffers.PageBuffer = TakeClearedBlock(kPageBufferBytes);
+  Buffers.SpareBuffer = TakeClearedBlock(kSpareBufferBytes);
+  Buffers.FontBank = TakeClearedBlock(kFontBankBytes);
+  Buffers.BigSpriteBank = TakeClearedBlock(kBigSpriteBankBytes);
 }
 
 void FreeBuffers() {
-  platform::FreeMem(BigSpriteBank, kBigSpriteBankBytes);
-  platform::FreeMem(FontBank, kFontBankBytes);
-  platform::FreeMem(SpareBuffer, kSpareBufferBytes);
-  platform::FreeMem(PageBuffer, kPageBufferBytes);
+  platform::FreeMem(Buffers.BigSpriteBank, kBigSpriteBankBytes);
+  platform::FreeMem(Buffers.FontBank, kFontBankBytes);
+  platform::FreeMem(Buffers.SpareBuffer, kSpareBufferBytes);
+  platform::FreeMem(Buffers.PageBuffer, kPageBufferBytes);
 }
 
 // Row arithmetic is 16-bit, as on the PC: offsets and the byte count wrap, and a

@@ -32,10 +32,16 @@ inline constexpr std::uint32_t kBigSpriteBankBytes = 47999;
 inline constexpr std::string_view kGraphicsPack = "GFX";
 
 // Handles of the four buffers, valid from AllocateBuffers to FreeBuffers.
-extern Segment PageBuffer;
-extern Segment SpareBuffer;
-extern Segment FontBank;
-extern Segment BigSpriteBank;
+struct BufferHandles {
+  Segment PageBuffer = 0;
+  Segment SpareBuffer = 0;
+  Segment FontBank = 0;
+  Segment BigSpriteBank = 0;
+};
+extern BufferHandles Buffers;
+
+// Start-up state: no buffer taken.
+void ResetDisplay();
 
 void SetGraphicsMode();  // mode 13h: display memory cleared, default colours
 void SetTextMode();      // mode 3

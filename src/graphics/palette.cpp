@@ -11,7 +11,7 @@
 
 namespace graphics {
 
-Palette TargetPalette{};
+PaletteState Palettes;
 
 namespace {
 
@@ -23,14 +23,6 @@ constexpr std::uint16_t kInputStatusPort = 0x3DA;
 // Splitting the 768 bytes keeps each burst inside the retrace interval.
 constexpr int kFirstBurstColours = 221;
 
-// The two ends of the running fade; FadeCurrent is what the registers last got.
-struct FadeState {
-  Palette FadeCurrent{};
-  Palette FadeTarget{};
-};
-
-FadeState Fade;
-
 void WaitForRetraceStart() {
   while ((platform::PortIn(kInputStatusPort) & platform::kRetraceBit) != 0) {
   }
@@ -39,26 +31,29 @@ void WaitForRetraceStart() {
 }
 
 void SendColours(int first, int end) {
-  for (int i = first * 3; i < end * 3; ++i) platform::PortOut(kDacDataPort, Fade.FadeCurrent[i]);
+  for (int i = first * 3; i < end * 3; ++i)
+    platform::PortOut(kDacDataPort, Palettes.FadeCurrent[i]);
 }
 
 }  // namespace
 
+void ResetPalettes() { Palettes = PaletteState{}; }
+
 void FadePalette(const Palette& start, const Palette& end) {
-  Fade.FadeCurrent = start;
-  Fade.FadeTarget = end;
+  Palettes.FadeCurrent = start;
+  Palettes.FadeTarget = end;
   while (FadeStep()) {
   }
 }
 
 bool FadeStep() {
   bool moved = false;
-  for (std::size_t i = 0; i < Fade.FadeCurrent.size(); ++i) {
-    std::uint8_t& current = Fade.FadeCurrent[i];
-    if (current < Fade.FadeTarget[i]) {
+  for (std::size_t i = 0; i < Palettes.FadeCurrent.size(); ++i) {
+    std::uint8_t& current = Palettes.FadeCurrent[i];
+    if (current < Palettes.FadeTarget[i]) {
       ++current;
       moved = true;
-    } else if (current > Fade.FadeTarget[i]) {
+    } else if (current > Palettes.FadeTarget[i]) {
       --current;
       moved = true;
     }
@@ -75,7 +70,7 @@ bool FadeStep() {
 
 void ApplyTargetPalette() {
   // 255 registers, not 256: register 255 keeps what it had.
-  platform::SetColourBlock(0, 255, TargetPalette);
+  platform::SetColourBlock(0, 255, Palettes.TargetPalette);
 }
 
 void SetColour(std::uint16_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -83,16 +78,19 @@ void SetColour(std::uint16_t index, std::uint8_t red, std::uint8_t green, std::u
   platform::SetColourRegister(static_cast<std::uint8_t>(index), red, green, blue);
 }
 
-void LoadPalette(std::string_view name) { pack::LoadResource(kGraphicsPack, name, TargetPalette); }
+void LoadPalette(std::string_view name) {
+  pack::LoadResource(kGraphicsPack, name, Palettes.TargetPalette);
+}
 
 void LoadScreenPicture(std::string_view name) {
   SetGraphicsMode();
-  TargetPalette.fill(0);
+  Palettes.TargetPalette.fill(0);
   ApplyTargetPalette();
   pack::LoadResource(kGraphicsPack, name,
                      platform::SegmentBytes(VideoScreen, 0, platform::kSegmentSize));
-  const auto slot = platform::SegmentBytes(VideoScreen, kPaletteSlotOffset, TargetPalette.size());
-  std::ranges::copy(slot, TargetPalette.begin());
+  const auto slot =
+      platform::SegmentBytes(VideoScreen, kPaletteSlotOffset, Palettes.TargetPalette.size());
+  std::ranges::copy(slot, Palettes.TargetPalette.begin());
 }
 
 }  // namespace graphics

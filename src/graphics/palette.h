@@ -5,17 +5,28 @@
 // The ".PAL" resource is one Palette, 768 bytes, no header.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/vga_dac.h"
+
 namespace graphics {
 
-// 256 entries of red, green, blue in register order, each 0-63.
-using Palette = std::array<std::uint8_t, 768>;
+using platform::Palette;
 
-// The palette of the picture on show, filled by LoadPalette and LoadScreenPicture.
-extern Palette TargetPalette;
+struct PaletteState {
+  // The palette of the picture on show, filled by LoadPalette and
+  // LoadScreenPicture.
+  Palette TargetPalette{};
+  // The two ends of the running fade; FadeCurrent is what the registers last
+  // got. FadeStep's own.
+  Palette FadeCurrent{};
+  Palette FadeTarget{};
+};
+extern PaletteState Palettes;
+
+// Start-up state: every palette black, no fade running.
+void ResetPalettes();
 
 // Steps the colour registers from `start` to `end` and returns when they hold
 // `end`. `start` itself is never sent; equal palettes write nothing. Each moving

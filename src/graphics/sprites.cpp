@@ -6,9 +6,7 @@
 
 namespace graphics {
 
-platform::Segment BlitTarget = 0;
-platform::Segment BlitSource = 0;
-platform::Segment BlitBank = 0;
+BlitState Blit;
 
 namespace {
 
@@ -16,20 +14,20 @@ namespace {
 // entry's offset is 16-bit: a wild sprite number wraps inside the bank's segment.
 SpriteEntry SelectEntry(std::uint16_t k) {
   const auto entryOffset = static_cast<std::uint16_t>(kSpriteEntryBytes + k * kSpriteEntryBytes);
-  CopySegmentBytes(BlitBank, entryOffset, BlitBank, kEntrySlotOffset, kSpriteEntryBytes);
+  CopySegmentBytes(Blit.Bank, entryOffset, Blit.Bank, kEntrySlotOffset, kSpriteEntryBytes);
   return SpriteEntry{
-      .Width = platform::Word(BlitBank, kEntrySlotOffset),
-      .Height = platform::Word(BlitBank, kEntrySlotOffset + 2),
-      .RowSkip = platform::Word(BlitBank, kEntrySlotOffset + 4),
-      .DataOffset = platform::Word(BlitBank, kEntrySlotOffset + 6),
+      .Width = platform::Word(Blit.Bank, kEntrySlotOffset),
+      .Height = platform::Word(Blit.Bank, kEntrySlotOffset + 2),
+      .RowSkip = platform::Word(Blit.Bank, kEntrySlotOffset + 4),
+      .DataOffset = platform::Word(Blit.Bank, kEntrySlotOffset + 6),
   };
 }
 
 // The bytes of the bank a handle names: a bank's directory and pixels must lie
 // inside its buffer. Any other buffer is taken as its whole segment.
 std::uint32_t BankBytes(platform::Segment bank) {
-  if (bank == FontBank) return kFontBankBytes;
-  if (bank == BigSpriteBank) return kBigSpriteBankBytes;
+  if (bank == Buffers.FontBank) return kFontBankBytes;
+  if (bank == Buffers.BigSpriteBank) return kBigSpriteBankBytes;
   return platform::kSegmentSize;
 }
 
@@ -38,7 +36,7 @@ std::uint32_t BankBytes(platform::Segment bank) {
 // safe, every offset wrapping inside its segment, but the program would stall
 // for minutes over one blit.
 bool InsideBank(std::uint16_t k, const SpriteEntry& entry) {
-  const std::uint64_t bank = BankBytes(BlitBank);
+  const std::uint64_t bank = BankBytes(Blit.Bank);
   const std::uint64_t entryEnd = kSpriteEntryBytes + (std::uint64_t{k} + 1) * kSpriteEntryBytes;
   const std::uint64_t pixelsEnd =
       entry.DataOffset + std::uint64_t{entry.Width} * std::uint64_t{entry.Height};
@@ -51,10 +49,10 @@ std::uint16_t ScreenOffset(std::uint16_t x, std::uint16_t y) {
 
 }  // namespace
 
+void ResetBlit() { Blit = BlitState{}; }
+
 void SetBlitBuffers(platform::Segment target, platform::Segment source, platform::Segment bank) {
-  BlitTarget = target;
-  BlitSource = source;
-  BlitBank = bank;
+  Blit = BlitState{target, source, bank};
 }
 
 // The PC masked interrupts around each blit so that no handler could see the
@@ -70,8 +68,8 @@ void DrawSprite(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
   std::uint16_t source = entry.DataOffset;
   for (std::uint16_t row = 0; row < entry.Height; ++row) {
     for (std::uint16_t column = 0; column < entry.Width; ++column) {
-      const std::uint8_t pixel = platform::Byte(BlitBank, source++);
-      if (pixel != 0) platform::Byte(BlitTarget, target) = pixel;
+      const std::uint8_t pixel = platform::Byte(Blit.Bank, source++);
+      if (pixel != 0) platform::Byte(Blit.Target, target) = pixel;
       ++target;
     }
     target = static_cast<std::uint16_t>(target + entry.RowSkip);
@@ -84,15 +82,16 @@ void CopySpriteArea(std::uint16_t x, std::uint16_t y, std::uint16_t k) {
   const auto rowStep = static_cast<std::uint16_t>(entry.Width + entry.RowSkip);
   std::uint16_t offset = ScreenOffset(x, y);
   for (std::uint16_t row = 0; row < entry.Height; ++row) {
-    CopySegmentBytes(BlitSource, offset, BlitTarget, offset, entry.Width);
+    CopySegmentBytes(Blit.Source, offset, Blit.Target, offset, entry.Width);
     offset = static_cast<std::uint16_t>(offset + rowStep);
   }
 }
 
 void LoadSpriteBanks(std::string_view fontName, std::string_view bigName) {
-  pack::LoadResource(kGraphicsPack, fontName, platform::SegmentBytes(FontBank, 0, kFontBankBytes));
+  pack::LoadResource(kGraphicsPack, fontName,
+                     platform::SegmentBytes(Buffers.FontBank, 0, kFontBankBytes));
   pack::LoadResource(kGraphicsPack, bigName,
-                     platform::SegmentBytes(BigSpriteBank, 0, kBigSpriteBankBytes));
+                     platform::SegmentBytes(Buffers.BigSpriteBank, 0, kBigSpriteBankBytes));
 }
 
 }  // namespace graphics

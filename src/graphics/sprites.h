@@ -31,9 +31,15 @@ inline constexpr std::uint16_t kSpriteEntryBytes = 8;
 
 // The blit state: where the blitters write, where CopySpriteArea reads and which
 // bank they draw from. Its resting set-up is VideoScreen, SpareBuffer, FontBank.
-extern platform::Segment BlitTarget;
-extern platform::Segment BlitSource;
-extern platform::Segment BlitBank;
+struct BlitState {
+  platform::Segment Target = 0;
+  platform::Segment Source = 0;
+  platform::Segment Bank = 0;
+};
+extern BlitState Blit;
+
+// Start-up state: nothing set up.
+void ResetBlit();
 
 void SetBlitBuffers(platform::Segment target, platform::Segment source, platform::Segment bank);
 

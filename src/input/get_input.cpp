@@ -10,15 +10,11 @@
 
 namespace input {
 
-bool PrintRequested = false;
-bool EscapeLatch = false;
-std::uint16_t PointerX = 0;
-std::uint16_t PointerY = 0;
+InputState Input;
 
 namespace {
 
-using graphics::FontBank;
-using graphics::PageBuffer;
+using graphics::Buffers;
 using graphics::VideoScreen;
 
 // The code of the zone a click at (x, y) fell in, 0 for none.
@@ -37,57 +33,57 @@ int HitZone(std::uint16_t x, std::uint16_t y) {
 
 // The saved background back on the screen, at the pointer's old place.
 void RestoreBackground(std::uint16_t x, std::uint16_t y) {
-  graphics::SetBlitBuffers(VideoScreen, PageBuffer, FontBank);
+  graphics::SetBlitBuffers(VideoScreen, Buffers.PageBuffer, Buffers.FontBank);
   graphics::CopySpriteArea(x, y, kPointerSprite);
 }
 
 void SaveBackground(std::uint16_t x, std::uint16_t y) {
-  graphics::SetBlitBuffers(PageBuffer, VideoScreen, FontBank);
+  graphics::SetBlitBuffers(Buffers.PageBuffer, VideoScreen, Buffers.FontBank);
   graphics::CopySpriteArea(x, y, kPointerSprite);
 }
 
 void DrawPointer(std::uint16_t x, std::uint16_t y) {
-  graphics::SetBlitBuffers(VideoScreen, PageBuffer, FontBank);
+  graphics::SetBlitBuffers(VideoScreen, Buffers.PageBuffer, Buffers.FontBank);
   graphics::DrawSprite(x, y, kPointerSprite);
 }
 
 void WaitForButtonsUp() {
   do {
     PollMouse();
-  } while (MouseClicked);
+  } while (Mouse.Clicked);
 }
 
 // Waits for a key or a click with the pointer on the screen and the lights
 // running.
 void WaitForKeyOrClick() {
   for (;;) {
-    if (MousePresent) {
+    if (Mouse.Present) {
       PollMouse();
       // A button held on is not a click again until its repeat is due.
-      if (MouseClicked) MouseClicked = TakeClick(platform::Microseconds());
-      if (MouseX != PointerX || MouseY != PointerY) {
-        RestoreBackground(PointerX, PointerY);
-        SaveBackground(MouseX, MouseY);
-        DrawPointer(MouseX, MouseY);
-        PointerX = MouseX;
-        PointerY = MouseY;
+      if (Mouse.Clicked) Mouse.Clicked = TakeClick(platform::Microseconds());
+      if (Mouse.X != Input.PointerX || Mouse.Y != Input.PointerY) {
+        RestoreBackground(Input.PointerX, Input.PointerY);
+        SaveBackground(Mouse.X, Mouse.Y);
+        DrawPointer(Mouse.X, Mouse.Y);
+        Input.PointerX = Mouse.X;
+        Input.PointerY = Mouse.Y;
       }
     }
     StepLights();
-    if (platform::KeyPressed() || MouseClicked) return;
+    if (platform::KeyPressed() || Mouse.Clicked) return;
   }
 }
 
 InputKey ReadKeyCode() {
   InputKey key = platform::ReadKey();
-  PrintRequested = key == 'P' || key == 'p';
+  Input.PrintRequested = key == 'P' || key == 'p';
   if (key == 0) key = platform::ReadKey();  // an extended key: its scan code
   return key;
 }
 
 // The print button sends Down's code; only PrintRequested tells it apart.
 InputKey ClickCode(int zone) {
-  PrintRequested = zone == kZonePrint;
+  Input.PrintRequested = zone == kZonePrint;
   switch (zone) {
     case kZonePrint: return kKeyDown;
     case kZoneUp: return kKeyUp;
@@ -99,33 +95,35 @@ InputKey ClickCode(int zone) {
 
 }  // namespace
 
+void ResetInput() { Input = InputState{}; }
+
 void FlushKeys() {
   while (platform::KeyPressed()) platform::ReadKey();
 }
 
 InputKey GetInput() {
-  MouseClicked = false;
-  if (MousePresent) {
-    if (EscapeLatch) {
+  Mouse.Clicked = false;
+  if (Mouse.Present) {
+    if (Input.EscapeLatch) {
       WaitForButtonsUp();
-      EscapeLatch = false;
+      Input.EscapeLatch = false;
     }
-    PointerX = MouseX;
-    PointerY = MouseY;
-    SaveBackground(PointerX, PointerY);
-    DrawPointer(PointerX, PointerY);
+    Input.PointerX = Mouse.X;
+    Input.PointerY = Mouse.Y;
+    SaveBackground(Input.PointerX, Input.PointerY);
+    DrawPointer(Input.PointerX, Input.PointerY);
   }
 
   WaitForKeyOrClick();
 
   int zone = 0;
-  if (MousePresent) {
-    if (MouseClicked) zone = HitZone(MouseX, MouseY);
-    RestoreBackground(MouseX, MouseY);
+  if (Mouse.Present) {
+    if (Mouse.Clicked) zone = HitZone(Mouse.X, Mouse.Y);
+    RestoreBackground(Mouse.X, Mouse.Y);
   }
 
-  const InputKey result = MouseClicked ? ClickCode(zone) : ReadKeyCode();
-  EscapeLatch = result == kKeyEsc;
+  const InputKey result = Mouse.Clicked ? ClickCode(zone) : ReadKeyCode();
+  Input.EscapeLatch = result == kKeyEsc;
   return result;
 }
 

@@ -27,18 +27,25 @@ inline constexpr std::uint16_t kPointerSprite = 204;       // in FontBank
 // What each pass of GetInput's wait looks at, in this order: the mouse (its
 // buttons and position), then the keyboard. The hosts pace their input by it:
 // what they give at one poll has been seen once a whole pass has followed.
-enum class WaitLook { Mouse, Keyboard };
-inline constexpr auto kWaitPass = std::to_array({WaitLook::Mouse, WaitLook::Keyboard});
+enum class WaitLook { AtMouse, AtKeyboard };
+inline constexpr auto kWaitPass = std::to_array({WaitLook::AtMouse, WaitLook::AtKeyboard});
 
-// True after GetInput exactly when the input was a print request ("P", "p" or
-// a click on the print button); the reader clears it once it has printed.
-extern bool PrintRequested;
-// True when the last code returned was Esc: the next GetInput first waits until
-// every mouse button is up, so the press that closed a screen never clicks on
-// the next one.
-extern bool EscapeLatch;
-extern std::uint16_t PointerX;
-extern std::uint16_t PointerY;
+struct InputState {
+  // True after GetInput exactly when the input was a print request ("P", "p"
+  // or a click on the print button); the reader clears it once it has printed.
+  bool PrintRequested = false;
+  // True when the last code returned was Esc: the next GetInput first waits
+  // until every mouse button is up, so the press that closed a screen never
+  // clicks on the next one.
+  bool EscapeLatch = false;
+  // Where the pointer is drawn.
+  std::uint16_t PointerX = 0;
+  std::uint16_t PointerY = 0;
+};
+extern InputState Input;
+
+// Start-up state: nothing asked, no latch, the pointer at the top left.
+void ResetInput();
 
 // The clickable buttons of the reader's frame. A click at (x, y) hits a zone when
 // X1 < x + 1 < X2 and Y1 < y + 1 < Y2, all unsigned; of several, the last wins.

@@ -5,8 +5,9 @@
 
 namespace input {
 
-std::int16_t LightStep = -1;
-std::uint16_t LastTick = 0;
+LightsState Lights;
+
+void ResetLights() { Lights = LightsState{}; }
 
 void LightOn(std::uint8_t mask) {
   platform::KeyboardFlags() |= mask;
@@ -24,16 +25,16 @@ bool TickChanged() {
   constexpr std::uint64_t kMicrosPerHundredth = 10'000;
   const auto tick = static_cast<std::uint16_t>(platform::GetTime().hundredths /
                                                (kLightStepMicros / kMicrosPerHundredth));
-  if (tick == LastTick) return false;
-  LastTick = tick;
+  if (tick == Lights.LastTick) return false;
+  Lights.LastTick = tick;
   return true;
 }
 
 void StepLights() {
   if (!TickChanged()) return;
-  if (LightStep == 13) LightStep = -1;
-  ++LightStep;
-  const char* pattern = LightPatterns[static_cast<std::size_t>(LightStep)];
+  if (Lights.Step == 13) Lights.Step = -1;
+  ++Lights.Step;
+  const char* pattern = LightPatterns[static_cast<std::size_t>(Lights.Step)];
   constexpr std::array<std::uint8_t, 3> kOrder = {kNumLock, kCapsLock, kScrollLock};
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     if (pattern[i] == '1') {

@@ -22,10 +22,16 @@ constexpr std::uint64_t NextLightStep(std::uint64_t micros) {
   return (micros / kLightStepMicros + 1) * kLightStepMicros;
 }
 
-// The pattern shown last: -1 before the first step, then 0..13.
-extern std::int16_t LightStep;
-// The half-second tick (0 or 1) seen at the previous check.
-extern std::uint16_t LastTick;
+struct LightsState {
+  // The pattern shown last: -1 before the first step, then 0..13.
+  std::int16_t Step = -1;
+  // The half-second tick (0 or 1) seen at the previous check.
+  std::uint16_t LastTick = 0;
+};
+extern LightsState Lights;
+
+// Start-up state: no step shown yet.
+void ResetLights();
 
 // Num Lock, Caps Lock, Scroll Lock; "1" on, anything else off.
 inline constexpr auto LightPatterns = std::to_array<const char*>({

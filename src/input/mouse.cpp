@@ -6,14 +6,13 @@
 
 namespace input {
 
-bool MousePresent = false;
-std::uint16_t MouseX = 0;  // the top-left corner until the first poll
-std::uint16_t MouseY = 0;
-bool MouseClicked = false;
+MouseView Mouse;
+
+void ResetMouse() { Mouse = MouseView{}; }
 
 void DetectMouse() {
-  MousePresent = platform::MouseReset() == -1;
-  MouseClicked = false;
+  Mouse.Present = platform::MouseReset() == -1;
+  Mouse.Clicked = false;
   ResetClicks();
 }
 
@@ -21,24 +20,24 @@ void ConfigureMouse() {
   platform::MouseSetHorizontalRange(0, kDriverRangeMax);
   platform::MouseSetVerticalRange(0, kDriverRangeMax);
   platform::MouseSetRatio(8, 8);  // one mickey, one unit
-  MouseClicked = false;
+  Mouse.Clicked = false;
 }
 
 void PollMouse() {
-  if (!MousePresent) {
+  if (!Mouse.Present) {
     // Without a driver the position reads (1, 1): the hot-zone table's first
     // rectangle sits there and is never hit.
-    MouseX = 1;
-    MouseY = 1;
-    MouseClicked = false;
+    Mouse.X = 1;
+    Mouse.Y = 1;
+    Mouse.Clicked = false;
     return;
   }
   const platform::MouseState state = platform::MouseGetState();
-  MouseX = PointerFromDriver(state.x, kPointerMaxX);
-  MouseY = PointerFromDriver(state.y, kPointerMaxY);
-  MouseClicked = (state.buttons &
-                  (platform::kLeftButton | platform::kRightButton | platform::kMiddleButton)) != 0;
-  NoteButtons(MouseClicked, platform::Microseconds());
+  Mouse.X = PointerFromDriver(state.x, kPointerMaxX);
+  Mouse.Y = PointerFromDriver(state.y, kPointerMaxY);
+  Mouse.Clicked = (state.buttons &
+                   (platform::kLeftButton | platform::kRightButton | platform::kMiddleButton)) != 0;
+  NoteButtons(Mouse.Clicked, platform::Microseconds());
 }
 
 }  // namespace input

@@ -15,10 +15,16 @@ inline constexpr std::uint16_t kPointerMaxX = 304;  // 320 - 16
 inline constexpr std::uint16_t kPointerMaxY = 184;  // 200 - 16
 
 // Shared mouse state, read by the menu, the reader and the picture view.
-extern bool MousePresent;
-extern std::uint16_t MouseX;
-extern std::uint16_t MouseY;
-extern bool MouseClicked;
+struct MouseView {
+  bool Present = false;
+  std::uint16_t X = 0;  // the top-left corner until the first poll
+  std::uint16_t Y = 0;
+  bool Clicked = false;
+};
+extern MouseView Mouse;
+
+// Start-up state: no mouse found yet.
+void ResetMouse();
 
 void DetectMouse();
 void ConfigureMouse();

@@ -21,7 +21,8 @@ struct PackRecord {
 
 // The working state of one load; only the file handles outlast it. A load that
 // ends the program leaves its files open, and the next load's open closes them
-// first, so the state is deliberately not reset between loads.
+// first, so the state is deliberately not reset between loads; only at
+// start-up, when the PC's power-on has closed every file.
 struct PackState {
   platform::DosFile PackData;
   platform::TextFile PackIndex;
@@ -89,6 +90,8 @@ void ClosePack() {
 }
 
 }  // namespace
+
+void ResetPack() { State = PackState{}; }
 
 std::optional<std::size_t> LoadResource(std::string_view packName, std::string_view name,
                                         std::span<std::uint8_t> destination) {

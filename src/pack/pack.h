@@ -29,4 +29,7 @@ namespace pack {
 std::optional<std::size_t> LoadResource(std::string_view pack, std::string_view name,
                                         std::span<std::uint8_t> destination);
 
+// Start-up state: no pack file held.
+void ResetPack();
+
 }  // namespace pack

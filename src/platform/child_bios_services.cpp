@@ -93,8 +93,9 @@ void PaletteService(Cpu& cpu) {
       break;
     case 0x12: {
       // ES:DX holds CX entries of three bytes; the table cannot leave its segment.
-      const std::uint32_t length = std::min<std::uint32_t>(cpu.r.words[CX] * 3u, 768);
-      std::array<std::uint8_t, 768> table{};
+      const std::uint32_t length =
+          std::min<std::uint32_t>(cpu.r.words[CX] * 3u, static_cast<std::uint32_t>(kPaletteBytes));
+      Palette table{};
       for (std::uint32_t i = 0; i < length; ++i) {
         table[i] = cpu.ReadByte(cpu.r.segments[cpu8086::ES],
                                 static_cast<std::uint16_t>(cpu.r.words[DX] + i));

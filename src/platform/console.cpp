@@ -12,7 +12,6 @@
 #include <string>
 
 #include "platform/memory.h"
-#include "platform/video_bios.h"
 
 namespace platform {
 namespace {
@@ -81,8 +80,6 @@ void PutCharacter(std::uint8_t character) {
 }  // namespace
 
 void ResetConsole() { State = ConsoleState{}; }
-
-void ConsoleTextMode() { SetVideoMode(VideoMode::Text80x25); }
 
 void ConsoleClear() {
   for (int row = 0; row < kTextRows; ++row) BlankRow(row);

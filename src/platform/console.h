@@ -18,10 +18,6 @@ struct CursorPosition {
   std::uint8_t row;
 };
 
-// TextMode(CO80): 80x25 colour text mode, screen cleared, window the whole
-// screen, the normal colours, cursor at the top left.
-void ConsoleTextMode();
-
 void ConsoleClear();
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteLine(std::string_view text = {});

@@ -9,11 +9,9 @@
 
 #include <algorithm>
 
-#include "platform/video_bios.h"
-
 namespace platform {
 
-std::array<std::uint8_t, 768> ColourRegisters{};
+Palette ColourRegisters{};
 
 namespace {
 
@@ -76,8 +74,8 @@ constexpr std::uint8_t HueComponent(const std::array<std::uint8_t, 5>& levels, i
   return levels[0];
 }
 
-constexpr std::array<std::uint8_t, 768> MakeGraphicsPalette() {
-  std::array<std::uint8_t, 768> palette{};
+constexpr Palette MakeGraphicsPalette() {
+  Palette palette{};
   const auto put = [&palette](int index, Rgb colour) {
     palette[index * 3] = colour.red;
     palette[index * 3 + 1] = colour.green;
@@ -99,7 +97,6 @@ constexpr std::array<std::uint8_t, 768> MakeGraphicsPalette() {
 }
 
 constexpr auto kDefaultGraphicsPalette = MakeGraphicsPalette();
-static_assert(kDefaultGraphicsPalette.size() == 3 * kColourRegisters);
 
 void StoreRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   ColourRegisters[index * 3] = red & kComponentMask;

@@ -7,15 +7,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace platform {
 
 inline constexpr int kColourRegisters = 256;
+inline constexpr std::size_t kPaletteBytes = 3 * kColourRegisters;
 
-// Red, green, blue of register 0, then of register 1, ...; each 0-63.
-extern std::array<std::uint8_t, 768> ColourRegisters;
+// Red, green, blue of register 0, then of register 1, ...; each 0-63. The
+// layout of the registers, of a ".PAL" resource, of the palette behind a
+// ".VGA" picture and of the table INT 10h AX=1012h takes.
+using Palette = std::array<std::uint8_t, kPaletteBytes>;
+
+extern Palette ColourRegisters;
 
 void SetColourRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // `table` holds count × 3 bytes; registers past 255 are not written.
@@ -34,6 +40,14 @@ std::uint8_t DacState();            // port 3C7h read: 0 after a write index, 3 
 
 // Cold start: all registers black, both indices 0.
 void ResetDac();
+
+// The colour register that text colour 0-15 shows in mode 3: the attribute
+// controller's default map (brown is register 20, the bright colours 56-63).
+constexpr std::uint8_t TextColourRegister(std::uint8_t colour) {
+  colour &= 15;
+  if (colour == 6) return 20;
+  return colour < 8 ? colour : static_cast<std::uint8_t>(colour + 48);
+}
 
 // 6-bit register component to the 8 bits a modern display takes.
 constexpr std::uint8_t ExpandColourComponent(std::uint8_t v) {

@@ -33,4 +33,6 @@ void SetVideoMode(VideoMode mode) {
 
 VideoMode CurrentVideoMode() { return State.mode; }
 
+void ConsoleTextMode() { SetVideoMode(VideoMode::Text80x25); }
+
 }  // namespace platform

@@ -17,12 +17,8 @@ enum class VideoMode : std::uint8_t {
 void SetVideoMode(VideoMode mode);
 VideoMode CurrentVideoMode();
 
-// The colour register that text colour 0-15 shows in mode 3: the attribute
-// controller's default map (brown is register 20, the bright colours 56-63).
-constexpr std::uint8_t TextColourRegister(std::uint8_t colour) {
-  colour &= 15;
-  if (colour == 6) return 20;
-  return colour < 8 ? colour : static_cast<std::uint8_t>(colour + 48);
-}
+// The run-time library's TextMode(CO80): mode 3 set through the BIOS. The
+// console keeps no window or colours of its own to reset beside it.
+void ConsoleTextMode();
 
 }  // namespace platform

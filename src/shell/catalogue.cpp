@@ -49,7 +49,9 @@ const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue = std::to_arr
 });
 // clang-format on
 
-std::int16_t CurrentArticle = 1;
+CatalogueState Catalogue;
+
+void ResetCatalogue() { Catalogue = CatalogueState{}; }
 
 bool IsPictureArticle(const ArticleEntry& entry) {
   return !entry.FileName.empty() && entry.FileName[entry.FileName.size() - 1] == 'A';

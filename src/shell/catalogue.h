@@ -21,8 +21,14 @@ struct ArticleEntry {
 // Rows 1 to 37 (index 0 unused).
 extern const std::array<ArticleEntry, kArticleCount + 1> ArticleCatalogue;
 
-// The row being opened; the reader and the printout take its title.
-extern std::int16_t CurrentArticle;
+struct CatalogueState {
+  // The row being opened; the reader and the printout take its title.
+  std::int16_t CurrentArticle = 1;
+};
+extern CatalogueState Catalogue;
+
+// Start-up state: row 1.
+void ResetCatalogue();
 
 bool IsPictureArticle(const ArticleEntry& entry);
 

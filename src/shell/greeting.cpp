@@ -34,7 +34,7 @@ std::string FreeMemoryLine(std::uint32_t bytes) {
 void WriteGreetingBody() {
   graphics::AllocateBuffers();
   input::DetectMouse();
-  if (input::MousePresent) {
+  if (input::Mouse.Present) {
     platform::ConsoleWriteLine("Got a (Mickey) Mouse ! That's OK ! Let's Kick In !");
   } else {
     for (std::string_view line : kKeyboardHelp) platform::ConsoleWriteLine(line);

@@ -12,12 +12,6 @@ constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 
-constexpr std::array<std::uint8_t, kArticleBufferSize> FilledWithEndMarks() {
-  std::array<std::uint8_t, kArticleBufferSize> buffer{};
-  buffer.fill(kEndMark);
-  return buffer;
-}
-
 // A stored line with its tabs expanded, its first 40 characters kept, and made
 // blank when fewer than 3 are left.
 ArticleLine DisplayLine(const ArticleLine& stored) {
@@ -38,44 +32,51 @@ ArticleLine DisplayLine(const ArticleLine& stored) {
 
 }  // namespace
 
-std::array<std::uint8_t, kArticleBufferSize> ArticleBuffer = FilledWithEndMarks();
-std::array<ArticleLine, kArticleLineRoom + 1> ArticleLines{};
-std::int16_t LineCount = 1;
+ArticleState ArticleText;
+
+void ResetArticle() {
+  // Copied from a constant rather than built on the stack: the state is 35 KB,
+  // more than half the page's whole stack.
+  static const ArticleState kStartUp;
+  ArticleText = kStartUp;
+}
 
 void LayOutArticle() {
   std::size_t j = 0;
   int n = 0;
   for (;;) {
     ++n;
-    ArticleLines[n].Clear();
-    ArticleLines[n + kEmptyLinesBehind].Clear();
+    ArticleText.Lines[n].Clear();
+    ArticleText.Lines[n + kEmptyLinesBehind].Clear();
 
     // The byte at j is looked at once before the end test, so the LF that ended
     // the previous line is the first byte this line sees, and is skipped here.
     ArticleLine stored;
     do {
-      const std::uint8_t b = ArticleBuffer[j];
+      const std::uint8_t b = ArticleText.Buffer[j];
       if (b != kLineFeed && b != kCarriageReturn && b != kEndMark) {
         stored.Append(static_cast<char>(b));
       }
       ++j;
-    } while (j < ArticleBuffer.size() && ArticleBuffer[j] != kLineFeed &&
-             ArticleBuffer[j] != kEndMark);
-    ArticleLines[n] = DisplayLine(stored);
+    } while (j < ArticleText.Buffer.size() && ArticleText.Buffer[j] != kLineFeed &&
+             ArticleText.Buffer[j] != kEndMark);
+    ArticleText.Lines[n] = DisplayLine(stored);
 
-    if (j >= ArticleBuffer.size() || ArticleBuffer[j] == kEndMark || n == kMaxArticleLines) break;
+    if (j >= ArticleText.Buffer.size() || ArticleText.Buffer[j] == kEndMark ||
+        n == kMaxArticleLines)
+      break;
   }
-  LineCount = static_cast<std::int16_t>(n);
+  ArticleText.LineCount = static_cast<std::int16_t>(n);
   // Behind a short text, the lines up to 22 may still hold a longer article's.
-  for (int k = n + 1; k <= kEmptyLinesBehind; ++k) ArticleLines[k].Clear();
+  for (int k = n + 1; k <= kEmptyLinesBehind; ++k) ArticleText.Lines[k].Clear();
 }
 
 void PrepareArticle(std::string_view name) {
   // A member that is missing or cannot be unpacked leaves the buffer as it is
   // here: the empty article, never the text of the one opened before.
-  ArticleBuffer = FilledWithEndMarks();
+  ArticleText.Buffer = FilledWithEndMarks();
   archive::ExtractMembers("ART.ZIP", platform::UpperAscii(platform::String255(name)).view(),
-                          ArticleBuffer);
+                          ArticleText.Buffer);
   LayOutArticle();
 }
 

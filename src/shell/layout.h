@@ -23,13 +23,26 @@ inline constexpr std::uint8_t kEndMark = '|';
 
 using ArticleLine = platform::BoundedString<41>;
 
-// The unpacked member. It is filled with end marks before every unpacking (and
-// at start-up), so an article whose member is missing from the archive, or
-// stored with a method that cannot be unpacked, is one blank line.
-extern std::array<std::uint8_t, kArticleBufferSize> ArticleBuffer;
-// Lines 1 to 450 (index 0 unused).
-extern std::array<ArticleLine, kArticleLineRoom + 1> ArticleLines;
-extern std::int16_t LineCount;
+constexpr std::array<std::uint8_t, kArticleBufferSize> FilledWithEndMarks() {
+  std::array<std::uint8_t, kArticleBufferSize> buffer{};
+  buffer.fill(kEndMark);
+  return buffer;
+}
+
+struct ArticleState {
+  // The unpacked member. It is filled with end marks before every unpacking
+  // (and at start-up), so an article whose member is missing from the
+  // archive, or stored with a method that cannot be unpacked, is one blank
+  // line.
+  std::array<std::uint8_t, kArticleBufferSize> Buffer = FilledWithEndMarks();
+  // Lines 1 to 450 (index 0 unused).
+  std::array<ArticleLine, kArticleLineRoom + 1> Lines{};
+  std::int16_t LineCount = 1;
+};
+extern ArticleState ArticleText;
+
+// Start-up state: the buffer all end marks, no line laid out.
+void ResetArticle();
 
 // Unpacks the member `name` (upper-cased) of ART.ZIP and lays it out; without
 // such a member, or when it is skipped, the article is one blank line.

@@ -7,7 +7,6 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/sprites.h"
-#include "input/get_input.h"
 #include "input/lights.h"
 #include "pack/pack.h"
 #include "platform/clock.h"
@@ -16,9 +15,11 @@
 #include "platform/memory_pool.h"
 #include "platform/printer.h"
 #include "platform/program.h"
+#include "platform/video_bios.h"
 #include "shell/greeting.h"
 #include "shell/menu.h"
-#include "shell/screen_words.h"
+#include "shell/power_on.h"
+#include "shell/scene.h"
 #include "shell/work_palette.h"
 
 namespace shell {
@@ -27,8 +28,6 @@ namespace {
 
 void StartUp() {
   platform::OpenPrinter();
-  input::PrintRequested = false;
-  input::LightStep = -1;
 
   platform::ConsoleTextMode();
   platform::ConsoleWriteLine(FreeMemoryLine(platform::MaxAvail()));
@@ -36,16 +35,17 @@ void StartUp() {
   WriteGreetingBody();
 
   graphics::LoadSpriteBanks("FONTS.SPR", "BIGSPR.SPR");
-  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.SpareBuffer,
+                           graphics::Buffers.FontBank);
   WriteLoadingLines();
 
   graphics::LoadScreenPicture("MAIN.VGA");
-  ShownScene = Scene::Title;
+  Screen.Shown = Scene::Title;
   FillWorkPalette(kWhite);
-  graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+  graphics::FadePalette(Work.Palette, graphics::Palettes.TargetPalette);
   platform::Delay(1000);
   FillWorkPalette(kNearBlack);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
   graphics::LoadPalette("MAG.PAL");
 }
 
@@ -56,15 +56,15 @@ void ShutDown() {
   // in the palette slot and is not used.
   pack::LoadResource("GFX", "SITES.VGA",
                      platform::SegmentBytes(graphics::VideoScreen, 0, platform::kSegmentSize));
-  ShownScene = Scene::Closing;
+  Screen.Shown = Scene::Closing;
   FillWorkPalette(kBlack);
-  graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+  graphics::FadePalette(Work.Palette, graphics::Palettes.TargetPalette);
   platform::Delay(1000);
   FillWorkPalette(kNearBlack);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
 
   graphics::SetTextMode();
-  ShownScene = Scene::None;
+  Screen.Shown = Scene::None;
   platform::ConsoleTextMode();
   graphics::FreeBuffers();
 
@@ -79,6 +79,7 @@ void ShutDown() {
 }  // namespace
 
 void RunMagazine() {
+  ResetModules();
   StartUp();
   RunMenu();
   ShutDown();

@@ -11,13 +11,14 @@
 #include "shell/layout.h"
 #include "shell/picture_article.h"
 #include "shell/reader.h"
-#include "shell/screen_words.h"
+#include "shell/scene.h"
 #include "shell/work_palette.h"
 
 namespace shell {
 
-std::int16_t PageStart = 1;
-std::uint8_t MenuKey = ' ';
+MenuState MenuPage;
+
+void ResetMenu() { MenuPage = MenuState{}; }
 
 namespace {
 
@@ -38,10 +39,10 @@ constexpr std::uint8_t kBeforeA = 'A' - 1;
 constexpr std::uint16_t kLastBand = kTitlesPerPage;
 
 void BlackOutKeepingTarget() {
-  WorkPalette = graphics::TargetPalette;
-  graphics::TargetPalette.fill(0);
+  Work.Palette = graphics::Palettes.TargetPalette;
+  graphics::Palettes.TargetPalette.fill(0);
   graphics::ApplyTargetPalette();
-  graphics::TargetPalette = WorkPalette;
+  graphics::Palettes.TargetPalette = Work.Palette;
 }
 
 void WipeTitleArea() {
@@ -50,7 +51,7 @@ void WipeTitleArea() {
 }
 
 void OpenArticle() {
-  const ArticleEntry& entry = ArticleCatalogue[static_cast<std::size_t>(CurrentArticle)];
+  const ArticleEntry& entry = ArticleCatalogue[static_cast<std::size_t>(Catalogue.CurrentArticle)];
   if (IsPictureArticle(entry)) {
     ShowPictureArticle(entry.FileName.view());
   } else {
@@ -58,9 +59,8 @@ void OpenArticle() {
     ReadArticle();
   }
   graphics::ClearScreen();
-  ShownScene = Scene::Menu;
+  Screen.Shown = Scene::Menu;
   DrawMenu(true);
-  MenuKey = ' ';  // the Esc that closed the reader must not close the menu too
 }
 
 }  // namespace
@@ -74,14 +74,15 @@ std::uint8_t MenuKeyForClick(std::uint16_t mouseY) {
 }
 
 void DrawMenu(bool full) {
-  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::PageBuffer, graphics::FontBank);
+  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.PageBuffer,
+                           graphics::Buffers.FontBank);
   if (full) {
     BlackOutKeepingTarget();
   } else {
     WipeTitleArea();
   }
   for (int n = 1; n <= kTitlesPerPage; ++n) {
-    const int row = PageStart + n - 1;
+    const int row = MenuPage.PageStart + n - 1;
     if (row > kArticleCount) break;
     const auto& title = ArticleCatalogue[static_cast<std::size_t>(row)].Title;
     graphics::DrawCentredText(static_cast<std::uint16_t>(kFirstTitleRow + kTitlePitch * n),
@@ -90,39 +91,42 @@ void DrawMenu(bool full) {
   graphics::DrawText(kMoreColumn, kMoreRow, "- MORE -", graphics::kLargeFont,
                      graphics::kLargeAdvance);
   if (full) {
-    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::BigSpriteBank);
+    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.SpareBuffer,
+                             graphics::Buffers.BigSpriteBank);
     graphics::DrawSprite(kHeadingColumn, 0, kHeadingSprite);
-    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.SpareBuffer,
+                             graphics::Buffers.FontBank);
     FillWorkPalette(kBlack);
-    graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+    graphics::FadePalette(Work.Palette, graphics::Palettes.TargetPalette);
   }
 }
 
 void RunMenu() {
-  PageStart = 1;
+  MenuPage.PageStart = 1;
   graphics::SetColour(0, 0, 0, 0);
   graphics::SetGraphicsMode();
-  if (input::MousePresent) input::ConfigureMouse();
-  ShownScene = Scene::Menu;
+  if (input::Mouse.Present) input::ConfigureMouse();
+  Screen.Shown = Scene::Menu;
   DrawMenu(true);
 
+  std::uint8_t key = ' ';
   do {
     input::FlushKeys();
-    MenuKey = platform::UpperAscii(input::GetInput());
-    if (input::MouseClicked) MenuKey = MenuKeyForClick(input::MouseY);
+    key = platform::UpperAscii(input::GetInput());
+    if (input::Mouse.Clicked) key = MenuKeyForClick(input::Mouse.Y);
 
-    if (MenuKey >= 'A' && MenuKey <= 'E') {
-      CurrentArticle = static_cast<std::int16_t>(PageStart + (MenuKey - 'A'));
-      if (CurrentArticle <= kArticleCount) OpenArticle();
-    } else if (MenuKey == 'M') {
-      PageStart = static_cast<std::int16_t>(PageStart + kTitlesPerPage);
-      if (PageStart > kArticleCount) PageStart = 1;
+    if (key >= 'A' && key <= 'E') {
+      Catalogue.CurrentArticle = static_cast<std::int16_t>(MenuPage.PageStart + (key - 'A'));
+      if (Catalogue.CurrentArticle <= kArticleCount) OpenArticle();
+    } else if (key == 'M') {
+      MenuPage.PageStart = static_cast<std::int16_t>(MenuPage.PageStart + kTitlesPerPage);
+      if (MenuPage.PageStart > kArticleCount) MenuPage.PageStart = 1;
       DrawMenu(false);
     }
-  } while (MenuKey != input::kKeyEsc);
+  } while (key != input::kKeyEsc);
 
   FillWorkPalette(kBlack);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
 }
 
 }  // namespace shell

@@ -8,11 +8,14 @@ namespace shell {
 
 inline constexpr int kTitlesPerPage = 5;
 
-// The first row of the page on show: 1, 6, 11, ..., 36.
-extern std::int16_t PageStart;
-// The last input as the menu sees it; the reader keeps its own last input here
-// too, which is why the menu resets it after an article.
-extern std::uint8_t MenuKey;
+struct MenuState {
+  // The first row of the page on show: 1, 6, 11, ..., 36.
+  std::int16_t PageStart = 1;
+};
+extern MenuState MenuPage;
+
+// Start-up state: the first page.
+void ResetMenu();
 
 void RunMenu();
 void DrawMenu(bool full);

@@ -8,7 +8,7 @@
 #include "pack/pack.h"
 #include "platform/bios_keyboard.h"
 #include "platform/memory.h"
-#include "shell/screen_words.h"
+#include "shell/scene.h"
 #include "shell/work_palette.h"
 
 namespace shell {
@@ -18,7 +18,8 @@ namespace {
 // Bytes 64000-64767 of the display window, not shown: the picture's palette
 // arrives there, and the menu's palette is parked there while the picture is on.
 std::span<std::uint8_t> PaletteSlot() {
-  return platform::SegmentBytes(graphics::VideoScreen, graphics::kPaletteSlotOffset, 768);
+  return platform::SegmentBytes(graphics::VideoScreen, graphics::kPaletteSlotOffset,
+                                platform::kPaletteBytes);
 }
 
 void CopyPalette(std::span<const std::uint8_t> from, std::span<std::uint8_t> to) {
@@ -29,27 +30,27 @@ void CopyPalette(std::span<const std::uint8_t> from, std::span<std::uint8_t> to)
 
 void ShowPictureArticle(std::string_view name) {
   FillWorkPalette(kWhite);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
   graphics::ClearScreen();
   pack::LoadResource("GFX", name,
                      platform::SegmentBytes(graphics::VideoScreen, 0, platform::kSegmentSize));
-  ShownScene = Scene::Picture;
+  Screen.Shown = Scene::Picture;
 
-  CopyPalette(graphics::TargetPalette, WorkPalette);
-  CopyPalette(PaletteSlot(), graphics::TargetPalette);
-  CopyPalette(WorkPalette, PaletteSlot());
+  CopyPalette(graphics::Palettes.TargetPalette, Work.Palette);
+  CopyPalette(PaletteSlot(), graphics::Palettes.TargetPalette);
+  CopyPalette(Work.Palette, PaletteSlot());
 
   FillWorkPalette(kWhite);
-  graphics::FadePalette(WorkPalette, graphics::TargetPalette);
+  graphics::FadePalette(Work.Palette, graphics::Palettes.TargetPalette);
 
   // The key is left waiting; the menu's next FlushKeys drops it.
   do {
     input::PollMouse();
-  } while (!platform::KeyPressed() && !input::MouseClicked);
+  } while (!platform::KeyPressed() && !input::Mouse.Clicked);
 
   FillWorkPalette(kNearBlack);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
-  CopyPalette(PaletteSlot(), graphics::TargetPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
+  CopyPalette(PaletteSlot(), graphics::Palettes.TargetPalette);
   graphics::LoadPalette("MAG.PAL");
 }
 

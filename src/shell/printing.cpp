@@ -24,11 +24,11 @@ void PrintArticle() {
   platform::PrinterWriteLine(kRule);
   if (PrinterFailed()) return;
   platform::PrinterWriteLine(std::string("  --= QUINTARO =--   Article : ") +
-                             std::string(ArticleCatalogue[CurrentArticle].Title.view()));
+                             std::string(ArticleCatalogue[Catalogue.CurrentArticle].Title.view()));
   platform::PrinterWriteLine(kRule);
   platform::PrinterWriteLine("");
-  for (int i = 1; i <= LineCount; ++i) {
-    platform::PrinterWriteLine(std::string("     ") + std::string(ArticleLines[i].view()));
+  for (int i = 1; i <= ArticleText.LineCount; ++i) {
+    platform::PrinterWriteLine(std::string("     ") + std::string(ArticleText.Lines[i].view()));
     if (PrinterFailed()) return;
   }
   platform::PrinterWriteLine(kRule);

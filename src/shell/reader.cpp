@@ -11,15 +11,15 @@
 #include "platform/memory.h"
 #include "shell/catalogue.h"
 #include "shell/layout.h"
-#include "shell/menu.h"
 #include "shell/printing.h"
-#include "shell/screen_words.h"
+#include "shell/scene.h"
 #include "shell/work_palette.h"
 
 namespace shell {
 
-std::int16_t TopLine = 1;
-std::int16_t LastTopLine = 2;
+ReaderState Reader;
+
+void ResetReader() { Reader = ReaderState{}; }
 
 namespace {
 
@@ -46,7 +46,7 @@ std::uint16_t TextRowY(int k) {
 }
 
 void DrawLine(int line, std::uint16_t y) {
-  graphics::DrawText(0, y, ArticleLines[static_cast<std::size_t>(line)].view(),
+  graphics::DrawText(0, y, ArticleText.Lines[static_cast<std::size_t>(line)].view(),
                      graphics::kSmallFont, graphics::kSmallAdvance);
 }
 
@@ -57,88 +57,95 @@ void ClearRows(platform::Segment buffer, std::uint16_t firstRow, std::uint16_t r
 
 void OpenReader() {
   FillWorkPalette(kBlack);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
   graphics::ClearScreen();
 
-  graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::BigSpriteBank);
+  graphics::SetBlitBuffers(VideoScreen, graphics::Buffers.SpareBuffer,
+                           graphics::Buffers.BigSpriteBank);
   graphics::DrawSprite(0, 0, 0);
   graphics::DrawSprite(kFrameRightColumn, 0, 1);
   graphics::DrawSprite(0, kFrameLowerRow, 2);
   graphics::DrawSprite(kFrameRightColumn, kFrameLowerRow, 3);
-  graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+  graphics::SetBlitBuffers(VideoScreen, graphics::Buffers.SpareBuffer, graphics::Buffers.FontBank);
 
-  for (int k = 1; k <= kWindowLines && k <= LineCount; ++k) DrawLine(k, TextRowY(k - 1));
-  const auto title = ArticleCatalogue[static_cast<std::size_t>(CurrentArticle)].Title;
+  for (int k = 1; k <= kWindowLines && k <= ArticleText.LineCount; ++k)
+    DrawLine(k, TextRowY(k - 1));
+  const auto title = ArticleCatalogue[static_cast<std::size_t>(Catalogue.CurrentArticle)].Title;
   graphics::DrawCentredText(kTitleRow, title.view());
 
   FillWorkPalette(kBlack);
-  graphics::FadePalette(WorkPalette, graphics::TargetPalette);
-  TopLine = 1;
-  LastTopLine = LineCount <= kWindowLines ? kShortArticleLastTop
-                                          : static_cast<std::int16_t>(LineCount - kLinesBelowTop);
-  ShownScene = Scene::Article;
+  graphics::FadePalette(Work.Palette, graphics::Palettes.TargetPalette);
+  Reader.TopLine = 1;
+  Reader.LastTopLine = ArticleText.LineCount <= kWindowLines
+                           ? kShortArticleLastTop
+                           : static_cast<std::int16_t>(ArticleText.LineCount - kLinesBelowTop);
+  Screen.Shown = Scene::Article;
 }
 
 // One line up: the other eleven move down on the screen with one block move and
 // only the new first line is drawn.
 void LineUp() {
-  --TopLine;
+  --Reader.TopLine;
   graphics::ScrollWindowDown(kWindowTop, kWindowTop + kTextRowHeight, kScrolledRows);
   ClearRows(VideoScreen, kWindowTop, kTextRowHeight);
-  DrawLine(TopLine, kWindowTop);
+  DrawLine(Reader.TopLine, kWindowTop);
 }
 
 void LineDown() {
-  ++TopLine;
+  ++Reader.TopLine;
   graphics::ScrollWindowUp(kWindowTop + kTextRowHeight, kWindowTop, kScrolledRows);
   ClearRows(VideoScreen, kWindowEnd - kTextRowHeight, kTextRowHeight);
-  DrawLine(TopLine + kLinesBelowTop, kWindowEnd - kTextRowHeight);
+  DrawLine(Reader.TopLine + kLinesBelowTop, kWindowEnd - kTextRowHeight);
 }
 
 // The whole window composed off screen and copied in one block, so a page move
 // is never seen half drawn.
 void RedrawPage() {
-  ClearRows(graphics::PageBuffer, kWindowTop, kWindowEnd - kWindowTop);
-  graphics::SetBlitBuffers(graphics::PageBuffer, graphics::SpareBuffer, graphics::FontBank);
-  for (int j = TopLine; j <= TopLine + kLinesBelowTop; ++j) DrawLine(j, TextRowY(j - TopLine));
-  graphics::CopyRows(kWindowTop, kWindowEnd, graphics::PageBuffer, VideoScreen);
-  graphics::SetBlitBuffers(VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+  ClearRows(graphics::Buffers.PageBuffer, kWindowTop, kWindowEnd - kWindowTop);
+  graphics::SetBlitBuffers(graphics::Buffers.PageBuffer, graphics::Buffers.SpareBuffer,
+                           graphics::Buffers.FontBank);
+  for (int j = Reader.TopLine; j <= Reader.TopLine + kLinesBelowTop; ++j)
+    DrawLine(j, TextRowY(j - Reader.TopLine));
+  graphics::CopyRows(kWindowTop, kWindowEnd, graphics::Buffers.PageBuffer, VideoScreen);
+  graphics::SetBlitBuffers(VideoScreen, graphics::Buffers.SpareBuffer, graphics::Buffers.FontBank);
 }
 
 }  // namespace
 
 void ReadArticle() {
   OpenReader();
+  input::InputKey key = input::kKeySpace;
   do {
     // No flush: keys typed ahead, a held arrow's repeats, are all handled.
-    MenuKey = input::GetInput();
-    if (input::PrintRequested) {
-      input::PrintRequested = false;
+    key = input::GetInput();
+    if (input::Input.PrintRequested) {
+      input::Input.PrintRequested = false;
       PrintArticle();
       continue;
     }
-    switch (MenuKey) {
+    switch (key) {
       case input::kKeyUp:
-        if (TopLine > 1) LineUp();
+        if (Reader.TopLine > 1) LineUp();
         break;
       case input::kKeyDown:
-        if (TopLine < LastTopLine) LineDown();
+        if (Reader.TopLine < Reader.LastTopLine) LineDown();
         break;
       case input::kKeyPgDn:
-        TopLine =
-            std::min<std::int16_t>(static_cast<std::int16_t>(TopLine + kPageMove), LastTopLine);
+        Reader.TopLine = std::min<std::int16_t>(
+            static_cast<std::int16_t>(Reader.TopLine + kPageMove), Reader.LastTopLine);
         RedrawPage();
         break;
       case input::kKeyPgUp:
-        TopLine = std::max<std::int16_t>(static_cast<std::int16_t>(TopLine - kPageMove), 1);
+        Reader.TopLine =
+            std::max<std::int16_t>(static_cast<std::int16_t>(Reader.TopLine - kPageMove), 1);
         RedrawPage();
         break;
       default: break;
     }
-  } while (MenuKey != input::kKeyEsc);
+  } while (key != input::kKeyEsc);
 
   FillWorkPalette(kBlack);
-  graphics::FadePalette(graphics::TargetPalette, WorkPalette);
+  graphics::FadePalette(graphics::Palettes.TargetPalette, Work.Palette);
 }
 
 }  // namespace shell

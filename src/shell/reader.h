@@ -12,10 +12,16 @@ inline constexpr std::uint16_t kWindowEnd = 157;     // first row below it
 inline constexpr std::uint16_t kTextRowHeight = 10;  // pixel rows per text line
 inline constexpr int kWindowLines = 12;
 
-// The article line shown in the window's first row, and the largest value Down
-// and PgDn take it to.
-extern std::int16_t TopLine;
-extern std::int16_t LastTopLine;
+struct ReaderState {
+  // The article line shown in the window's first row, and the largest value
+  // Down and PgDn take it to.
+  std::int16_t TopLine = 1;
+  std::int16_t LastTopLine = 2;
+};
+extern ReaderState Reader;
+
+// Start-up state: the first line at the top.
+void ResetReader();
 
 void ReadArticle();
 

@@ -7,10 +7,9 @@
 #include "shell/layout.h"
 #include "shell/menu.h"
 #include "shell/reader.h"
+#include "shell/scene.h"
 
 namespace shell {
-
-Scene ShownScene = Scene::None;
 
 namespace {
 
@@ -27,11 +26,11 @@ std::string_view TitleOf(int row) {
 }
 
 std::string MenuWords() {
-  const int last = std::min(PageStart + kTitlesPerPage - 1, kArticleCount);
-  std::string words = "Menu: titles " + std::to_string(PageStart) + " to " + std::to_string(last) +
-                      " of " + std::to_string(kArticleCount) + "\n";
-  for (int row = PageStart; row <= last; ++row) {
-    words += static_cast<char>('A' + row - PageStart);
+  const int last = std::min(MenuPage.PageStart + kTitlesPerPage - 1, kArticleCount);
+  std::string words = "Menu: titles " + std::to_string(MenuPage.PageStart) + " to " +
+                      std::to_string(last) + " of " + std::to_string(kArticleCount) + "\n";
+  for (int row = MenuPage.PageStart; row <= last; ++row) {
+    words += static_cast<char>('A' + row - MenuPage.PageStart);
     words += ": ";
     words += TitleOf(row);
     words += '\n';
@@ -43,24 +42,24 @@ std::string MenuWords() {
 // The lines the reader's window shows, as it draws them: from TopLine, twelve,
 // of which those past the article's end are empty.
 std::string ArticleWords() {
-  const int last = std::min<int>(TopLine + kWindowLines - 1, LineCount);
+  const int last = std::min<int>(Reader.TopLine + kWindowLines - 1, ArticleText.LineCount);
   std::string words = "Reading ";
-  words += TitleOf(CurrentArticle);
+  words += TitleOf(Catalogue.CurrentArticle);
   words += '\n';
-  for (int line = TopLine; line <= last; ++line) {
-    words += TrimmedRight(ArticleLines[static_cast<std::size_t>(line)].view());
+  for (int line = Reader.TopLine; line <= last; ++line) {
+    words += TrimmedRight(ArticleText.Lines[static_cast<std::size_t>(line)].view());
     words += '\n';
   }
   // The window may be scrolled past a short article's end: it then shows none
   // of its lines.
-  if (last >= TopLine) {
-    words += "Lines " + std::to_string(TopLine) + " to " + std::to_string(last) + " of " +
-             std::to_string(LineCount) + ".\n";
-  } else if (LineCount == 0) {
+  if (last >= Reader.TopLine) {
+    words += "Lines " + std::to_string(Reader.TopLine) + " to " + std::to_string(last) + " of " +
+             std::to_string(ArticleText.LineCount) + ".\n";
+  } else if (ArticleText.LineCount == 0) {
     words += "The article has no lines.\n";
   } else {
-    words += "Past the end: the article has " + std::to_string(LineCount) +
-             (LineCount == 1 ? " line.\n" : " lines.\n");
+    words += "Past the end: the article has " + std::to_string(ArticleText.LineCount) +
+             (ArticleText.LineCount == 1 ? " line.\n" : " lines.\n");
   }
   return words;
 }
@@ -68,13 +67,13 @@ std::string ArticleWords() {
 }  // namespace
 
 std::string DescribeScreen() {
-  switch (ShownScene) {
+  switch (Screen.Shown) {
     case Scene::None: return {};
     case Scene::Title: return "The title picture\nThe magazine's title, before its menu.\n";
     case Scene::Menu: return MenuWords();
     case Scene::Article: return ArticleWords();
     case Scene::Picture:
-      return "Looking at " + std::string(TitleOf(CurrentArticle)) +
+      return "Looking at " + std::string(TitleOf(Catalogue.CurrentArticle)) +
              "\nA picture: any key or click goes back to the menu.\n";
     case Scene::Closing:
       return "The closing picture\nWhere to find the next issue: the boards that carry it and "

@@ -6,14 +6,9 @@
 // characters.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace shell {
-
-// The graphics screen the magazine has on show.
-enum class Scene : std::uint8_t { None, Title, Menu, Article, Picture, Closing };
-extern Scene ShownScene;
 
 // The graphics screen in lines of code page 437 text, a heading first ("Menu:
 // titles 1 to 5 of 37", "Reading THE EDITO"); empty when no graphics screen

@@ -2,8 +2,10 @@
 
 namespace shell {
 
-graphics::Palette WorkPalette{};
+WorkPaletteState Work;
 
-void FillWorkPalette(std::uint8_t value) { WorkPalette.fill(value); }
+void ResetWorkPalette() { Work = WorkPaletteState{}; }
+
+void FillWorkPalette(std::uint8_t value) { Work.Palette.fill(value); }
 
 }  // namespace shell

@@ -11,7 +11,13 @@ inline constexpr std::uint8_t kBlack = 0;
 inline constexpr std::uint8_t kNearBlack = 1;  // where every fade-out of the shell ends
 inline constexpr std::uint8_t kWhite = 63;
 
-extern graphics::Palette WorkPalette;
+struct WorkPaletteState {
+  graphics::Palette Palette{};
+};
+extern WorkPaletteState Work;
+
+// Start-up state: black.
+void ResetWorkPalette();
 
 void FillWorkPalette(std::uint8_t value);
 

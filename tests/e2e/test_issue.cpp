@@ -93,7 +93,7 @@ std::vector<std::uint8_t> Pixels(int seed) {
   return pixels;
 }
 
-std::array<std::uint8_t, 768> TestMenuPalette() { return Ramp(63, 50, 40); }
+platform::Palette TestMenuPalette() { return Ramp(63, 50, 40); }
 
 // The title is a .VGA with its own palette; the closing picture's pixels come
 // with a black palette that the program never shows, and SITES.PAL colours them.

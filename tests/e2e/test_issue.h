@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/vga_dac.h"
+
 namespace e2e {
 
 void BuildTestIssue(const std::filesystem::path& folder, bool withNfo = true);
@@ -26,7 +28,7 @@ void BuildTestIssue(const std::filesystem::path& folder, bool withNfo = true);
 std::vector<std::uint8_t> Pixels(int seed);
 
 // The menu's palette, MAG.PAL, as the test issue has it.
-std::array<std::uint8_t, 768> TestMenuPalette();
+platform::Palette TestMenuPalette();
 
 // What the display holds while the title and the closing picture are on show
 // at full colour: the 64000 pixels, then the 768 colour-register bytes.

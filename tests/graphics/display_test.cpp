@@ -15,10 +15,7 @@
 namespace graphics_test {
 namespace {
 
-using graphics::BigSpriteBank;
-using graphics::FontBank;
-using graphics::PageBuffer;
-using graphics::SpareBuffer;
+using graphics::Buffers;
 using graphics::VideoScreen;
 
 struct Block {
@@ -35,8 +32,9 @@ TEST(AllocateBuffersTest, TakesFourClearedNonOverlappingBlocksAndGivesThemBack) 
 
   graphics::AllocateBuffers();
 
-  const std::array<Block, 4> blocks = {Block{PageBuffer, 64000}, Block{SpareBuffer, 64000},
-                                       Block{FontBank, 31999}, Block{BigSpriteBank, 47999}};
+  const std::array<Block, 4> blocks = {
+      Block{Buffers.PageBuffer, 64000}, Block{Buffers.SpareBuffer, 64000},
+      Block{Buffers.FontBank, 31999}, Block{Buffers.BigSpriteBank, 47999}};
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const auto bytes = platform::SegmentBytes(blocks[i].handle, 0, blocks[i].size);
     EXPECT_TRUE(std::ranges::all_of(bytes, [](auto b) { return b == 0; })) << "buffer " << i;
@@ -85,18 +83,18 @@ class CopyRowsTest : public GraphicsTest, public ::testing::WithParamInterface<R
 
 TEST_P(CopyRowsTest, CopiesExactlyTheRowsBeforeEndRow) {
   const auto [firstRow, endRow] = GetParam();
-  FillPattern(PageBuffer, 1);
+  FillPattern(Buffers.PageBuffer, 1);
   FillPattern(VideoScreen, 2);
-  const auto source = SegmentCopy(PageBuffer);
+  const auto source = SegmentCopy(Buffers.PageBuffer);
   const auto target = SegmentCopy(VideoScreen);
 
-  graphics::CopyRows(firstRow, endRow, PageBuffer, VideoScreen);
+  graphics::CopyRows(firstRow, endRow, Buffers.PageBuffer, VideoScreen);
 
   auto expected = target;
   std::copy(source.begin() + firstRow * 320, source.begin() + endRow * 320,
             expected.begin() + firstRow * 320);
   EXPECT_EQ(SegmentCopy(VideoScreen), expected);
-  EXPECT_EQ(SegmentCopy(PageBuffer), source);
+  EXPECT_EQ(SegmentCopy(Buffers.PageBuffer), source);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, CopyRowsTest,

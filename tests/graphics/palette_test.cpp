@@ -138,7 +138,7 @@ TEST_F(FadeTest, PalettesOneUnitApartTakeOneStep) {
 
 TEST_F(FadeTest, ApplyTargetPaletteLeavesRegister255) {
   graphics::SetColour(255, 10, 20, 30);
-  graphics::TargetPalette = Uniform(0);
+  graphics::Palettes.TargetPalette = Uniform(0);
   graphics::ApplyTargetPalette();
   EXPECT_TRUE(std::all_of(platform::ColourRegisters.begin(),
                           platform::ColourRegisters.begin() + 765, [](auto c) { return c == 0; }));
@@ -163,7 +163,7 @@ class PaletteLoadTest : public GraphicsTest {
 TEST_F(PaletteLoadTest, LoadScreenPicturePlacesThePictureWhileTheColoursAreBlack) {
   graphics::LoadScreenPicture("MAIN.VGA");
   EXPECT_EQ(platform::CurrentVideoMode(), platform::VideoMode::Graphics320x200);
-  EXPECT_EQ(graphics::TargetPalette, PicturePalette());
+  EXPECT_EQ(graphics::Palettes.TargetPalette, PicturePalette());
   EXPECT_TRUE(std::all_of(platform::ColourRegisters.begin(),
                           platform::ColourRegisters.begin() + 765, [](auto c) { return c == 0; }));
   const auto screen = platform::SegmentBytes(graphics::VideoScreen, 0, 64000);
@@ -173,11 +173,11 @@ TEST_F(PaletteLoadTest, LoadScreenPicturePlacesThePictureWhileTheColoursAreBlack
 TEST_F(PaletteLoadTest, LoadPaletteChangesTargetPaletteButNotTheRegisters) {
   const Palette registers = platform::ColourRegisters;
   graphics::LoadPalette("mag.pal");
-  EXPECT_EQ(graphics::TargetPalette, Uniform(42));
+  EXPECT_EQ(graphics::Palettes.TargetPalette, Uniform(42));
   EXPECT_EQ(platform::ColourRegisters, registers);
 
   graphics::LoadPalette("MISSING.PAL");
-  EXPECT_EQ(graphics::TargetPalette, Uniform(42));
+  EXPECT_EQ(graphics::Palettes.TargetPalette, Uniform(42));
 }
 
 }  // namespace

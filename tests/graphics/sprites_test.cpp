@@ -12,10 +12,7 @@
 namespace graphics_test {
 namespace {
 
-using graphics::BigSpriteBank;
-using graphics::FontBank;
-using graphics::PageBuffer;
-using graphics::SpareBuffer;
+using graphics::Buffers;
 using graphics::VideoScreen;
 
 tools::IndexedImage Image(std::uint16_t width, std::uint16_t height,
@@ -42,10 +39,10 @@ class BlitTest : public GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     bank_ = TestBank();
-    PutBank(FontBank, bank_);
+    PutBank(Buffers.FontBank, bank_);
     FillPattern(VideoScreen, 1);
-    FillPattern(PageBuffer, 2);
-    graphics::SetBlitBuffers(VideoScreen, PageBuffer, FontBank);
+    FillPattern(Buffers.PageBuffer, 2);
+    graphics::SetBlitBuffers(VideoScreen, Buffers.PageBuffer, Buffers.FontBank);
   }
   std::vector<std::uint8_t> bank_;
 };
@@ -81,7 +78,7 @@ TEST_F(BlitTest, EveryBlitCopiesItsEntryIntoTheEntrySlotAndNothingElseOfTheBank)
     graphics::DrawSprite(50, 60, k);
     std::vector<std::uint8_t> expected = bank_;
     std::copy_n(bank_.begin() + 8 + 8 * k, 8, expected.begin());
-    const auto bank = platform::SegmentBytes(FontBank, 0, bank_.size());
+    const auto bank = platform::SegmentBytes(Buffers.FontBank, 0, bank_.size());
     EXPECT_TRUE(std::ranges::equal(bank, expected)) << "DrawSprite " << k;
 
     graphics::CopySpriteArea(50, 60, static_cast<std::uint16_t>(3 - k));
@@ -92,29 +89,29 @@ TEST_F(BlitTest, EveryBlitCopiesItsEntryIntoTheEntrySlotAndNothingElseOfTheBank)
 
 TEST_F(BlitTest, CopySpriteAreaCopiesTheRectangleIncludingZeros) {
   for (std::size_t y = 30; y < 34; ++y)
-    platform::Byte(PageBuffer, static_cast<std::uint16_t>(At(41, y))) = 0;
-  const auto source = SegmentCopy(PageBuffer);
+    platform::Byte(Buffers.PageBuffer, static_cast<std::uint16_t>(At(41, y))) = 0;
+  const auto source = SegmentCopy(Buffers.PageBuffer);
   auto expected = SegmentCopy(VideoScreen);
   for (std::size_t y = 30; y < 34; ++y) {
     for (std::size_t x = 40; x < 45; ++x) expected[At(x, y)] = source[At(x, y)];
   }
   graphics::CopySpriteArea(40, 30, 3);
   EXPECT_EQ(SegmentCopy(VideoScreen), expected);
-  EXPECT_EQ(SegmentCopy(PageBuffer), source);
+  EXPECT_EQ(SegmentCopy(Buffers.PageBuffer), source);
 }
 
 TEST_F(BlitTest, CopySpriteAreaOntoItselfChangesNothing) {
   const auto screen = SegmentCopy(VideoScreen);
-  graphics::SetBlitBuffers(VideoScreen, VideoScreen, FontBank);
+  graphics::SetBlitBuffers(VideoScreen, VideoScreen, Buffers.FontBank);
   graphics::CopySpriteArea(40, 30, 1);
   EXPECT_EQ(SegmentCopy(VideoScreen), screen);
 }
 
 TEST_F(BlitTest, EntryOfZeroWidthOrHeightDrawsNothing) {
-  PutBank(FontBank,
+  PutBank(Buffers.FontBank,
           tools::BuildSpriteBank(std::vector<tools::IndexedImage>{Solid(2, 2, 5), Solid(3, 3, 5)}));
-  platform::SetWord(FontBank, 8, 0);   // sprite 0: Width 0
-  platform::SetWord(FontBank, 18, 0);  // sprite 1: Height 0
+  platform::SetWord(Buffers.FontBank, 8, 0);   // sprite 0: Width 0
+  platform::SetWord(Buffers.FontBank, 18, 0);  // sprite 1: Height 0
   const auto screen = SegmentCopy(VideoScreen);
   graphics::DrawSprite(0, 0, 0);
   graphics::DrawSprite(0, 0, 1);
@@ -136,12 +133,12 @@ TEST_F(BlitTest, ASpriteReachingPastItsBankDrawsNothing) {
       {100, 100, graphics::kFontBankBytes - 10000, true},  // ends on the bank's last byte
   };
   for (const Case& c : cases) {
-    FillPattern(FontBank, 5);  // pixels everywhere behind the entry
-    platform::SetWord(FontBank, 8, c.width);
-    platform::SetWord(FontBank, 10, c.height);
-    platform::SetWord(FontBank, 12, static_cast<std::uint16_t>(320 - c.width));
-    platform::SetWord(FontBank, 14, c.dataOffset);
-    platform::Byte(FontBank, c.dataOffset) = 0xEE;
+    FillPattern(Buffers.FontBank, 5);  // pixels everywhere behind the entry
+    platform::SetWord(Buffers.FontBank, 8, c.width);
+    platform::SetWord(Buffers.FontBank, 10, c.height);
+    platform::SetWord(Buffers.FontBank, 12, static_cast<std::uint16_t>(320 - c.width));
+    platform::SetWord(Buffers.FontBank, 14, c.dataOffset);
+    platform::Byte(Buffers.FontBank, c.dataOffset) = 0xEE;
     const auto screen = SegmentCopy(VideoScreen);
     graphics::DrawSprite(0, 0, 0);
     EXPECT_EQ(platform::Byte(VideoScreen, 0) == 0xEE, c.draws) << c.width << "x" << c.height;
@@ -165,20 +162,20 @@ class WildEntryTest : public BlitTest, public ::testing::WithParamInterface<Wild
 TEST_P(WildEntryTest, BlitsStayInsideTheirSegments) {
   const WildEntry& e = GetParam();
   const auto entryOffset = static_cast<std::uint16_t>(8 + 8 * e.k);
-  platform::SetWord(FontBank, entryOffset, e.width);
-  platform::SetWord(FontBank, static_cast<std::uint16_t>(entryOffset + 2), e.height);
-  platform::SetWord(FontBank, static_cast<std::uint16_t>(entryOffset + 4), e.rowSkip);
-  platform::SetWord(FontBank, static_cast<std::uint16_t>(entryOffset + 6), e.dataOffset);
+  platform::SetWord(Buffers.FontBank, entryOffset, e.width);
+  platform::SetWord(Buffers.FontBank, static_cast<std::uint16_t>(entryOffset + 2), e.height);
+  platform::SetWord(Buffers.FontBank, static_cast<std::uint16_t>(entryOffset + 4), e.rowSkip);
+  platform::SetWord(Buffers.FontBank, static_cast<std::uint16_t>(entryOffset + 6), e.dataOffset);
   // Pixels behind the bank are nonzero, so a wild read draws.
-  FillPattern(BigSpriteBank, 3);
-  graphics::SetBlitBuffers(PageBuffer, VideoScreen, FontBank);
+  FillPattern(Buffers.BigSpriteBank, 3);
+  graphics::SetBlitBuffers(Buffers.PageBuffer, VideoScreen, Buffers.FontBank);
   const std::vector<std::uint8_t> before(platform::Ram.begin(), platform::Ram.end());
 
   graphics::DrawSprite(e.x, e.y, e.k);
   graphics::CopySpriteArea(e.x, e.y, e.k);
 
-  const std::uint32_t target = platform::Linear(PageBuffer, 0);
-  const std::uint32_t bank = platform::Linear(FontBank, 0);
+  const std::uint32_t target = platform::Linear(Buffers.PageBuffer, 0);
+  const std::uint32_t bank = platform::Linear(Buffers.FontBank, 0);
   for (std::uint32_t a = 0; a < platform::kRamSize; ++a) {
     if (platform::Ram[a] == before[a]) continue;
     const bool inTarget = a >= target && a < target + platform::kSegmentSize;
@@ -199,10 +196,10 @@ TEST_F(GraphicsTest, LoadSpriteBanksFillsEachBankNoFurtherThanItsSize) {
   WriteGfxPack(
       std::vector<tools::PackResource>{{"FONTS.SPR", std::vector<std::uint8_t>(40000, 0xFF)}});
   graphics::LoadSpriteBanks("FONTS.SPR", "BIGSPR.SPR");
-  const auto font = platform::SegmentBytes(FontBank, 0, 32000);
+  const auto font = platform::SegmentBytes(Buffers.FontBank, 0, 32000);
   EXPECT_TRUE(std::all_of(font.begin(), font.begin() + 31999, [](auto b) { return b == 0xFF; }));
   EXPECT_EQ(font[31999], 0);  // the block's padding
-  const auto big = platform::SegmentBytes(BigSpriteBank, 0, 47999);
+  const auto big = platform::SegmentBytes(Buffers.BigSpriteBank, 0, 47999);
   EXPECT_TRUE(std::ranges::all_of(big, [](auto b) { return b == 0; }));  // not in the pack
 }
 

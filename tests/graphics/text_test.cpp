@@ -39,8 +39,10 @@ class DrawTextTest : public GraphicsTest, public ::testing::WithParamInterface<T
 TEST_P(DrawTextTest, DrawsOneSpritePerCharacterAtTheAdvance) {
   const TextCase& c = GetParam();
   const auto bank = NumberedBank();
-  std::ranges::copy(bank, platform::SegmentBytes(graphics::FontBank, 0, bank.size()).begin());
-  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+  std::ranges::copy(bank,
+                    platform::SegmentBytes(graphics::Buffers.FontBank, 0, bank.size()).begin());
+  graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.SpareBuffer,
+                           graphics::Buffers.FontBank);
   std::vector<std::uint8_t> expected = SegmentCopy(graphics::VideoScreen);
   for (std::size_t i = 0; i < c.sprites.size(); ++i) {
     if (c.sprites[i])

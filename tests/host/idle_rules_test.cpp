@@ -49,8 +49,8 @@ TEST(SettleWatch, KeysWaitingInTheTypeAheadBufferKeepTheProgramBusy) {
   EXPECT_TRUE(watch.Count(IdleReason::Input, false));
 }
 
-std::array<std::uint8_t, 768> Colours(std::uint8_t level) {
-  std::array<std::uint8_t, 768> colours{};
+platform::Palette Colours(std::uint8_t level) {
+  platform::Palette colours{};
   colours.fill(level);
   return colours;
 }

@@ -35,7 +35,7 @@ class HeldButton : public InputTest {
   std::vector<std::uint64_t> ClicksUntilKeyAt(std::uint64_t milli) {
     fake_host::KeyAt(Host.inputPolls + milli, kKeyOne);
     std::vector<std::uint64_t> clicks;
-    while (input::GetInput() != '1' || input::MouseClicked) clicks.push_back(Host.micros);
+    while (input::GetInput() != '1' || input::Mouse.Clicked) clicks.push_back(Host.micros);
     return clicks;
   }
 };
@@ -81,7 +81,7 @@ TEST_F(HeldButton, MovingThePointerDuringAHoldClicksNothing) {
     fake_host::MouseAt(Host.inputPolls + 10 + step * 10, step * 5, 40);
   ButtonsAtMilli(310, 0);
   EXPECT_EQ(ClicksUntilKeyAt(400).size(), 1u);
-  EXPECT_EQ(input::MouseX, input::PointerFromDriver(29 * 5, input::kPointerMaxX));
+  EXPECT_EQ(input::Mouse.X, input::PointerFromDriver(29 * 5, input::kPointerMaxX));
 }
 
 TEST_F(HeldButton, TheLightsStepEveryHalfSecondWhileAButtonIsHeld) {
@@ -89,7 +89,7 @@ TEST_F(HeldButton, TheLightsStepEveryHalfSecondWhileAButtonIsHeld) {
   ButtonsAtMilli(10, kLeft);
   ButtonsAtMilli(1300, 0);
   ClicksUntilKeyAt(1310);
-  EXPECT_EQ(input::LightStep, 1);
+  EXPECT_EQ(input::Lights.Step, 1);
 }
 
 TEST_F(HeldButton, APcPoweredOnForEveryPassClicksAtEveryCall) {

@@ -31,7 +31,7 @@ TEST_P(KeyCodes, ReturnsTheCodeOfTheKeyAsTyped) {
   for (std::uint16_t scan : c.presses) platform::NotifyKey(scan, true);
   for (std::uint16_t scan : c.presses) platform::NotifyKey(scan, false);
   EXPECT_EQ(GetInput(), c.code) << c.what;
-  EXPECT_EQ(input::PrintRequested, c.print) << c.what;
+  EXPECT_EQ(input::Input.PrintRequested, c.print) << c.what;
   EXPECT_FALSE(platform::KeyPressed()) << c.what << ": an extended key is read in one call";
 }
 
@@ -69,10 +69,10 @@ TEST_P(Clicks, HotZonesAreStrictOnTheirEdges) {
   platform::NotifyMousePosition(UnitsForX(c.x), UnitsForY(c.y));
   platform::NotifyMouseButtons(platform::kLeftButton);
   EXPECT_EQ(GetInput(), c.code) << c.x << "," << c.y;
-  EXPECT_EQ(input::PrintRequested, c.print);
-  EXPECT_TRUE(input::MouseClicked);
-  EXPECT_EQ(input::MouseX, c.x);
-  EXPECT_EQ(input::MouseY, c.y);
+  EXPECT_EQ(input::Input.PrintRequested, c.print);
+  EXPECT_TRUE(input::Mouse.Clicked);
+  EXPECT_EQ(input::Mouse.X, c.x);
+  EXPECT_EQ(input::Mouse.Y, c.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,14 +109,14 @@ TEST_F(InputTest, AfterEscTheNextCallWaitsUntilTheButtonsAreUp) {
   platform::NotifyMousePosition(UnitsForX(120), UnitsForY(170));
   platform::NotifyMouseButtons(platform::kLeftButton);
   EXPECT_EQ(GetInput(), 27);
-  EXPECT_TRUE(input::EscapeLatch);
+  EXPECT_TRUE(input::Input.EscapeLatch);
   // Still held: the next call must not take it as a click. The button goes up
   // at the tenth poll, and a key arrives later.
   fake_host::ButtonsAt(fake_host::Host.inputPolls + 10, 0);
   fake_host::KeyAt(fake_host::Host.inputPolls + 20, kLetterA);
   EXPECT_EQ(GetInput(), 'a');
-  EXPECT_FALSE(input::MouseClicked);
-  EXPECT_FALSE(input::EscapeLatch);
+  EXPECT_FALSE(input::Mouse.Clicked);
+  EXPECT_FALSE(input::Input.EscapeLatch);
 }
 
 TEST_F(InputTest, AHeldButtonRepeatsAClickWithoutEsc) {
@@ -130,11 +130,11 @@ TEST_F(InputTest, ADownClickAfterPrintDoesNotPrint) {
   platform::NotifyKey(kShiftKey, true);
   platform::NotifyKey(kLetterP, true);
   EXPECT_EQ(GetInput(), 80);
-  EXPECT_TRUE(input::PrintRequested);
+  EXPECT_TRUE(input::Input.PrintRequested);
   platform::NotifyMousePosition(UnitsForX(30), UnitsForY(170));
   platform::NotifyMouseButtons(platform::kLeftButton);
   EXPECT_EQ(GetInput(), 80);
-  EXPECT_FALSE(input::PrintRequested);
+  EXPECT_FALSE(input::Input.PrintRequested);
 }
 
 TEST_F(InputTest, ThePointerIsDrawnWhileWaitingAndTheScreenIsRestoredWhereverItWent) {
@@ -148,8 +148,8 @@ TEST_F(InputTest, ThePointerIsDrawnWhileWaitingAndTheScreenIsRestoredWhereverItW
   fake_host::KeyAt(fake_host::Host.inputPolls + 30, kLetterA);
   EXPECT_EQ(GetInput(), 'a');
   EXPECT_EQ(ScreenBytes(), before);
-  EXPECT_EQ(input::PointerX, 150);
-  EXPECT_EQ(input::PointerY, 90);
+  EXPECT_EQ(input::Input.PointerX, 150);
+  EXPECT_EQ(input::Input.PointerY, 90);
 }
 
 TEST_F(InputTest, ThePointerAppearsAtTheLastPolledPositionWithItsTransparentCorner) {
@@ -172,9 +172,9 @@ TEST_F(InputTest, WithoutAMouseOnlyAKeyEndsTheWaitAndTheDriverIsNeverAsked) {
   EXPECT_EQ(GetInput(), 'a');
   EXPECT_EQ(ScreenBytes(), before);
   input::PollMouse();
-  EXPECT_EQ(input::MouseX, 1);
-  EXPECT_EQ(input::MouseY, 1);
-  EXPECT_FALSE(input::MouseClicked);
+  EXPECT_EQ(input::Mouse.X, 1);
+  EXPECT_EQ(input::Mouse.Y, 1);
+  EXPECT_FALSE(input::Mouse.Clicked);
 }
 
 TEST_F(InputTest, FlushKeysDropsBothHalvesOfExtendedKeys) {

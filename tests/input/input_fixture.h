@@ -39,7 +39,7 @@ inline void LoadTestFontBank() {
   std::vector<tools::IndexedImage> sprites(205, tools::IndexedImage{1, 1, {0}, {}});
   sprites[204] = PointerImage();
   const std::vector<std::uint8_t> bank = tools::BuildSpriteBank(sprites);
-  auto target = platform::SegmentBytes(graphics::FontBank, 0, graphics::kFontBankBytes);
+  auto target = platform::SegmentBytes(graphics::Buffers.FontBank, 0, graphics::kFontBankBytes);
   std::copy(bank.begin(), bank.end(), target.begin());
 }
 
@@ -67,12 +67,9 @@ class InputTest : public ::testing::Test {
     graphics::AllocateBuffers();
     LoadTestFontBank();
     graphics::SetGraphicsMode();
-    input::PrintRequested = false;
-    input::EscapeLatch = false;
-    input::LightStep = -1;
-    input::LastTick = 0;
-    input::MouseX = 0;
-    input::MouseY = 0;
+    input::ResetInput();
+    input::ResetLights();
+    input::ResetMouse();
     input::DetectMouse();
     if (mouse) input::ConfigureMouse();
   }

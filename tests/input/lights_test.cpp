@@ -29,7 +29,7 @@ TEST_F(InputTest, TheChaserRunsItsFourteenPatternsInVirtualTime) {
   // Each poll of the wait is a millisecond: 7.6 s cross 15 half-second boundaries.
   input::GetInput();
   const std::uint64_t statusCalls = platform::KeyboardStatusCalls() - statusBefore;
-  EXPECT_EQ(input::LightStep, 0);    // 15 steps: 0..13, then round to 0
+  EXPECT_EQ(input::Lights.Step, 0);  // 15 steps: 0..13, then round to 0
   EXPECT_EQ(statusCalls, 15u * 3u);  // three lock writes a step, each refreshing the lights
 }
 
@@ -51,11 +51,11 @@ TEST_F(InputTest, NothingStepsWhileTheProgramIsBusyElsewhere) {
   platform::TakeLightChanges();
   fake_host::Host.micros += 5'000'000;  // five seconds of work outside GetInput
   EXPECT_TRUE(platform::TakeLightChanges().empty());
-  EXPECT_EQ(input::LightStep, -1);
+  EXPECT_EQ(input::Lights.Step, -1);
   // Back in the wait: one step at the next boundary, not ten to catch up.
   fake_host::KeyAt(fake_host::Host.inputPolls + 600, kLetterA);
   input::GetInput();
-  EXPECT_EQ(input::LightStep, 0);
+  EXPECT_EQ(input::Lights.Step, 0);
 }
 
 struct TickCase {
@@ -84,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Ticks,
 
 TEST_F(InputTest, CapsLockFromTheChaserChangesWhatALetterBecomes) {
   // Step 1 ("011") switches Caps Lock on; an "h" typed then arrives as "H", 72.
-  input::LightStep = 0;
-  input::LastTick = 1;
+  input::Lights.Step = 0;
+  input::Lights.LastTick = 1;
   fake_host::KeyAt(fake_host::Host.inputPolls + 2, kLetterH);
   EXPECT_EQ(input::GetInput(), 72);
-  EXPECT_EQ(input::LightStep, 1);
+  EXPECT_EQ(input::Lights.Step, 1);
 }
 
 TEST_F(InputTest, LightOnAndOffChangeOneBitAndRefreshTheLights) {

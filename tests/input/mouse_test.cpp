@@ -23,9 +23,9 @@ TEST_P(MouseScaling, DriverUnitsBecomeThePointersCorner) {
   const Scaling& s = GetParam();
   platform::NotifyMousePosition(s.ux, s.uy);
   input::PollMouse();
-  EXPECT_EQ(input::MouseX, s.x);
-  EXPECT_EQ(input::MouseY, s.y);
-  EXPECT_FALSE(input::MouseClicked);
+  EXPECT_EQ(input::Mouse.X, s.x);
+  EXPECT_EQ(input::Mouse.Y, s.y);
+  EXPECT_FALSE(input::Mouse.Clicked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, MouseScaling,
@@ -46,9 +46,9 @@ TEST_F(InputTest, ConfigureSetsTheRangesAndOneUnitAMickey) {
 }
 
 TEST_F(InputTest, DetectFollowsTheDriver) {
-  EXPECT_TRUE(input::MousePresent);
+  EXPECT_TRUE(input::Mouse.Present);
   SetUpPc(false);
-  EXPECT_FALSE(input::MousePresent);
+  EXPECT_FALSE(input::Mouse.Present);
 }
 
 TEST(PointerFromDriver, IsTheTruncatedQuotient) {

@@ -7,18 +7,18 @@
 
 namespace {
 
-using shell::ArticleBuffer;
-using shell::ArticleLines;
+using shell::ArticleText;
 using shell::LayOutArticle;
-using shell::LineCount;
 
 const std::string kBlank(40, ' ');
 
-void Put(const std::string& text) { std::copy(text.begin(), text.end(), ArticleBuffer.begin()); }
+void Put(const std::string& text) {
+  std::copy(text.begin(), text.end(), ArticleText.Buffer.begin());
+}
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
-  for (int i = 1; i <= LineCount; ++i) lines.emplace_back(ArticleLines[i].view());
+  for (int i = 1; i <= ArticleText.LineCount; ++i) lines.emplace_back(ArticleText.Lines[i].view());
   return lines;
 }
 
@@ -61,20 +61,20 @@ TEST(LayoutLimits, TheLinesBehindAShortArticleAreEmptyAfterALongOne) {
   for (int i = 0; i < 50; ++i) longText += "line " + std::to_string(i) + "\n";
   Put(longText + "|");
   LayOutArticle();
-  ASSERT_EQ(LineCount, 51);
+  ASSERT_EQ(ArticleText.LineCount, 51);
   Put("one\ntwo\nsix\nten\nfiv|");
   LayOutArticle();
-  ASSERT_EQ(LineCount, 5);
-  for (int i = 6; i <= 27; ++i) EXPECT_TRUE(ArticleLines[i].empty()) << "line " << i;
+  ASSERT_EQ(ArticleText.LineCount, 5);
+  for (int i = 6; i <= 27; ++i) EXPECT_TRUE(ArticleText.Lines[i].empty()) << "line " << i;
 }
 
 TEST(LayoutLimits, ATextWithoutItsMarkStopsAtTheEndOfTheBuffer) {
-  ArticleBuffer.fill('x');
+  ArticleText.Buffer.fill('x');
   LayOutArticle();
   // 16002 bytes of one line: a single line, cut at 40.
-  EXPECT_EQ(LineCount, 1);
-  EXPECT_EQ(std::string(ArticleLines[1].view()), std::string(40, 'x'));
-  ArticleBuffer.fill('|');
+  EXPECT_EQ(ArticleText.LineCount, 1);
+  EXPECT_EQ(std::string(ArticleText.Lines[1].view()), std::string(40, 'x'));
+  ArticleText.Buffer.fill('|');
 }
 
 TEST(LayoutLimits, ATextOfMoreThan428LinesIsCutThereAndTheEmptyLinesStillFit) {
@@ -82,13 +82,14 @@ TEST(LayoutLimits, ATextOfMoreThan428LinesIsCutThereAndTheEmptyLinesStillFit) {
   for (int i = 0; i < 600; ++i) text += "abc\n";
   Put(text + "|");
   LayOutArticle();
-  EXPECT_EQ(LineCount, shell::kMaxArticleLines);
-  for (int i = LineCount + 1; i <= LineCount + 22; ++i) EXPECT_TRUE(ArticleLines[i].empty());
-  ArticleBuffer.fill('|');
+  EXPECT_EQ(ArticleText.LineCount, shell::kMaxArticleLines);
+  for (int i = ArticleText.LineCount + 1; i <= ArticleText.LineCount + 22; ++i)
+    EXPECT_TRUE(ArticleText.Lines[i].empty());
+  ArticleText.Buffer.fill('|');
 }
 
 TEST(LayoutLimits, BeforeAnyTextTheArticleIsOneBlankLine) {
-  ArticleBuffer.fill('|');
+  ArticleText.Buffer.fill('|');
   LayOutArticle();
   EXPECT_EQ(Lines(), std::vector<std::string>{kBlank});
 }

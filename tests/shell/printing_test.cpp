@@ -19,9 +19,9 @@ class Printing : public ::testing::Test {
   void SetUp() override {
     fake_host::Reset();
     platform::OpenPrinter();
-    shell::CurrentArticle = 12;  // "MORE ON CREATIVITY", 18 characters
+    shell::Catalogue.CurrentArticle = 12;  // "MORE ON CREATIVITY", 18 characters
     const std::string text = "first line\nxy\n\tlast|";
-    std::copy(text.begin(), text.end(), shell::ArticleBuffer.begin());
+    std::copy(text.begin(), text.end(), shell::ArticleText.Buffer.begin());
     shell::LayOutArticle();
   }
   std::string Printed() const {
@@ -36,7 +36,7 @@ TEST_F(Printing, WritesTheHeaderTheLinesAndTheClosingRule) {
                                std::string(40, ' ') + "\r\n" + "             last\r\n" + kRule;
   EXPECT_EQ(Printed(), expected);
   // n lines give n + 5 printed lines; the header of an 18-character title is 49.
-  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), shell::LineCount + 5);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), shell::ArticleText.LineCount + 5);
   EXPECT_EQ(std::string("  --= QUINTARO =--   Article : MORE ON CREATIVITY").size(), 49u);
 }
 

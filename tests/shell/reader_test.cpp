@@ -39,20 +39,21 @@ class ReaderTest : public ::testing::Test {
     for (int code = 32; code <= 91; ++code) glyphs.push_back(Glyph(16, code));
     for (int code = 32; code <= 175; ++code) glyphs.push_back(Glyph(8, code));
     glyphs.push_back(Glyph(16, 'X'));
-    Put(graphics::FontBank, tools::BuildSpriteBank(glyphs));
+    Put(graphics::Buffers.FontBank, tools::BuildSpriteBank(glyphs));
     std::vector<tools::IndexedImage> frame(6, tools::IndexedImage{1, 1, {0}, {}});
-    Put(graphics::BigSpriteBank, tools::BuildSpriteBank(frame));
+    Put(graphics::Buffers.BigSpriteBank, tools::BuildSpriteBank(frame));
     graphics::SetGraphicsMode();
-    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::SpareBuffer, graphics::FontBank);
+    graphics::SetBlitBuffers(graphics::VideoScreen, graphics::Buffers.SpareBuffer,
+                             graphics::Buffers.FontBank);
 
     std::string text;
     for (int i = 1; i <= 50; ++i)
       text += (i > 1 ? "\n" : "") + std::string("line ") + std::to_string(i);
     text += "|";
-    std::copy(text.begin(), text.end(), shell::ArticleBuffer.begin());
+    std::copy(text.begin(), text.end(), shell::ArticleText.Buffer.begin());
     shell::LayOutArticle();
-    shell::CurrentArticle = 2;
-    input::EscapeLatch = false;
+    shell::Catalogue.CurrentArticle = 2;
+    input::Input.EscapeLatch = false;
   }
 
   static tools::IndexedImage Glyph(std::uint16_t size, int code) {
@@ -65,31 +66,31 @@ class ReaderTest : public ::testing::Test {
 };
 
 TEST_F(ReaderTest, ALineMovesOnTheScreenAndLeavesThePageBufferAlone) {
-  const auto page = Rows(graphics::PageBuffer, 0, 200);
+  const auto page = Rows(graphics::Buffers.PageBuffer, 0, 200);
   fake_host::KeyAt(1, kDown);
   fake_host::KeyAt(2, kEsc);
   shell::ReadArticle();
-  EXPECT_EQ(shell::TopLine, 2);
-  EXPECT_EQ(Rows(graphics::PageBuffer, 0, 200), page);
+  EXPECT_EQ(shell::Reader.TopLine, 2);
+  EXPECT_EQ(Rows(graphics::Buffers.PageBuffer, 0, 200), page);
 }
 
 TEST_F(ReaderTest, APageIsComposedOffScreenAndCopiedWhole) {
   fake_host::KeyAt(1, kPgDn);
   fake_host::KeyAt(2, kEsc);
   shell::ReadArticle();
-  EXPECT_EQ(shell::TopLine, 11);
-  const auto composed = Rows(graphics::PageBuffer, 37, 157);
+  EXPECT_EQ(shell::Reader.TopLine, 11);
+  const auto composed = Rows(graphics::Buffers.PageBuffer, 37, 157);
   EXPECT_NE(std::ranges::count(composed, 0), static_cast<long>(composed.size()));
   EXPECT_EQ(Rows(graphics::VideoScreen, 37, 157), composed);
 }
 
 TEST_F(ReaderTest, TheLastPositionOfFiftyLinesIs39) {
-  EXPECT_EQ(shell::LineCount, 50);
+  EXPECT_EQ(shell::ArticleText.LineCount, 50);
   for (int k = 1; k <= 45; ++k) fake_host::KeyAt(k, kDown);
   fake_host::KeyAt(46, kEsc);
   shell::ReadArticle();
-  EXPECT_EQ(shell::LastTopLine, 39);
-  EXPECT_EQ(shell::TopLine, 39);
+  EXPECT_EQ(shell::Reader.LastTopLine, 39);
+  EXPECT_EQ(shell::Reader.TopLine, 39);
 }
 
 }  // namespace

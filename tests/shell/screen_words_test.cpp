@@ -10,6 +10,7 @@
 #include "shell/catalogue.h"
 #include "shell/layout.h"
 #include "shell/reader.h"
+#include "shell/scene.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ class ReaderPositionTest : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(ReaderPositionTest, NamesTheLinesShownOrThatThereAreNone) {
   const PositionCase& c = GetParam();
-  shell::ShownScene = shell::Scene::Article;
-  shell::CurrentArticle = 2;
-  shell::LineCount = static_cast<std::int16_t>(c.lineCount);
-  shell::TopLine = static_cast<std::int16_t>(c.topLine);
+  shell::Screen.Shown = shell::Scene::Article;
+  shell::Catalogue.CurrentArticle = 2;
+  shell::ArticleText.LineCount = static_cast<std::int16_t>(c.lineCount);
+  shell::Reader.TopLine = static_cast<std::int16_t>(c.topLine);
   for (int line = 1; line <= 20; ++line)
-    shell::ArticleLines[line].Assign("line " + std::to_string(line));
+    shell::ArticleText.Lines[line].Assign("line " + std::to_string(line));
   const std::string words = shell::DescribeScreen();
   ASSERT_FALSE(words.empty());
   const auto end = words.rfind('\n', words.size() - 2);
@@ -49,13 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Past the end: the article has 3 lines."}));
 
 TEST(SceneWords, TheTitleAndTheClosingPictureSayWhatTheyAre) {
-  shell::ShownScene = shell::Scene::Title;
+  shell::Screen.Shown = shell::Scene::Title;
   EXPECT_EQ(shell::DescribeScreen().rfind("The title picture\n", 0), 0u);
-  shell::ShownScene = shell::Scene::Closing;
+  shell::Screen.Shown = shell::Scene::Closing;
   const std::string closing = shell::DescribeScreen();
   EXPECT_EQ(closing.rfind("The closing picture\n", 0), 0u);
   EXPECT_NE(closing.find("boards"), std::string::npos);
-  shell::ShownScene = shell::Scene::None;
+  shell::Screen.Shown = shell::Scene::None;
   EXPECT_EQ(shell::DescribeScreen(), "");
 }
 

@@ -25,8 +25,8 @@ inline ReaderWait WaitLikeTheReader(int maxPasses) {
   while (wait.passes < maxPasses && !wait.clicked && !wait.key) {
     ++wait.passes;
     for (const input::WaitLook look : input::kWaitPass) {
-      if (look == input::WaitLook::Mouse) wait.clicked = platform::MouseGetState().buttons != 0;
-      if (look == input::WaitLook::Keyboard) wait.key = platform::KeyPressed();
+      if (look == input::WaitLook::AtMouse) wait.clicked = platform::MouseGetState().buttons != 0;
+      if (look == input::WaitLook::AtKeyboard) wait.key = platform::KeyPressed();
     }
   }
   return wait;

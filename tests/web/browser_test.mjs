@@ -7,7 +7,8 @@
 //     one, and the printout's .prn equals printer.bin byte for byte;
 //   - the lights follow the chaser while the menu waits;
 //   - Ctrl+Break ends the reader with 255, the normal end with 0, and both
-//     leave the text screen and a button to read the issue again;
+//     leave the text screen and a button to read the issue again, which
+//     plays the whole tour again to the same frames;
 //   - "Read your own issue" with the end-to-end tests' issue shows the same
 //     menu as the headless host, and without GFX.DAT the run-time error 002;
 //   - a drop too large for the page, files that are no issue and a cut ART.ZIP
@@ -157,6 +158,29 @@ async function waitForEnd(page) {
   return page.evaluate(() => window.quintaro.state.ended);
 }
 
+// The tour on the page to its end, each shot's frame against the headless
+// run's; `what` names the reading in the failures.
+// `atShot(shot)`, if given, looks at each screen as it shows, before its frame
+// is compared.
+async function playTour(page, expected, what, atShot = async () => {}) {
+  for (const [step, shot] of tour) {
+    await step.act(page);
+    await atShot(shot);
+    const want = expected.frames[shot];
+    if (seen.has(shot)) {
+      if (shot === 'closing') await settle(page);
+      const hashes = await page.evaluate(() => window.quintaro.state.hashes);
+      check(hashes.includes(want), `${what} ${shot}: the page never showed the headless frame ${want}`);
+    } else {
+      const now = await page.evaluate(() => window.quintaro.state.frameHash);
+      check(now === want, `${what} ${shot}: page ${now}, headless ${want}`);
+    }
+  }
+  await page.keyboard.press('Space');
+  const end = await waitForEnd(page);
+  check(end.exitCode === 0, `${what} the tour ended with ${end.exitCode}`);
+}
+
 // Picks `files` with "Read your own issue" and waits for the run they start,
 // unless the page is to refuse them (`starts` false).
 async function chooseFiles(page, files, starts = true) {
@@ -196,32 +220,17 @@ try {
   {
     const { page, log } = await openPage(browser, server.url + '?issue=sample/',
       { width: 1024, height: 800, hasTouch: true });
-    for (const [step, shot] of tour) {
-      await step.act(page);
+    await playTour(page, expected, 'first reading:', async (shot) => {
       if (shot === 'menu-1') measured.desktopShift = await layoutShift(page);
-      if (shot === 'closing') {
-        // The closing picture has its words as it shows, the menu's are gone.
-        await page.waitForFunction(() => window.quintaro.state.screenText.heading === 'The closing picture',
-          { timeout: 60000, polling: 20 }).catch(() => {});
-        const closing = await state(page);
-        check(closing.screenText.heading === 'The closing picture' && closing.status === 'The closing picture' &&
-          closing.screenText.lines.some((line) => /boards/.test(line)),
-        `at the closing picture the words are ${JSON.stringify(closing.screenText)}, the status "${closing.status}"`);
-      }
-      const now = await page.evaluate(() => ({ hash: window.quintaro.state.frameHash,
-        hashes: window.quintaro.state.hashes }));
-      const want = expected.frames[shot];
-      if (seen.has(shot)) {
-        if (shot === 'closing') await settle(page);
-        const hashes = await page.evaluate(() => window.quintaro.state.hashes);
-        check(hashes.includes(want), `${shot}: the page never showed the headless frame ${want}`);
-      } else {
-        check(now.hash === want, `${shot}: page ${now.hash}, headless ${want}`);
-      }
-    }
-    await page.keyboard.press('Space');
-    const end = await waitForEnd(page);
-    check(end.exitCode === 0, `the tour ended with ${end.exitCode}`);
+      if (shot !== 'closing') return;
+      // The closing picture has its words as it shows, the menu's are gone.
+      await page.waitForFunction(() => window.quintaro.state.screenText.heading === 'The closing picture',
+        { timeout: 60000, polling: 20 }).catch(() => {});
+      const closing = await state(page);
+      check(closing.screenText.heading === 'The closing picture' && closing.status === 'The closing picture' &&
+        closing.screenText.lines.some((line) => /boards/.test(line)),
+      `at the closing picture the words are ${JSON.stringify(closing.screenText)}, the status "${closing.status}"`);
+    });
     const after = await page.evaluate(() => ({
       graphics: window.quintaro.state.graphics, again: !document.getElementById('again').hidden,
       printouts: window.quintaro.state.printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes), text: p.text })),
@@ -245,13 +254,15 @@ try {
     measured.fade = after.fades[0];
     check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
 
-    // Read again from the start: the title fades in again.
+    // Read again from the start, in the same program: the whole tour again, as
+    // from a fresh start.
     await page.click('#again');
     await page.waitForFunction(() => window.quintaro.state.runs === 2, { timeout: 60000 });
-    await settle(page);
-    const again = await state(page);
-    check(again.frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
-    check(again.status === expected.words['menu-1'][0], `read again, the menu's status is "${again.status}"`);
+    await playTour(page, expected, 'read again:', async (shot) => {
+      if (shot !== 'menu-1') return;
+      const again = await state(page);
+      check(again.status === expected.words['menu-1'][0], `read again, the menu's status is "${again.status}"`);
+    });
     await page.close();
   }
 

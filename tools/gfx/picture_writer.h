@@ -9,11 +9,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/vga_dac.h"
 #include "tools/gfx/png_io.h"
 
 namespace tools {
 
-using ColourTable = std::array<std::uint8_t, 768>;
+using ColourTable = platform::Palette;
 
 // Throws std::invalid_argument unless there are exactly 64000 pixels and every
 // component is at most 63.

@@ -8,8 +8,7 @@
 namespace host {
 
 std::optional<PaletteRun> PaletteMotion::Observe(std::uint64_t nowMicros,
-                                                 const std::array<std::uint8_t, 768>& colours,
-                                                 bool cut) {
+                                                 const platform::Palette& colours, bool cut) {
   if (colours != last_) {
     last_ = colours;
     if (cut) return Finish();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/vga_dac.h"
+
 namespace host {
 
 // Longer than any pause between two steps of a fade (one retrace and a bit).
@@ -25,15 +27,15 @@ class PaletteMotion {
   // given back. With `cut`, a change of colours that comes with a new picture
   // (a picture loaded on blackened colours) is a cut, not a step of a fade:
   // it ends the run in progress and starts none.
-  std::optional<PaletteRun> Observe(std::uint64_t nowMicros,
-                                    const std::array<std::uint8_t, 768>& colours, bool cut = false);
+  std::optional<PaletteRun> Observe(std::uint64_t nowMicros, const platform::Palette& colours,
+                                    bool cut = false);
   // The run in progress, ended now (the program settled, so it is over).
   std::optional<PaletteRun> Finish();
   // The moment the run in progress ends if the colours stay.
   std::optional<std::uint64_t> RestDeadline() const;
 
  private:
-  std::array<std::uint8_t, 768> last_{};
+  platform::Palette last_{};
   bool moving_ = false;
   PaletteRun run_;
 };

@@ -10,6 +10,7 @@
 
 #include "host/common/screen_image.h"
 #include "platform/console.h"
+#include "platform/vga_dac.h"
 #include "platform/video_bios.h"
 
 namespace host {
@@ -31,7 +32,7 @@ class ShownDisplay {
   bool valid_ = false;
   platform::VideoMode mode_ = platform::VideoMode::Text80x25;
   std::vector<std::uint8_t> memory_;  // the pixels or the cells the mode shows
-  std::array<std::uint8_t, 768> palette_{};
+  platform::Palette palette_{};
   bool cursorOn_ = false;
   platform::CursorPosition cursor_{};
 };

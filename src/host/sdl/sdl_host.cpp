@@ -83,7 +83,7 @@ void EndIfClosed(IdleReason reason) {
   if (!CloseRequested()) return;
   if (reason != IdleReason::Input || State.breakSent) {
     if (Recording()) RecordClose();
-    throw platform::ProgramHalt{platform::kCtrlBreakExitCode};
+    platform::EndProgram(platform::kCtrlBreakExitCode);
   }
   for (const KeyEvent& key : CtrlBreakStroke()) platform::NotifyKey(key.scanCode, key.pressed);
   State.breakSent = true;

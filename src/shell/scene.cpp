@@ -1,0 +1,9 @@
+#include "shell/scene.h"
+
+namespace shell {
+
+ScreenState Screen;
+
+void ResetScreen() { Screen = ScreenState{}; }
+
+}  // namespace shell
