@@ -6,7 +6,9 @@
 //   BEL     a beep: no cell, no cursor move
 // Any other byte is stored in the normal colours and moves the cursor on,
 // wrapping to the next row after column 79. The cells are written the same way
-// in graphics mode, where they are simply not shown.
+// in graphics mode, where they are simply not shown. Line feeds at the bottom
+// row are counted and scrolled at once when a cell is next written, so a run
+// of them costs one scroll, however long it is.
 #include "platform/console.h"
 
 #include <string>
@@ -27,6 +29,9 @@ struct ConsoleState {
   CursorPosition cursor{0, 0};
   bool cursorVisible = true;
   std::string transcript;
+  std::uint64_t transcriptCut = 0;
+  int pendingScroll = 0;  // rows the screen owes a scroll, at most kTextRows
+  std::uint64_t rowsScrolled = 0;
 };
 ConsoleState State;
 
@@ -41,22 +46,27 @@ void BlankRow(int row) {
   }
 }
 
-void ScrollUp() {
+void ScrollPending() {
+  const int rows = State.pendingScroll;
+  if (rows == 0) return;
+  State.pendingScroll = 0;
   const std::uint16_t rowBytes = kTextColumns * 2;
-  for (int row = 1; row < kTextRows; ++row) {
+  for (int row = rows; row < kTextRows; ++row) {
     for (std::uint16_t i = 0; i < rowBytes; ++i) {
-      Byte(kTextSegment, CellOffset(0, row - 1) + i) = Byte(kTextSegment, CellOffset(0, row) + i);
+      Byte(kTextSegment, CellOffset(0, row - rows) + i) =
+          Byte(kTextSegment, CellOffset(0, row) + i);
     }
   }
-  BlankRow(kTextRows - 1);
+  for (int row = kTextRows - rows; row < kTextRows; ++row) BlankRow(row);
 }
 
 void LineFeed() {
   if (State.cursor.row + 1 < kTextRows) {
     ++State.cursor.row;
-  } else {
-    ScrollUp();
+    return;
   }
+  ++State.rowsScrolled;
+  if (State.pendingScroll < kTextRows) ++State.pendingScroll;
 }
 
 void PutCharacter(std::uint8_t character) {
@@ -69,6 +79,7 @@ void PutCharacter(std::uint8_t character) {
     case kBell: return;
     default: break;
   }
+  ScrollPending();
   const std::uint16_t offset = CellOffset(State.cursor.column, State.cursor.row);
   Byte(kTextSegment, offset) = character;
   Byte(kTextSegment, offset + 1) = kNormalAttribute;
@@ -85,6 +96,7 @@ void ResetConsole() { State = ConsoleState{}; }
 void ConsoleTextMode() { SetVideoMode(VideoMode::Text80x25); }
 
 void ConsoleClear() {
+  State.pendingScroll = 0;
   for (int row = 0; row < kTextRows; ++row) BlankRow(row);
   State.cursor = {0, 0};
 }
@@ -94,8 +106,14 @@ void ConsoleWrite(std::string_view text) {
     const auto character = static_cast<std::uint8_t>(c);
     PutCharacter(character);
     // The transcript keeps LF alone as the line end; a CR only moves the cursor.
-    if (character != kCarriageReturn) State.transcript.push_back(c);
+    if (character == kCarriageReturn) continue;
+    if (State.transcript.size() < kTranscriptLimit) {
+      State.transcript.push_back(c);
+    } else {
+      ++State.transcriptCut;
+    }
   }
+  ScrollPending();
 }
 
 void ConsoleWriteLine(std::string_view text) {
@@ -118,5 +136,9 @@ void SetConsoleCursorVisible(bool visible) { State.cursorVisible = visible; }
 bool ConsoleCursorVisible() { return State.cursorVisible; }
 
 std::string_view ConsoleTranscript() { return State.transcript; }
+
+std::uint64_t ConsoleTranscriptCut() { return State.transcriptCut; }
+
+std::uint64_t ConsoleRowsScrolled() { return State.rowsScrolled; }
 
 }  // namespace platform

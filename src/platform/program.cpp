@@ -39,17 +39,23 @@ void RunProgram(std::string_view path, std::string_view commandLine) {
   Runs.back().outcome = outcome;
 }
 
+bool ProgramAtWork() { return ChildAtWork(); }
+
 const std::vector<ProgramRun>& ProgramRuns() { return Runs; }
 
 std::string OutcomeText(const ProgramOutcome& outcome) {
   switch (outcome.result) {
     case ProgramResult::Ended: return "ended " + std::to_string(outcome.exitCode);
+    case ProgramResult::Broken: return "break";
     case ProgramResult::Missing: return "missing";
     case ProgramResult::Failed: return "failed";
     default: return "unfinished";
   }
 }
 
-void ResetPrograms() { Runs.clear(); }
+void ResetPrograms() {
+  Runs.clear();
+  ResetChildWork();
+}
 
 }  // namespace platform

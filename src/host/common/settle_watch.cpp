@@ -1,9 +1,11 @@
 #include "host/common/settle_watch.h"
 
+#include "platform/program.h"
+
 namespace host {
 
 bool SettleWatch::Count(IdleReason reason, bool busy) {
-  if (reason != IdleReason::Input || busy) {
+  if (reason != IdleReason::Input || busy || platform::ProgramAtWork()) {
     quietPolls_ = 0;
     return false;
   }

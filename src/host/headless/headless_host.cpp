@@ -12,6 +12,7 @@
 #include "platform/host_seam.h"
 #include "platform/mouse_driver.h"
 #include "platform/pc.h"
+#include "platform/program.h"
 
 namespace host {
 namespace {
@@ -194,7 +195,9 @@ void AdvanceClock(IdleReason reason, std::uint64_t untilMicros) {
   State.micros =
       NextVirtualMoment(State.micros, reason, untilMicros, State.settings.inputStepMicros);
   if (reason == IdleReason::Input) {
-    State.lastInputPoll = State.micros;
+    // A program the PC runs at work is not waiting for input: the time guard
+    // ends one that never asks, however long the script waits.
+    if (!platform::ProgramAtWork()) State.lastInputPoll = State.micros;
     ++State.inputPolls;
   }
   // A program that polls with keys still typed ahead is busy taking them (a
@@ -240,6 +243,7 @@ void Idle(IdleReason reason, std::uint64_t untilMicros) {
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {
+  if (!PrinterHasRoom(State.captures, bytes.size())) State.printer = PrinterState::Offline;
   if (State.printer == PrinterState::Offline) return false;
   if (State.printer == PrinterState::FailAfter) {
     if (State.printerWritesLeft == 0) {

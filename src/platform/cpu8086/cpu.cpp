@@ -32,7 +32,8 @@ Outcome Execute(Instruction& in) {
 }  // namespace
 
 RunEnd Cpu::Run(std::uint64_t instructions) {
-  for (std::uint64_t n = 0; n < instructions; ++n) {
+  const std::uint64_t end = InstructionsSpent() + instructions;
+  while (InstructionsSpent() < end) {
     // A service entry is reached by an INT through an untouched vector, or by a
     // program's handler passing the call on: the machine answers it, and the
     // IRET stored there returns to the caller.
