@@ -11,6 +11,8 @@
 // of them costs one scroll, however long it is.
 #include "platform/console.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "platform/memory.h"
@@ -50,13 +52,9 @@ void ScrollPending() {
   const int rows = State.pendingScroll;
   if (rows == 0) return;
   State.pendingScroll = 0;
-  const std::uint16_t rowBytes = kTextColumns * 2;
-  for (int row = rows; row < kTextRows; ++row) {
-    for (std::uint16_t i = 0; i < rowBytes; ++i) {
-      Byte(kTextSegment, CellOffset(0, row - rows) + i) =
-          Byte(kTextSegment, CellOffset(0, row) + i);
-    }
-  }
+  constexpr std::uint32_t kRowBytes = kTextColumns * 2;
+  const std::span<std::uint8_t> screen = SegmentBytes(kTextSegment, 0, kRowBytes * kTextRows);
+  std::copy(screen.begin() + rows * kRowBytes, screen.end(), screen.begin());
   for (int row = kTextRows - rows; row < kTextRows; ++row) BlankRow(row);
 }
 
