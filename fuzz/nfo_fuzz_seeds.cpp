@@ -2,6 +2,7 @@
 // tests' assembler that call the services a program may use.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
             .Build());
   // What long runs found: programs that ask the services for as much work as
   // they can, over and over, and never wait.
-  constexpr std::initializer_list<std::uint8_t> kNextSegmentToDs = {
+  const std::initializer_list<std::uint8_t> kNextSegmentToDs = {
       0x8C, 0xC8, 0x05, 0x00, 0x10, 0x8E, 0xD8};  // mov ax, cs; add ax, 1000h; mov ds, ax
   Write(folder, "string-without-end",
         ComWriter{}

@@ -317,7 +317,8 @@ TEST_F(ChildProgram, AServicesWorkTakesThePcsTime) {
                          .Exit(0)
                          .Build();
   EXPECT_EQ(RunNfo(issue, image).outcome, "ended 0");
-  const std::uint64_t work = 0xFFFF * (1 + kTextColumns);  // each byte, each row scrolled
+  // Each byte stored by the REP STOSB and written, each row scrolled.
+  const std::uint64_t work = 0xFFFF * (2 + kTextColumns);
   EXPECT_NEAR(static_cast<double>(Host.micros), static_cast<double>(work * 1000 / 318), 10'000);
 }
 

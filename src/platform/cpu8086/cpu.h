@@ -81,8 +81,9 @@ class Cpu {
   static constexpr std::uint32_t kNoServices = 0x80000000;
   std::uint32_t serviceBase = kNoServices;
 
-  // Executes at most `instructions` instructions (a repeated string
-  // instruction counts once), less what services charge meanwhile.
+  // Executes at most `instructions` instructions (a step of a repeated string
+  // instruction counts one for each element it took), less what services
+  // charge meanwhile.
   RunEnd Run(std::uint64_t instructions);
   // From a service: its work takes as long as `instructions` instructions,
   // which the running slice gives up. A charge larger than what is left of
