@@ -252,42 +252,19 @@ TEST_F(ChildProgram, ReadsAFileOfTheIssueWhateverItsCase) {
   for (int run = 0; run < kMaxOpenFiles; ++run) EXPECT_EQ(RunNfo(issue, image).outcome, "ended 5");
 }
 
-TEST_F(ChildProgram, AllocatesMemoryOnceItHasShrunkItsOwnBlock) {
-  const auto image = ComWriter{}
-                         .MovAh(0x48)
-                         .Mov(kBX, 0x100)
-                         .Int(0x21)
-                         .JumpIfNoCarry(5)
-                         .Exit(1)  // all is taken
-                         .Exit(2)
-                         .Build();
-  EXPECT_EQ(RunNfo(issue, image).outcome, "ended 1");
-  const auto shrinking = ComWriter{}
-                             .Mov(kBX, 0x1000)
-                             .MovAh(0x4A)
-                             .Int(0x21)  // ES is the PSP
-                             .MovAh(0x48)
-                             .Mov(kBX, 0x100)
-                             .Int(0x21)
-                             .JumpIfNoCarry(5)
-                             .Exit(1)
-                             .Exit(2)
-                             .Build();
-  EXPECT_EQ(RunNfo(issue, shrinking).outcome, "ended 2");
+// `first`, then 100h paragraphs asked for: ends with 2 when it got them, 1
+// when not.
+std::vector<std::uint8_t> AllocatingAfter(ComWriter first) {
+  return first.MovAh(0x48).Mov(kBX, 0x100).Int(0x21).JumpIfNoCarry(5).Exit(1).Exit(2).Build();
 }
 
-TEST_F(ChildProgram, AllocatesAgainOnceItHasFreedEveryBlock) {
-  const auto image = ComWriter{}
-                         .MovAh(0x49)
-                         .Int(0x21)  // ES is the PSP: its own block goes
-                         .MovAh(0x48)
-                         .Mov(kBX, 0x100)
-                         .Int(0x21)
-                         .JumpIfNoCarry(5)
-                         .Exit(1)
-                         .Exit(2)
-                         .Build();
-  EXPECT_EQ(RunNfo(issue, image).outcome, "ended 2");
+// A .COM program owns all memory at first; ES is its PSP, its own block.
+TEST_F(ChildProgram, AllocatesOnceItHasShrunkOrFreedItsOwnBlock) {
+  EXPECT_EQ(RunNfo(issue, AllocatingAfter(ComWriter{})).outcome, "ended 1");
+  EXPECT_EQ(
+      RunNfo(issue, AllocatingAfter(ComWriter{}.Mov(kBX, 0x1000).MovAh(0x4A).Int(0x21))).outcome,
+      "ended 2");
+  EXPECT_EQ(RunNfo(issue, AllocatingAfter(ComWriter{}.MovAh(0x49).Int(0x21))).outcome, "ended 2");
 }
 
 // The processor keeps a 4.77 MHz PC's pace, 318 instructions a millisecond,
