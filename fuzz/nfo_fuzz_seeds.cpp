@@ -2,6 +2,7 @@
 // tests' assembler that call the services a program may use.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,39 @@ int main(int argc, char** argv) {
             .Bytes({0xF3, 0xA4, 0xF2, 0xAE, 0x60, 0x61, 0xC8, 4, 0, 3, 0xC9})
             .Exit(0)
             .Build());
+  // What long runs found: programs that ask the services for as much work as
+  // they can, over and over, and never wait.
+  const std::initializer_list<std::uint8_t> kNextSegmentToDs = {
+      0x8C, 0xC8, 0x05, 0x00, 0x10, 0x8E, 0xD8};  // mov ax, cs; add ax, 1000h; mov ds, ax
+  Write(folder, "string-without-end",
+        ComWriter{}
+            .Bytes(kNextSegmentToDs)
+            .Mov(kDX, 0)
+            .MovAh(0x09)
+            .Bytes({0xCD, 0x21, 0xEB, 0xFA})  // int 21h; jmp back to the mov ah, 09h
+            .Build());
+  Write(folder, "line-feed-flood",
+        ComWriter{}
+            .Bytes(kNextSegmentToDs)
+            .Bytes({0x1E, 0x07, 0x31, 0xFF})  // push ds; pop es; xor di, di
+            .Mov(kCX, 0xFFFF)
+            .Mov(kAX, '\n')
+            .Bytes({0xF3, 0xAA})  // rep stosb
+            .Mov(kDX, 0)
+            .Mov(kBX, 1)
+            .Mov(kCX, 0xFFFF)
+            .MovAh(0x40)
+            .Bytes({0xCD, 0x21, 0xEB, 0xFA})  // int 21h; jmp back to the mov ah, 40h
+            .Build());
+  Write(folder, "lock-flood",
+        ComWriter{}
+            .Mov(kAX, 0x0040)
+            .Bytes({0x8E, 0xD8})                    // mov ds, ax
+            .Bytes({0x80, 0x36, 0x17, 0x00, 0x70})  // xor byte [17h], 70h: every lock bit
+            .MovAh(0x01)
+            .Bytes({0xCD, 0x16, 0xEB, 0xF5})  // int 16h; jmp back to the xor
+            .Build());
+  Write(folder, "never-waits",
+        ComWriter{}.Bytes({0x40, 0xD1, 0xC3, 0xEB, 0xFB}).Build());  // inc ax; rol bx, 1; jmp back
   return 0;
 }

@@ -101,6 +101,8 @@ void CheckBreak() {
   if (State.breakPending) EndProgram(kCtrlBreakExitCode);
 }
 
+bool TakeBreak() { return std::exchange(State.breakPending, false); }
+
 std::uint8_t& KeyboardFlags() { return Byte(kBiosDataSegment, kKeyboardFlagsOffset); }
 
 // INT 9: a key went down or up
@@ -165,14 +167,12 @@ std::uint8_t ReadKey() {
 
 // INT 16h AH=00h
 std::optional<Keystroke> TakeKeystroke() {
-  CheckBreak();
   if (State.count == 0) return std::nullopt;
   return Take();
 }
 
 // INT 16h AH=01h
 std::optional<Keystroke> PeekKeystroke() {
-  CheckBreak();
   SetLights(KeyboardFlags() & kLockBits);
   if (State.count == 0) return std::nullopt;
   return State.buffer[State.head];

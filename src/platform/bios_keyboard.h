@@ -7,7 +7,8 @@
 //     when INT 16h AH=01h runs (and when a lock key is pressed).
 //   - KeyPressed and ReadKey are the run-time library's: an extended key reads
 //     as 0 and then, at the next read, as its scan code.
-//   - Ctrl-Break ends the program with exit code 255 at the next keyboard call.
+//   - Ctrl-Break ends the program with exit code 255 at the next keyboard call;
+//     while another program runs, that program's runner takes it instead.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +35,17 @@ std::uint8_t ReadKey();  // waits for a key; 0 then the scan code for extended k
 bool KeystrokeWaiting();
 
 // INT 16h AH=00h for a program the PC runs: the keystroke waiting, taken whole
-// (character and scan code); none when none waits.
+// (character and scan code); none when none waits. A Ctrl-Break pending is left
+// to the program's runner (TakeBreak).
 std::optional<Keystroke> TakeKeystroke();
 // INT 16h AH=01h for a program the PC runs: the keystroke waiting, not taken.
 std::optional<Keystroke> PeekKeystroke();
 // Ends the program (exit code 255) if Ctrl-Break was pressed: for loops that
 // make no keyboard call of their own.
 void CheckBreak();
+// Whether Ctrl-Break was pressed since the last look, which it clears: the
+// reader's break does not reach a program it runs, nor the program's the reader.
+bool TakeBreak();
 
 // INT 16h AH=01h, keystroke status: refreshes the lights from the flag byte and
 // reports whether a keystroke waits, consuming nothing.

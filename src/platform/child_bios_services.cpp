@@ -56,6 +56,7 @@ void ScrollWindow(Cpu& cpu, bool up) {
   const int height = bottom - top + 1;
   int lines = cpu.ByteRegister(AL);
   if (lines == 0 || lines > height) lines = height;
+  cpu.Charge(static_cast<std::uint64_t>(height) * (right - left + 1));
   for (int i = 0; i < height; ++i) {
     const int row = up ? top + i : bottom - i;
     const int from = up ? row + lines : row - lines;
@@ -78,6 +79,7 @@ void WriteCells(Cpu& cpu, bool withAttribute) {
   const CursorPosition cursor = ConsoleCursor();
   const int first = cursor.row * kTextColumns + cursor.column;
   const int last = std::min(first + cpu.r.words[CX], kTextColumns * kTextRows);
+  cpu.Charge(static_cast<std::uint64_t>(std::max(last - first, 0)));
   for (int cell = first; cell < last; ++cell) {
     const auto offset = static_cast<std::uint16_t>(cell * 2);
     Byte(kTextSegment, offset) = cpu.ByteRegister(AL);
@@ -102,6 +104,7 @@ void PaletteService(Cpu& cpu) {
       }
       SetColourBlock(cpu.r.words[BX], static_cast<std::uint16_t>(length / 3),
                      std::span(table).first(length));
+      cpu.Charge(length);
       break;
     }
     default: break;
@@ -140,7 +143,7 @@ void VideoService(Cpu& cpu) {
     case 0x0A: WriteCells(cpu, false); break;
     case 0x0E: {
       const char character = static_cast<char>(cpu.ByteRegister(AL));
-      ConsoleWrite(std::string_view(&character, 1));
+      ConsoleOutput(cpu, std::string_view(&character, 1));
       break;
     }
     case 0x0F:

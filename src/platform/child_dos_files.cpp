@@ -90,6 +90,7 @@ void Read(Cpu& cpu, ChildState& child) {
   for (std::uint16_t i = 0; i < count; ++i) {
     cpu.WriteByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i), Transfer[i]);
   }
+  cpu.Charge(count);
   cpu.r.words[AX] = count;
   ReturnResult(cpu, 0);
 }
@@ -102,7 +103,7 @@ void Write(Cpu& cpu) {
   for (std::uint16_t i = 0; i < length; ++i) {
     Transfer[i] = cpu.ReadByte(cpu.r.segments[DS], static_cast<std::uint16_t>(cpu.r.words[DX] + i));
   }
-  ConsoleWrite({reinterpret_cast<const char*>(Transfer.data()), length});
+  ConsoleOutput(cpu, {reinterpret_cast<const char*>(Transfer.data()), length});
   cpu.r.words[AX] = cpu.r.words[CX];
   ReturnResult(cpu, 0);
 }

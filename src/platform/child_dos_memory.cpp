@@ -24,22 +24,26 @@ std::uint16_t SpaceAt(const ChildState& child, std::size_t index) {
   return static_cast<std::uint16_t>(end - child.blocks[index].start);
 }
 
+// First fit over the gaps: before the first block (all of the program's
+// memory once it has freed every block), between blocks, after the last.
 void Allocate(Cpu& cpu, ChildState& child) {
   const std::uint16_t wanted = cpu.r.words[BX];
   std::uint16_t largest = 0;
-  for (std::size_t i = 0; i < child.blockCount; ++i) {
-    const MemoryBlock block = child.blocks[i];
-    const auto room = static_cast<std::uint16_t>(SpaceAt(child, i) - block.paragraphs);
+  Segment gap = child.psp;
+  for (std::size_t i = 0; i <= child.blockCount; ++i) {
+    const Segment end = i < child.blockCount ? child.blocks[i].start : kEndOfConventionalMemory;
+    const auto room = static_cast<std::uint16_t>(end - gap);
     if (room >= wanted && wanted > 0 && child.blockCount < kMostBlocks) {
-      const auto start = static_cast<Segment>(block.start + block.paragraphs);
-      std::copy_backward(child.blocks.begin() + i + 1, child.blocks.begin() + child.blockCount,
+      std::copy_backward(child.blocks.begin() + i, child.blocks.begin() + child.blockCount,
                          child.blocks.begin() + child.blockCount + 1);
-      child.blocks[i + 1] = {start, wanted};
+      child.blocks[i] = {gap, wanted};
       ++child.blockCount;
-      cpu.r.words[AX] = start;
+      cpu.r.words[AX] = gap;
       return ReturnResult(cpu, 0);
     }
     largest = std::max(largest, room);
+    if (i < child.blockCount)
+      gap = static_cast<Segment>(child.blocks[i].start + child.blocks[i].paragraphs);
   }
   cpu.r.words[BX] = largest;
   ReturnResult(cpu, kErrorNoMemory);

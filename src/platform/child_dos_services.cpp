@@ -1,6 +1,7 @@
 // INT 21h for a child program: console input and output, the interrupt
 // vectors, the version, the time, the current drive and folder, ending. The
 // file functions and the memory functions have files of their own.
+#include <array>
 #include <string_view>
 
 #include "platform/bios_keyboard.h"
@@ -30,26 +31,29 @@ constexpr std::uint8_t kDriveC = 2;
 constexpr std::uint8_t kDosMajorVersion = 5;
 constexpr std::string_view kCurrentFolder = "QUINTARO";  // below C:\, without it
 
-void Write(std::uint8_t character) {
-  ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&character), 1));
+void Write(Cpu& cpu, std::uint8_t character) {
+  ConsoleOutput(cpu, std::string_view(reinterpret_cast<const char*>(&character), 1));
 }
 
-// AH=09h: the string at DS:DX up to "$"; one without an end stops at the end of
-// its segment.
+// AH=09h: the string at DS:DX up to "$"; one without an end stops after a
+// segment's worth of bytes, where DOS's offset came round to where it began.
 void WriteString(Cpu& cpu) {
+  static std::array<char, kSegmentSize> text;
   std::uint16_t offset = cpu.r.words[DX];
-  for (std::uint32_t count = 0; count < kSegmentSize; ++count, ++offset) {
-    const std::uint8_t character = cpu.ReadByte(cpu.r.segments[DS], offset);
-    if (character == kStringEnd) return;
-    Write(character);
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const std::uint8_t character = cpu.ReadByte(cpu.r.segments[DS], offset++);
+    if (character == kStringEnd) break;
+    text[length++] = static_cast<char>(character);
   }
+  ConsoleOutput(cpu, {text.data(), length});
 }
 
 // AH=01h/07h/08h: a character from the keyboard, or a wait for one.
 void ReadCharacter(Cpu& cpu, bool echo) {
   const auto key = TakeKeystroke();
   if (!key) return cpu.RequestWait();
-  if (echo) Write(key->character);
+  if (echo) Write(cpu, key->character);
   cpu.SetByteRegister(AL, key->character);
 }
 
@@ -57,7 +61,7 @@ void ReadCharacter(Cpu& cpu, bool echo) {
 // any other DL is written.
 void DirectConsole(Cpu& cpu) {
   if (cpu.ByteRegister(DL) != 0xFF) {
-    Write(cpu.ByteRegister(DL));
+    Write(cpu, cpu.ByteRegister(DL));
     return;
   }
   const auto key = TakeKeystroke();
@@ -86,6 +90,12 @@ void CurrentFolder(Cpu& cpu) {
 
 }  // namespace
 
+void ConsoleOutput(Cpu& cpu, std::string_view text) {
+  const std::uint64_t rowsBefore = ConsoleRowsScrolled();
+  ConsoleWrite(text);
+  cpu.Charge(text.size() + (ConsoleRowsScrolled() - rowsBefore) * kRowScrollCost);
+}
+
 void ReturnResult(Cpu& cpu, std::uint16_t error) {
   SetReturnFlag(cpu, cpu8086::kCarry, error != 0);
   if (error != 0) cpu.r.words[AX] = error;
@@ -106,7 +116,7 @@ void DosService(Cpu& cpu, ChildState& child) {
   switch (cpu.ByteRegister(AH)) {
     case 0x00: EndChild(cpu, child, 0); break;
     case 0x01: ReadCharacter(cpu, true); break;
-    case 0x02: Write(cpu.ByteRegister(DL)); break;
+    case 0x02: Write(cpu, cpu.ByteRegister(DL)); break;
     case 0x06: DirectConsole(cpu); break;
     case 0x07:
     case 0x08: ReadCharacter(cpu, false); break;

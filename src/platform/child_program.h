@@ -11,11 +11,12 @@
 #include <span>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/cpu8086/cpu.h"
 #include "platform/dos_files.h"
 #include "platform/memory.h"
 #include "platform/memory_pool.h"
-#include "platform/program.h"
+#include "platform/program_outcome.h"
 
 namespace platform {
 
@@ -55,6 +56,10 @@ struct ChildState {
 ProgramOutcome RunChildProgram(std::string_view path);
 // Runs a .COM image to its end, as RunChildProgram runs the file's bytes.
 ProgramOutcome RunComImage(std::span<const std::uint8_t> image);
+// program.h's ProgramAtWork, and its reset at power-on (a run a host stopped
+// never came back to clear it).
+bool ChildAtWork();
+void ResetChildWork();
 
 // Builds the PSP, the interrupt vectors and the registers DOS leaves, and
 // copies the image to PSP:0100. False for an image that is not a .COM program
@@ -73,6 +78,16 @@ bool DosMemoryService(cpu8086::Cpu& cpu, ChildState& child);
 // Ends the child with an exit code (INT 20h, INT 21h AH=4Ch), or as failed.
 void EndChild(cpu8086::Cpu& cpu, ChildState& child, int exitCode);
 void FailChild(cpu8086::Cpu& cpu, ChildState& child);
+
+// Every service charges the processor (Cpu::Charge) for the work it does, so
+// that no slice holds the host long whatever a program asks: a byte moved (a
+// character written, a byte read or copied, a cell filled) costs an
+// instruction, as a string instruction's step did, and a row scrolled costs
+// one a cell.
+inline constexpr std::uint64_t kRowScrollCost = kTextColumns;
+// Writes to the console as DOS's standard output and the BIOS's teletype did,
+// and charges the work.
+void ConsoleOutput(cpu8086::Cpu& cpu, std::string_view text);
 
 // A flag as the caller will find it after the service's IRET.
 void SetReturnFlag(cpu8086::Cpu& cpu, std::uint16_t bit, bool on);

@@ -6,9 +6,13 @@
 //   BEL     a beep: no cell, no cursor move
 // Any other byte is stored in the normal colours and moves the cursor on,
 // wrapping to the next row after column 79. The cells are written the same way
-// in graphics mode, where they are simply not shown.
+// in graphics mode, where they are simply not shown. Line feeds at the bottom
+// row are counted and scrolled at once when a cell is next written, so a run
+// of them costs one scroll, however long it is.
 #include "platform/console.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "platform/memory.h"
@@ -26,6 +30,9 @@ struct ConsoleState {
   CursorPosition cursor{0, 0};
   bool cursorVisible = true;
   std::string transcript;
+  std::uint64_t transcriptCut = 0;
+  int pendingScroll = 0;  // rows the screen owes a scroll, at most kTextRows
+  std::uint64_t rowsScrolled = 0;
 };
 ConsoleState State;
 
@@ -40,22 +47,23 @@ void BlankRow(int row) {
   }
 }
 
-void ScrollUp() {
-  const std::uint16_t rowBytes = kTextColumns * 2;
-  for (int row = 1; row < kTextRows; ++row) {
-    for (std::uint16_t i = 0; i < rowBytes; ++i) {
-      Byte(kTextSegment, CellOffset(0, row - 1) + i) = Byte(kTextSegment, CellOffset(0, row) + i);
-    }
-  }
-  BlankRow(kTextRows - 1);
+void ScrollPending() {
+  const int rows = State.pendingScroll;
+  if (rows == 0) return;
+  State.pendingScroll = 0;
+  constexpr std::uint32_t kRowBytes = kTextColumns * 2;
+  const std::span<std::uint8_t> screen = SegmentBytes(kTextSegment, 0, kRowBytes * kTextRows);
+  std::copy(screen.begin() + rows * kRowBytes, screen.end(), screen.begin());
+  for (int row = kTextRows - rows; row < kTextRows; ++row) BlankRow(row);
 }
 
 void LineFeed() {
   if (State.cursor.row + 1 < kTextRows) {
     ++State.cursor.row;
-  } else {
-    ScrollUp();
+    return;
   }
+  ++State.rowsScrolled;
+  if (State.pendingScroll < kTextRows) ++State.pendingScroll;
 }
 
 void PutCharacter(std::uint8_t character) {
@@ -68,6 +76,7 @@ void PutCharacter(std::uint8_t character) {
     case kBell: return;
     default: break;
   }
+  ScrollPending();
   const std::uint16_t offset = CellOffset(State.cursor.column, State.cursor.row);
   Byte(kTextSegment, offset) = character;
   Byte(kTextSegment, offset + 1) = kNormalAttribute;
@@ -82,6 +91,7 @@ void PutCharacter(std::uint8_t character) {
 void ResetConsole() { State = ConsoleState{}; }
 
 void ConsoleClear() {
+  State.pendingScroll = 0;
   for (int row = 0; row < kTextRows; ++row) BlankRow(row);
   State.cursor = {0, 0};
 }
@@ -91,8 +101,14 @@ void ConsoleWrite(std::string_view text) {
     const auto character = static_cast<std::uint8_t>(c);
     PutCharacter(character);
     // The transcript keeps LF alone as the line end; a CR only moves the cursor.
-    if (character != kCarriageReturn) State.transcript.push_back(c);
+    if (character == kCarriageReturn) continue;
+    if (State.transcript.size() < kTranscriptLimit) {
+      State.transcript.push_back(c);
+    } else {
+      ++State.transcriptCut;
+    }
   }
+  ScrollPending();
 }
 
 void ConsoleWriteLine(std::string_view text) {
@@ -115,5 +131,9 @@ void SetConsoleCursorVisible(bool visible) { State.cursorVisible = visible; }
 bool ConsoleCursorVisible() { return State.cursorVisible; }
 
 std::string_view ConsoleTranscript() { return State.transcript; }
+
+std::uint64_t ConsoleTranscriptCut() { return State.transcriptCut; }
+
+std::uint64_t ConsoleRowsScrolled() { return State.rowsScrolled; }
 
 }  // namespace platform

@@ -62,17 +62,23 @@ void RunProgram(std::string_view path, std::string_view commandLine) {
   State.runs.back().outcome = outcome;
 }
 
+bool ProgramAtWork() { return ChildAtWork(); }
+
 const std::vector<ProgramRun>& ProgramRuns() { return State.runs; }
 
 std::string OutcomeText(const ProgramOutcome& outcome) {
   switch (outcome.result) {
     case ProgramResult::Ended: return "ended " + std::to_string(outcome.exitCode);
+    case ProgramResult::Broken: return "break";
     case ProgramResult::Missing: return "missing";
     case ProgramResult::Failed: return "failed";
     default: return "unfinished";
   }
 }
 
-void ResetPrograms() { State = ProgramState{}; }
+void ResetPrograms() {
+  State = ProgramState{};
+  ResetChildWork();
+}
 
 }  // namespace platform

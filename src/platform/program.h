@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_outcome.h"
+
 namespace platform {
 
 struct ProgramHalt {
@@ -60,24 +62,19 @@ inline constexpr int kCtrlBreakExitCode = 255;
 // caller nor looked at; it is kept for the hosts' logs.
 void RunProgram(std::string_view path, std::string_view commandLine);
 
-enum class ProgramResult {
-  Unfinished,  // the reader ended while the program ran (Ctrl-Break, a closed window)
-  Ended,       // it ended itself, with an exit code
-  Missing,     // no such file, or it could not be read
-  Failed,      // not a program the PC runs, an invalid instruction, a fault
-};
-struct ProgramOutcome {
-  ProgramResult result = ProgramResult::Unfinished;
-  int exitCode = 0;
-};
 struct ProgramRun {
   std::string path;
   std::string commandLine;
   ProgramOutcome outcome;
 };
+// Whether the program the PC runs is at work: its last slice ran out of
+// instructions (or of time, paying for its services' work) without asking
+// for input. Its slices still end in an idle for input, so that keys and
+// Ctrl-Break reach it, but a host does not take them for the program waiting.
+bool ProgramAtWork();
 // Every run since power-on, oldest first.
 const std::vector<ProgramRun>& ProgramRuns();
-// "ended 0", "missing", "failed", "unfinished".
+// "ended 0", "break", "missing", "failed", "unfinished".
 std::string OutcomeText(const ProgramOutcome& outcome);
 // Cold start: no run yet, no stop reported.
 void ResetPrograms();

@@ -335,7 +335,7 @@ const Case kCases[] = {
        m.cpu.r.words[AX] = 0x77;
        m.cpu.r.words[CX] = 1000;
      },
-     15,
+     960,  // a step of 64 elements counts 64 instructions
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.ip, kEntry);  // 960 stored, 40 to go
        EXPECT_EQ(m.cpu.r.words[CX], 40);
@@ -348,7 +348,7 @@ const Case kCases[] = {
        m.cpu.r.words[AX] = 0x77;
        m.cpu.r.words[CX] = 1000;
      },
-     16,
+     1000,
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.ip, kEntry + 2);
        EXPECT_EQ(m.cpu.r.words[DI], 1000);

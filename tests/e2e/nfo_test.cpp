@@ -1,6 +1,6 @@
 // NFO.COM on the emulated PC at the end of the reader: the sample issue's page
-// against its golden hash, the key that ends it, Ctrl-Break on it, and a
-// program that never ends, which the script's end stops.
+// against its golden hash, the key that ends it, Ctrl-Break on it and before
+// it, and a program that never ends, which the script's end stops.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,14 +29,27 @@ TEST(Golden, TheSampleIssuesNfoPageMatchesItsRecordedFrame) {
       << " and run the update-goldens target";
 }
 
-TEST(Nfo, CtrlBreakOnThePageEndsTheReader) {
+// The reader's own handlers are swapped out while NFO.COM runs: a break there
+// ends NFO.COM as DOS's handler does, and the reader then ends as always.
+TEST(Nfo, CtrlBreakOnThePageEndsNfoAndTheReaderEndsWithZero) {
   const RunResult run = RunScript(kToNfo + "key Ctrl-Break\n", {.issue = QUINTARO_SAMPLE_ISSUE});
-  EXPECT_EQ(run.exit, "255");
-  EXPECT_EQ(run.runs, "NFO.COM\t\tunfinished\n");
+  EXPECT_EQ(run.exit, "0");
+  EXPECT_EQ(run.runs, "NFO.COM\t\tbreak\n");
 }
 
+// A break during the closing picture, which reads no key, is left pending as
+// the handlers are swapped: it was the reader's, and NFO.COM never sees it.
+TEST(Nfo, ABreakLeftFromTheClosingPictureEndsNeitherNfoNorTheReader) {
+  const RunResult run = RunScript("sync\nkey Esc\npause\nkey Ctrl-Break\nkey Space\n",
+                                  {.issue = QUINTARO_SAMPLE_ISSUE});
+  EXPECT_EQ(run.exit, "0");
+  EXPECT_EQ(run.runs, "NFO.COM\t\tended 0\n");
+}
+
+// It polls for a key that never comes: it waits, as the reader does in its menu.
 TEST(Nfo, AProgramThatNeverEndsStopsWithTheScript) {
-  const RunResult run = RunScript(kToNfo + "shot looping\n", {.nfoCode = {0xEB, 0xFE}});
+  const RunResult run =
+      RunScript(kToNfo + "shot looping\n", {.nfoCode = {0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA}});
   EXPECT_EQ(run.exit, "waiting");
   EXPECT_EQ(run.runs, "NFO.COM\t\tunfinished\n");
 }

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "host/headless/captures.h"
 #include "host/headless/headless_host.h"
+#include "platform/child_program.h"
 #include "platform/pc.h"
 #include "tests/support/cases.h"
 #include "tests/support/test_files.h"
@@ -209,6 +211,17 @@ TEST(HeadlessRunTest, RunawayProgramsStopOnTheTimeGuard) {
       },
       settings);
   EXPECT_EQ(restless.File("exit.txt"), "timeout\n");
+  // A program the PC runs that computes and never asks for input, however
+  // long the script waits for it; its instructions move the clock on.
+  const Captured computing = RunScript(
+      "wait 3600000\n",
+      [] {
+        const std::uint8_t loop[] = {0x40, 0xEB, 0xFD};  // inc ax; jmp back
+        platform::RunComImage(loop);
+        platform::EndProgram(0);
+      },
+      settings);
+  EXPECT_EQ(computing.File("exit.txt"), "timeout\n");
 }
 
 TEST(HeadlessRunTest, PrinterFailsWhenTheScriptSays) {
@@ -260,6 +273,25 @@ TEST(HeadlessRunTest, LockLightsAreWrittenAsTheRunGoes) {
   });
   EXPECT_EQ(midway, "500 nCs\n");
   EXPECT_EQ(test_support::ReadFileText(folder / "locks.txt"), midway);
+}
+
+// A program that flips a lock bit and polls, as fast as it can, changes the
+// lights at every poll: locks.txt stops at its limit and says it was cut.
+TEST(HeadlessRunTest, LockLightsStopAtTheCapturesLimitAndSaySo) {
+  const Captured run = RunScript("", [] {
+    std::uint64_t written = 0;
+    for (int change = 1; written < kTextCaptureLimit + 1000; ++change) {
+      platform::KeyboardFlags() ^= platform::kCapsLockBit;
+      platform::KeyboardStatus();
+      written += LightChangeLine({platform::Microseconds(), platform::KeyboardLights()}).size() + 1;
+      if (change % 1000 == 0) platform::Delay(1);
+    }
+    platform::EndProgram(0);
+  });
+  const std::string locks = run.File("locks.txt");
+  const std::size_t lastLine = locks.rfind('\n', locks.size() - 2) + 1;
+  EXPECT_LE(lastLine, kTextCaptureLimit);
+  EXPECT_TRUE(locks.substr(lastLine).starts_with("[cut here: ")) << locks.substr(lastLine);
 }
 
 // Draws where the pointer is in the colour of the last key, and runs a light

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -89,11 +90,28 @@ struct Hostile {
 void PrintTo(const Hostile& h, std::ostream* out) { *out << h.what; }
 
 const Hostile kHostile[] = {
+    // Ctrl+Break ends the program alone, as DOS's own handler does; the
+    // reader goes on after it.
     {"an endless loop, broken off by Ctrl+Break",
      [] {
        return ComWriter{}.Bytes({0xEB, 0xFE}).Build();
      },
-     "unfinished", kCtrlBreakExitCode},
+     "break",
+     {}},
+    // Each call writes the 64 KB before it comes round to where it began, and
+    // takes the PC's time that costs.
+    {"printing a string without an end, over and over (09h)",
+     [] {
+       return ComWriter{}
+           .Bytes(
+               {0x8C, 0xC8, 0x05, 0x00, 0x10, 0x8E, 0xD8})  // mov ax, cs; add ax, 1000h; mov ds, ax
+           .Mov(kDX, 0)
+           .MovAh(0x09)
+           .Bytes({0xCD, 0x21, 0xEB, 0xFA})  // int 21h; jmp back to the mov ah, 09h
+           .Build();
+     },
+     "break",
+     {}},
     {"creating a file", [] { return OpenThenExitWithTheError("OUT.TXT", 0x3C, 0); }, "ended 5", {}},
     {"opening a file for writing",
      [] { return OpenThenExitWithTheError("NFO.COM", 0x3D, 2); },
@@ -153,6 +171,7 @@ TEST_P(HostileCom, EndsTheRunAndTouchesNothing) {
   const NfoRun run = RunNfo(issue, h.make());
   EXPECT_EQ(run.outcome, h.outcome);
   EXPECT_EQ(run.halt, h.halt);
+  EXPECT_LE(Host.inputPolls, 21u);  // ended at the break, if not before
   // Nothing was written: the issue folder holds what the test put there.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(issue.root / "issue")) {
@@ -233,28 +252,60 @@ TEST_F(ChildProgram, ReadsAFileOfTheIssueWhateverItsCase) {
   for (int run = 0; run < kMaxOpenFiles; ++run) EXPECT_EQ(RunNfo(issue, image).outcome, "ended 5");
 }
 
-TEST_F(ChildProgram, AllocatesMemoryOnceItHasShrunkItsOwnBlock) {
+// `first`, then 100h paragraphs asked for: ends with 2 when it got them, 1
+// when not.
+std::vector<std::uint8_t> AllocatingAfter(ComWriter first) {
+  return first.MovAh(0x48).Mov(kBX, 0x100).Int(0x21).JumpIfNoCarry(5).Exit(1).Exit(2).Build();
+}
+
+// A .COM program owns all memory at first; ES is its PSP, its own block.
+TEST_F(ChildProgram, AllocatesOnceItHasShrunkOrFreedItsOwnBlock) {
+  EXPECT_EQ(RunNfo(issue, AllocatingAfter(ComWriter{})).outcome, "ended 1");
+  EXPECT_EQ(
+      RunNfo(issue, AllocatingAfter(ComWriter{}.Mov(kBX, 0x1000).MovAh(0x4A).Int(0x21))).outcome,
+      "ended 2");
+  EXPECT_EQ(RunNfo(issue, AllocatingAfter(ComWriter{}.MovAh(0x49).Int(0x21))).outcome, "ended 2");
+}
+
+// The processor keeps a 4.77 MHz PC's pace, 318 instructions a millisecond,
+// so a program that never waits still moves the PC's time on.
+TEST_F(ChildProgram, InstructionsTakeThePcsTimeAtAFixedPace) {
+  const auto image = ComWriter{}.Mov(kCX, 31800).Bytes({0xE2, 0xFE}).Exit(0).Build();  // loop $
+  EXPECT_EQ(RunNfo(issue, image).outcome, "ended 0");
+  EXPECT_NEAR(static_cast<double>(Host.micros), 100'000, 1'000);
+}
+
+// 64 KB of line feeds written at once: the screen scrolls once, and the
+// program goes on as late as a PC that scrolled 65535 times would.
+TEST_F(ChildProgram, AServicesWorkTakesThePcsTime) {
+  Host.inputPollLimit = 100'000;
   const auto image = ComWriter{}
-                         .MovAh(0x48)
-                         .Mov(kBX, 0x100)
+                         .Bytes({0x8C, 0xC8, 0x05, 0x00, 0x10, 0x8E,
+                                 0xC0})        // mov ax, cs; add ax, 1000h; mov es, ax
+                         .Bytes({0x31, 0xFF})  // xor di, di
+                         .Mov(kCX, 0xFFFF)
+                         .Mov(kAX, '\n')
+                         .Bytes({0xF3, 0xAA, 0x06, 0x1F})  // rep stosb; push es; pop ds
+                         .Mov(kDX, 0)
+                         .Mov(kBX, 1)
+                         .Mov(kCX, 0xFFFF)
+                         .MovAh(0x40)
                          .Int(0x21)
-                         .JumpIfNoCarry(5)
-                         .Exit(1)  // all is taken
-                         .Exit(2)
+                         .Exit(0)
                          .Build();
-  EXPECT_EQ(RunNfo(issue, image).outcome, "ended 1");
-  const auto shrinking = ComWriter{}
-                             .Mov(kBX, 0x1000)
-                             .MovAh(0x4A)
-                             .Int(0x21)  // ES is the PSP
-                             .MovAh(0x48)
-                             .Mov(kBX, 0x100)
-                             .Int(0x21)
-                             .JumpIfNoCarry(5)
-                             .Exit(1)
-                             .Exit(2)
-                             .Build();
-  EXPECT_EQ(RunNfo(issue, shrinking).outcome, "ended 2");
+  EXPECT_EQ(RunNfo(issue, image).outcome, "ended 0");
+  // Each byte stored by the REP STOSB and written, each row scrolled.
+  const std::uint64_t work = 0xFFFF * (2 + kTextColumns);
+  EXPECT_NEAR(static_cast<double>(Host.micros), static_cast<double>(work * 1000 / 318), 10'000);
+}
+
+TEST_F(ChildProgram, ABreakPressedBeforeTheRunWasTheReadersAndIsDropped) {
+  NotifyKey(kCtrlBreak, true);
+  NotifyKey(kCtrlBreak, false);
+  fake_host::KeyAt(3, 0x1E);  // A
+  const NfoRun run = RunNfo(issue, ComWriter{}.MovAh(0x00).Int(0x16).ExitWithAl().Build());
+  EXPECT_EQ(run.outcome, "ended 97");
+  EXPECT_EQ(run.halt, std::nullopt);
 }
 
 TEST_F(ChildProgram, AHookedVectorIsCalledAndTheOldOneStillServes) {

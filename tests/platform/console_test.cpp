@@ -131,5 +131,41 @@ TEST_F(ConsoleTest, TranscriptKeepsEverythingWithLfLineEnds) {
   EXPECT_EQ(ConsoleTranscript(), "");
 }
 
+// A run of line feeds is one scroll, however long: the screen it leaves is the
+// one the same text leaves written a character at a time.
+TEST_F(ConsoleTest, AWriteAtOnceLeavesTheScreenOfOneCharacterAtATime) {
+  const auto screen = [] {
+    const auto cells = SegmentBytes(kTextSegment, 0, kTextColumns * kTextRows * 2);
+    return std::pair{std::vector<std::uint8_t>(cells.begin(), cells.end()), Cursor()};
+  };
+  const std::vector<std::string> texts = {
+      "top\n" + std::string(30000, '\n') + "end",
+      std::string(24, '\n') + "a\n\nb",
+      "x" + std::string(kTextRows + 3, '\n') + "\r\b\ay" + std::string(kTextColumns * 3, '-'),
+      std::string(kTextRows * kTextColumns + 5, '#') + "\n\n",
+  };
+  for (const std::string& text : texts) {
+    fake_host::Reset();
+    ConsoleWriteLine("before");
+    ConsoleWrite(text);
+    const auto atOnce = screen();
+    fake_host::Reset();
+    ConsoleWriteLine("before");
+    for (const char c : text) ConsoleWrite(std::string_view(&c, 1));
+    EXPECT_EQ(screen(), atOnce) << text.size() << " bytes";
+  }
+  EXPECT_EQ(Row(kTextRows - 3), "#####");
+}
+
+TEST_F(ConsoleTest, TheTranscriptStopsAtItsLimitAndCountsTheRest) {
+  ConsoleWrite(std::string(kTranscriptLimit - 2, 'a'));
+  ConsoleWrite("\r\nbcd\r\n");
+  EXPECT_EQ(ConsoleTranscript().size(), kTranscriptLimit);
+  EXPECT_TRUE(ConsoleTranscript().ends_with("a\nb"));
+  EXPECT_EQ(ConsoleTranscriptCut(), 3u);  // "cd\n": a CR is never kept
+  // The screen goes on all the same.
+  EXPECT_EQ(Row(kTextRows - 2), "bcd");
+}
+
 }  // namespace
 }  // namespace platform

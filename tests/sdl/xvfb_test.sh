@@ -13,7 +13,7 @@
 #   - an issue folder that cannot be read is named on stderr and in a message
 #     box;
 #   - NFO.COM runs on the emulated PC: its page is the headless page, a key
-#     ends it, and closing the window on it ends the reader with 255;
+#     ends it, and closing the window on it ends it and then the reader with 0;
 #   - without a display the reader says so in one line and exits with 2;
 #   - --version and --help answer without a display.
 # The time bounds below only stop a hang; timings are measured in bench/.
@@ -221,7 +221,8 @@ press_key Escape fade
 wait_settled
 "$close_window" "$window"
 wait_reader_within 10
-[[ $status == 255 ]] || fail "closing the window on NFO.COM: exit code $status, expected 255"
+# The close is Ctrl-Break, which ends NFO.COM alone; the reader then ends as always.
+[[ $status == 0 ]] || fail "closing the window on NFO.COM: exit code $status, expected 0"
 
 # --- last: the X server goes away under the reader ---------------------------
 start_reader "$quintaro" --verbose "$issue"

@@ -5,6 +5,8 @@
 // on the way (throwing away type-ahead keys, waiting for the buttons to be up
 // after Esc) before it settles in its loop; this many polls in a row, with no
 // wait for the retrace or a delay and no input between them, mean it waits.
+// The idle between two slices of a program the PC runs that is at work
+// (platform::ProgramAtWork) is no poll for input either.
 #pragma once
 
 #include "platform/host_seam.h"

@@ -25,6 +25,24 @@ void WriteFile(Captures& captures, const std::filesystem::path& path, std::strin
 
 }  // namespace
 
+bool CaptureSize::Take(std::uint64_t bytes) {
+  if (cut == 0 && written + bytes <= kTextCaptureLimit) {
+    written += bytes;
+    return true;
+  }
+  cut += bytes;
+  return false;
+}
+
+std::string CutLine(std::uint64_t cutBytes) {
+  if (cutBytes == 0) return {};
+  return "[cut here: " + std::to_string(cutBytes) + " more bytes were not kept]\n";
+}
+
+bool PrinterHasRoom(const Captures& captures, std::size_t bytes) {
+  return captures.printed.size() + bytes <= kPrinterCaptureLimit;
+}
+
 void StartCaptures(Captures& captures, const std::filesystem::path& outDir) {
   captures.locks.open(outDir / "locks.txt", std::ios::binary | std::ios::trunc);
 }
@@ -44,14 +62,18 @@ std::string LightChangeLine(const platform::LightChange& change) {
 
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes) {
   if (changes.empty()) return;
-  for (const auto& change : changes) captures.locks << LightChangeLine(change) << '\n';
+  for (const auto& change : changes) {
+    const std::string line = LightChangeLine(change) + '\n';
+    if (captures.locksSize.Take(line.size())) captures.locks << line;
+  }
   // Whoever watches a long run (or its crash) sees the lights up to now.
   captures.locks.flush();
 }
 
 void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
                 DescribeGraphics describe) {
-  captures.frames.append(name).append(" ").append(HashText(CurrentFrameHash())).append("\n");
+  const std::string line = name + " " + HashText(CurrentFrameHash()) + "\n";
+  if (captures.framesSize.Take(line.size())) captures.frames += line;
   const auto path = outDir / (name + ".png");
   if (!WritePng(path, RenderScreen())) NoteError(captures, path);
   const ScreenWords words = CurrentScreenWords(describe);
@@ -60,14 +82,16 @@ void RecordShot(Captures& captures, const std::filesystem::path& outDir, const s
 
 bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
                    std::string_view exitText) {
-  WriteFile(captures, outDir / "console.txt", platform::ConsoleTranscript());
+  WriteFile(captures, outDir / "console.txt",
+            std::string(platform::ConsoleTranscript()) + CutLine(platform::ConsoleTranscriptCut()));
   WriteFile(captures, outDir / "printer.bin",
             std::string_view(reinterpret_cast<const char*>(captures.printed.data()),
                              captures.printed.size()));
   WriteFile(captures, outDir / "runs.txt", RunsText());
+  captures.locks << CutLine(captures.locksSize.cut);
   captures.locks.close();
   if (!captures.locks) NoteError(captures, outDir / "locks.txt");
-  WriteFile(captures, outDir / "frames.txt", captures.frames);
+  WriteFile(captures, outDir / "frames.txt", captures.frames + CutLine(captures.framesSize.cut));
   WriteFile(captures, outDir / "exit.txt", std::string(exitText) + "\n");
   return captures.error.empty();
 }

@@ -13,6 +13,10 @@
 //   NAME.txt     what the shot shows as words: a heading line (empty on the
 //                text screen), then the lines (host/common/screen_words.h)
 //   exit.txt     the exit code, or "waiting" or "timeout"
+// Whatever the program does, no capture grows without bound: console.txt,
+// locks.txt and frames.txt stop at their limit and end with a line that says
+// how much was cut, and the printer runs out of paper (goes off line) once
+// printer.bin is full.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +30,30 @@
 
 namespace host {
 
+inline constexpr std::uint64_t kTextCaptureLimit = 4 << 20;
+inline constexpr std::uint64_t kPrinterCaptureLimit = 64 << 20;
+
+// The bytes a text capture has taken and those it had no room for.
+struct CaptureSize {
+  std::uint64_t written = 0;
+  std::uint64_t cut = 0;
+  // Whether `bytes` more fit; counted as cut when they do not.
+  bool Take(std::uint64_t bytes);
+};
+
 struct Captures {
   std::vector<std::uint8_t> printed;
   std::ofstream locks;
+  CaptureSize locksSize;
   std::string frames;
+  CaptureSize framesSize;
   std::string error;  // the first file that could not be written
 };
+
+// The last line of a capture that was cut: empty when nothing was.
+std::string CutLine(std::uint64_t cutBytes);
+// Whether the printer takes `bytes` more before printer.bin is full.
+bool PrinterHasRoom(const Captures& captures, std::size_t bytes);
 
 // Opens the files written as the run goes (locks.txt).
 void StartCaptures(Captures& captures, const std::filesystem::path& outDir);

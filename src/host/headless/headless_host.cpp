@@ -13,6 +13,7 @@
 #include "platform/host_seam.h"
 #include "platform/mouse_driver.h"
 #include "platform/pc.h"
+#include "platform/program.h"
 
 namespace host {
 namespace {
@@ -225,7 +226,9 @@ void PaceVirtualClock(std::uint64_t, std::uint64_t next) { State.micros = next; 
 
 void ServeIdle(IdleReason reason, std::uint64_t now, bool) {
   if (reason == IdleReason::Input) {
-    State.lastInputPoll = now;
+    // A program the PC runs at work is not waiting for input: the time guard
+    // ends one that never asks, however long the script waits.
+    if (!platform::ProgramAtWork()) State.lastInputPoll = now;
     ++State.inputPolls;
   }
   // The script's input is given after the count, and restarts it.
@@ -236,6 +239,7 @@ void ServeIdle(IdleReason reason, std::uint64_t now, bool) {
 }
 
 bool PrinterOutput(std::span<const std::uint8_t> bytes) {
+  if (!PrinterHasRoom(State.captures, bytes.size())) State.printer = PrinterState::Offline;
   if (State.printer == PrinterState::Offline) return false;
   if (State.printer == PrinterState::FailAfter) {
     if (State.printerWritesLeft == 0) {

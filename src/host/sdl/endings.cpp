@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #if defined(QUINTARO_HOST_X11)
@@ -24,6 +25,16 @@ void OnEndSignal(int) { Signalled = true; }
 #if defined(QUINTARO_HOST_X11)
 // Xlib calls this when the server has gone; it must not return.
 int OnLostDisplay(Display*) { EndProcessNow("lost the display", kLostDisplayExitCode); }
+
+// Xlib's own handler of a failed request prints it and calls exit, whose
+// destructors then run under the PC's thread, still busy: a crash. A failed
+// request is the server refusing one call, not a lost connection; it is
+// reported and the window goes on.
+int OnProtocolError(Display*, XErrorEvent* error) {
+  std::fprintf(stderr, "quintaro: the X server refused a request (error %d, request %d.%d)\n",
+               error->error_code, error->request_code, error->minor_code);
+  return 0;
+}
 #endif
 
 }  // namespace
@@ -39,7 +50,10 @@ void CatchEndSignals() {
 void WatchForLostDisplay() {
 #if defined(QUINTARO_HOST_X11)
   // SDL loads the same libX11, so the handler holds for its connection too.
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(OnLostDisplay);
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    XSetIOErrorHandler(OnLostDisplay);
+    XSetErrorHandler(OnProtocolError);
+  }
 #endif
 }
 

@@ -32,7 +32,8 @@ Outcome Execute(Instruction& in) {
 }  // namespace
 
 RunEnd Cpu::Run(std::uint64_t instructions) {
-  for (std::uint64_t n = 0; n < instructions; ++n) {
+  const std::uint64_t end = InstructionsSpent() + instructions;
+  while (InstructionsSpent() < end) {
     // A service entry is reached by an INT through an untouched vector, or by a
     // program's handler passing the call on: the machine answers it, and the
     // IRET stored there returns to the caller.
@@ -46,12 +47,19 @@ RunEnd Cpu::Run(std::uint64_t instructions) {
       }
     }
     Instruction in{.cpu = *this, .start = r.ip};
+    const std::uint16_t count = r.words[CX];
     // An opcode is found invalid before it changes anything but IP.
     if (Execute(in) == Outcome::Invalid) {
       r.ip = in.start;
       return RunEnd::InvalidOpcode;
     }
     ++executed_;
+    // A repeated string instruction takes about an instruction's time for each
+    // element (the 8086 spends 9 to 22 clocks on one), whose count CX gives.
+    if (in.repeat != Repeat::None) {
+      const auto elements = static_cast<std::uint16_t>(count - r.words[CX]);
+      if (elements > 1) charged_ += elements - 1u;
+    }
     if (TakeStopRequest()) return RunEnd::Stopped;
     if (halted_) {
       halted_ = false;

@@ -81,9 +81,17 @@ class Cpu {
   static constexpr std::uint32_t kNoServices = 0x80000000;
   std::uint32_t serviceBase = kNoServices;
 
-  // Executes at most `instructions` instructions (a repeated string
-  // instruction counts once).
+  // Executes at most `instructions` instructions (a step of a repeated string
+  // instruction counts one for each element it took), less what services
+  // charge meanwhile.
   RunEnd Run(std::uint64_t instructions);
+  // From a service: its work takes as long as `instructions` instructions,
+  // which the running slice gives up. A charge larger than what is left of
+  // the slice ends it after the service.
+  void Charge(std::uint64_t instructions) { charged_ += instructions; }
+  // Instructions executed and charged since the processor was made: the
+  // processor's time, in instructions.
+  std::uint64_t InstructionsSpent() const { return executed_ + charged_; }
   void RequestStop() { stopRequested_ = true; }
   // From a service that cannot answer yet (no key has come): the run returns
   // with the service entry still to run, so the caller can wait outside it.
@@ -148,6 +156,7 @@ class Cpu {
   bool halted_ = false;
   bool waitRequested_ = false;
   std::uint64_t executed_ = 0;
+  std::uint64_t charged_ = 0;
 };
 
 }  // namespace cpu8086
