@@ -24,6 +24,18 @@ void OnEndSignal(int) { Signalled = true; }
 #if defined(QUINTARO_HOST_X11)
 // Xlib calls this when the server has gone; it must not return.
 int OnLostDisplay(Display*) { EndProcessNow("lost the display", kLostDisplayExitCode); }
+
+// A request the server refused. One that names a window that has gone is
+// harmless: SDL wakes the waiting main thread with a message to the window on
+// a connection of its own, and while the reader ends, the server may take the
+// window's destruction from the main connection before that message. Xlib's
+// own handler would end the process with 1 there, as if the display were lost.
+// Any other refusal ends it too, but with _exit: the PC's thread may be in the
+// middle of anything.
+int OnRefusedRequest(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  EndProcessNow("the X server refused a request", kLostDisplayExitCode);
+}
 #endif
 
 }  // namespace
@@ -38,8 +50,11 @@ void CatchEndSignals() {
 
 void WatchForLostDisplay() {
 #if defined(QUINTARO_HOST_X11)
-  // SDL loads the same libX11, so the handler holds for its connection too.
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(OnLostDisplay);
+  // SDL loads the same libX11, so the handlers hold for its connections too.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    XSetIOErrorHandler(OnLostDisplay);
+    XSetErrorHandler(OnRefusedRequest);
+  }
 #endif
 }
 
