@@ -88,7 +88,7 @@ Outcome Flags(Cpu& cpu, std::uint8_t opcode) {
     case 0xFB: cpu.SetFlag(kInterrupt, true); break;
     case 0xFC: cpu.SetFlag(kDirection, false); break;
     case 0xFD: cpu.SetFlag(kDirection, true); break;
-    default: return Outcome::Invalid;  // F1h
+    default: return Outcome::Invalid;  // none is left: F0h-F3h are prefixes
   }
   return Outcome::Done;
 }
