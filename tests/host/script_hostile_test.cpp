@@ -2,6 +2,7 @@
 // than a day, or carrying terminal escape codes into the error message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -168,6 +169,29 @@ TEST(ScriptFileTest, AFifoOverTheLimitIsRefusedNotCut) {
   const ScriptFile read = ReadThroughFifo(folder, taken);
   EXPECT_EQ(read.error, "");
   EXPECT_TRUE(read.text == taken);
+}
+
+// The bytes the heap hands out, small blocks and mapped ones.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A megabyte of whole copies of one kind of line holds a few bytes a byte
+// once parsed. A stroke a typed character made 3.8 MB of "type" lines hold
+// over 500 MB, more than the page has.
+TEST(ScriptMemoryTest, AParsedScriptHoldsAFewTimesItsSize) {
+  for (const std::string_view line : {"type The reader's own words, typed.\n", "type x\n", "sync\n",
+                                      "key a b Esc\n", "shot s\n", "at 1.5\n"}) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    const std::string text = Repeated(line, kMegabyte / line.size() * line.size());
+    const std::size_t before = HeapInUse();
+    const Script script = ParseScript(text);
+    const std::size_t held = HeapInUse() - before;
+    ASSERT_EQ(script.error, "") << line;
+    EXPECT_EQ(script.commands.size(), text.size() / line.size()) << line;
+    EXPECT_LE(held, 4 * text.size()) << line << " held " << held << " bytes";
+  }
 }
 
 }  // namespace
