@@ -47,6 +47,7 @@ export function layOut() {
   let [w, h] = portrait ? below : beside;
   if (w < 160) [w, h] = fit(portrait ? width : width - SIDE_WIDTH, 10000);
   document.body.classList.toggle('portrait', portrait);
+  document.body.classList.add('laid-out');
   screenCanvas.style.width = w + 'px';
   screenCanvas.style.height = h + 'px';
   // Turned on its side, a phone shows the picture from its top.
@@ -113,7 +114,11 @@ export function toggleFullscreen() {
 
 export function listenForLayout() {
   $('fullscreen').addEventListener('click', toggleFullscreen);
-  document.addEventListener('fullscreenchange', layOut);
+  // In or out of fullscreen, the keys go to the picture again.
+  document.addEventListener('fullscreenchange', () => {
+    layOut();
+    screenCanvas.focus({ preventScroll: true });
+  });
   // Turning a phone may report the new size a frame after its resize event.
   window.addEventListener('resize', () => {
     layOut();

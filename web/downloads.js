@@ -24,13 +24,31 @@ function offer(listId, files) {
   list.closest('section').hidden = false;
 }
 
-export function printout(bytes, text) {
-  const name = 'quintaro-' + stamp(new Date()) + '-' + (state.printouts.length + 1);
+// A word beside the picture for a moment, where the status line may be out of
+// sight (a phone on its side); the status line says it to screen readers.
+const TOAST_MILLIS = 4000;
+let toastTimer = 0;
+function toast(text) {
+  $('toast').textContent = text;
+  $('toast').hidden = false;
+  clearTimeout(toastTimer);
+  toastTimer = setTimeout(() => { $('toast').hidden = true; }, TOAST_MILLIS);
+}
+
+// A file name's part from the article's title: "THE EDITO" is "the-edito".
+const nameOf = (title) => title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '') || 'printout';
+
+// `article`: the title of the article read last, where the printout came from.
+export function printout(bytes, text, article = '') {
+  const number = state.printouts.length + 1;
+  const name = `quintaro-${nameOf(article)}-${number}`;
   state.printouts.push({ name, bytes, text });
-  offer('printout-list', [[`${name}.prn`, new Blob([bytes], { type: 'application/octet-stream' })],
-    [`${name}.txt`, new Blob([text], { type: 'text/plain;charset=utf-8' })]]);
-  setStatus(`Printout ${state.printouts.length} is ready below the picture: .txt to read, ` +
-    '.prn as the printer received it.');
+  offer('printout-list', [[`${name}.txt`, new Blob([text], { type: 'text/plain;charset=utf-8' })],
+    [`${name}.prn`, new Blob([bytes], { type: 'application/octet-stream' })]]);
+  const what = article === '' ? `Printout ${number}` : `Printout ${number} (${article})`;
+  setStatus(`${what} is ready below the picture: .txt to read, .prn as the printer received it.`,
+    false, { ofRun: true });
+  toast(`${what} is ready below.`);
 }
 
 // The host names a screenshot as the run's record does (screenshot-N).
@@ -44,7 +62,8 @@ export function screenshot(rgba, width, height, name, hash) {
   canvas.toBlob((blob) => {
     if (blob) offer('screenshot-list', [[file, blob]]);
   }, 'image/png');
-  setStatus(`Screenshot ${state.screenshots.length} is ready below the picture.`);
+  setStatus(`Screenshot ${state.screenshots.length} is ready below the picture.`, false, { ofRun: true });
+  toast(`Screenshot ${state.screenshots.length} is ready below.`);
   addDetail(`${file}: frame ${hash}`);
 }
 

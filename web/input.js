@@ -6,7 +6,7 @@ import { screenCanvas, toggleFullscreen } from './display.js';
 import { EventKind } from './event_kinds.js';
 import { KEY_USAGES } from './keys.js';
 import { push } from './program.js';
-import { $ } from './state.js';
+import { $, state } from './state.js';
 
 const GRID_WIDTH = 320;
 const GRID_HEIGHT = 200;
@@ -121,7 +121,11 @@ function touchMoved(event) {
 function touchUp(event) {
   if (touch === null || touch.id !== event.pointerId) return;
   clearTimeout(touch.timer);
-  if (touch.mode === 'pending') {
+  if (touch.mode === 'pending' && state.textWaits) {
+    // A text screen that waits (NFO.COM's page) waits for a key: a tap is
+    // that key.
+    tapKey('Space');
+  } else if (touch.mode === 'pending') {
     pointerMoved(event);
     push(EventKind.Buttons, 1);
     push(EventKind.Buttons, 0);
@@ -182,20 +186,23 @@ function listenToPicture() {
   screenCanvas.addEventListener('blur', () => push(EventKind.Blur));
 }
 
-// --- the reader's keys beside the picture: a press held repeats --------------
+// --- the reader's keys beside the picture -----------------------------------
+// A mouse presses at once. A finger or a pen presses on a tap, or once held
+// still for HOLD_MILLIS: one that moves first is panning or swiping the page,
+// which the browser then takes (pointercancel), and presses nothing. Held, a
+// key repeats as a PC keyboard's did.
 function listenToKeys() {
   for (const button of document.querySelectorAll('#controls button')) {
     const code = button.dataset.key;
     let repeat = 0;
+    let pending = null;
     const release = () => {
       if (repeat === 0) return;
       clearTimeout(repeat);
       repeat = 0;
       key(code, false);
     };
-    button.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
-      button.setPointerCapture(event.pointerId);
+    const press = (touched) => {
       release();
       key(code, true);
       const again = () => {
@@ -203,14 +210,49 @@ function listenToKeys() {
         repeat = setTimeout(again, REPEAT_MILLIS);
       };
       repeat = setTimeout(again, REPEAT_DELAY_MILLIS);
-      if (event.pointerType === 'touch') parkPointer();
+      if (touched) parkPointer();
+    };
+    const forget = () => {
+      if (pending === null) return;
+      clearTimeout(pending.timer);
+      pending = null;
+    };
+    button.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'mouse') {
+        event.preventDefault();
+        button.setPointerCapture(event.pointerId);
+        press(false);
+        return;
+      }
+      forget();
+      pending = { id: event.pointerId, x: event.clientX, y: event.clientY,
+        timer: setTimeout(() => {
+          pending = null;
+          press(true);
+        }, HOLD_MILLIS) };
     });
-    button.addEventListener('pointerup', release);
-    button.addEventListener('pointercancel', release);
+    button.addEventListener('pointermove', (event) => {
+      if (pending !== null && pending.id === event.pointerId &&
+          Math.hypot(event.clientX - pending.x, event.clientY - pending.y) >= SWIPE_SLOP) forget();
+    });
+    button.addEventListener('pointerup', (event) => {
+      if (pending !== null && pending.id === event.pointerId) {
+        forget();
+        press(true);
+      }
+      release();
+    });
+    button.addEventListener('pointercancel', () => {
+      forget();
+      release();
+    });
     // Enter or Space on the focused button (a click with no pointer).
+    // A tap leaves the keys with the picture, as a mouse's press does.
     button.addEventListener('click', (event) => {
       if (event.detail === 0) tapKey(code);
+      else screenCanvas.focus({ preventScroll: true });
     });
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 }
 

@@ -32,9 +32,11 @@ export class Progress {
       bar.max = this.total;
       bar.value = Math.min(this.done, this.total);
     }
-    $('progress-label').textContent = this.total > 0
-      ? `Fetching ${this.what}: ${Math.round(this.done / KB)} of ${Math.round(this.total / KB)} KB`
-      : `Fetching ${this.what}…`;
+    // Everything in, the bar goes on until the program shows its first frame.
+    $('progress-label').textContent = this.total > 0 && this.done >= this.total ? 'Starting the reader…'
+      : this.total > 0 ? `Fetching ${this.what}: ${Math.round(this.done / KB)} of ${Math.round(this.total / KB)} KB`
+        : `Fetching ${this.what}…`;
+    if (this.total > 0 && this.done >= this.total) bar.removeAttribute('value');
   }
 
   finish() {

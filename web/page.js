@@ -22,9 +22,10 @@ function startWorker() {
 }
 
 window.quintaro = { state };
-// The reader's keys work from the start; Tab or F6 leaves the picture.
-screenCanvas.focus({ preventScroll: true });
+// The page is shown once laid out; the reader's keys work from then on, and
+// Tab or F6 leaves the picture.
 listenForLayout();
+screenCanvas.focus({ preventScroll: true });
 listenForInput();
 listenForFiles();
 $('again').addEventListener('click', readAgain);
@@ -50,9 +51,9 @@ loadProgram({
       progress.finish();
       return;
     }
-    issue.rest.then(() => progress.finish());
     startWith(await issue.first, null, issue.rest);
   },
+  firstFrame: () => progress.finish(),
   settled() {
     firstWait();
     startWorker();

@@ -13,8 +13,8 @@ import { printout, record, screenshot } from './downloads.js';
 import { EventKind } from './event_kinds.js';
 import { Progress, instantiateWasm } from './loading.js';
 import { $, recording, state } from './state.js';
-import { forgetScreenText, showScreenText } from './screen_text.js';
-import { setStatus } from './status.js';
+import { forgetScreenText, lastArticle, showScreenText } from './screen_text.js';
+import { forgetRunStatus, runRequested, setStatus } from './status.js';
 
 const { run } = state;
 const READER = 'quintaro';
@@ -28,6 +28,8 @@ let program = null;
 let moving = null;
 // Runs each time the program has settled into waiting for input.
 let whenSettled = () => {};
+// Runs once, at the program's first frame.
+let whenFirstFrame = null;
 // Runs once the run in progress has ended (noRun).
 let runEnded = null;
 
@@ -106,6 +108,7 @@ function dropFolder(folder) {
 }
 
 function start(folder) {
+  runRequested();
   if (moving !== null || (run.replayText !== null && program.name !== RECORDER)) {
     moveToRecorder(folder);
     return;
@@ -176,10 +179,20 @@ function takeStart() {
   state.ended = null;
   state.runs += 1;
   forgetScreenText();
+  forgetRunStatus();
+  showTextWaits(false);
   return folder;
 }
 
-function ended(exitCode, restarted, screenText) {
+// A text screen that waits for a key (NFO.COM's page) or was left at the end
+// is shown as text too where the picture is too narrow for its 80 columns.
+function showTextWaits(waits) {
+  state.textWaits = waits;
+  document.body.classList.toggle('text-waits', waits);
+}
+
+// `stopWords`: the file the program stopped on, in plain words, or empty.
+function ended(exitCode, restarted, screenText, stopWords) {
   run.running = false;
   run.restartWanted = false;
   if (runEnded !== null) queueMicrotask(runEnded);
@@ -188,13 +201,16 @@ function ended(exitCode, restarted, screenText) {
     run.recordFile = null;
     return;
   }
-  state.ended = { exitCode, screenText };
-  const how = exitCode === 0 ? 'The reader has ended.'
-    : exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
-      : run.problems.has(run.currentFolder)
-        ? `${run.problems.get(run.currentFolder)} The reader stopped with error ${exitCode}.`
-        : `The reader stopped with error ${exitCode}: the screen says why.`;
-  setStatus(run.recordFile === null ? how : `${how} The record of your reading is ready below the picture.`);
+  state.ended = { exitCode, screenText, stopWords };
+  showTextWaits(true);
+  const problem = run.problems.get(run.currentFolder);
+  const how = exitCode === 255 ? 'The reader was ended with Ctrl+Break.'
+    : stopWords !== '' ? (problem ? `${problem} ${stopWords}` : stopWords)
+      : exitCode === 0 ? 'The reader has ended.'
+        : problem ? `${problem} The reader stopped with error ${exitCode}.`
+          : `The reader stopped with error ${exitCode}: the screen says why.`;
+  setStatus(run.recordFile === null ? how : `${how} The record of your reading is ready below the picture.`,
+    exitCode !== 255 && (exitCode !== 0 || stopWords !== ''), { ofRun: true });
   run.recordFile = null;
   $('again').hidden = false;
   $('again').focus();
@@ -206,7 +222,15 @@ function pageFor(loaded) {
   return {
     sleep: (millis, wakeUp, wakeForEvents) => sleep(loaded, millis, wakeUp, wakeForEvents),
     takeStart: () => (loaded === program ? takeStart() : null),
-    draw, showLights, ended, printout, screenshot, showScreenText,
+    draw(...frame) {
+      draw(...frame);
+      if (whenFirstFrame !== null) {
+        whenFirstFrame();
+        whenFirstFrame = null;
+      }
+    },
+    showLights, ended, screenshot, showScreenText,
+    printout: (bytes, text) => printout(bytes, text, lastArticle()),
     record(text) {
       run.recordFile = record(text);
     },
@@ -221,11 +245,12 @@ function pageFor(loaded) {
     restartRequested: () => run.restartWanted,
     reportInput(isSettled, eventsTaken) {
       state.settled = isSettled;
+      showTextWaits(isSettled && !state.graphics);
       state.eventsTaken = eventsTaken;
       if (isSettled) whenSettled();
     },
     reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
-    status: (text) => setStatus(text),
+    status: (text) => setStatus(text, false, { ofRun: true, wholeRun: true }),
   };
 }
 
@@ -284,7 +309,8 @@ async function moveToRecorder(folder) {
     recorder = await load(RECORDER, progress);
   } catch (error) {
     run.replayText = null;
-    setStatus(`The record cannot be replayed: the record player did not load (${error.message || error}).`, true);
+    setStatus(`The record cannot be replayed: the record player did not load (${error.message || error}).`, true,
+      { nextRun: true });
   }
   progress.finish();
   await ending;
@@ -309,9 +335,11 @@ async function moveToRecorder(folder) {
 
 // Loads the program the address asks for, its WebAssembly counted into
 // `progress`. `ready` runs once the program can take an issue; `settled` each
-// time it has settled into waiting for input.
-export function loadProgram({ progress, ready, settled }) {
+// time it has settled into waiting for input; `firstFrame` once, when the
+// program first shows something.
+export function loadProgram({ progress, ready, settled, firstFrame }) {
   whenSettled = settled;
+  whenFirstFrame = firstFrame;
   load(recording ? RECORDER : READER, progress).then((loaded) => {
     program = loaded;
     ready();

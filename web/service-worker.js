@@ -9,10 +9,10 @@
 
 // A new name whenever what the cache holds changes; a worker drops every other
 // cache when it takes over, with whatever an older worker kept.
-const CACHE = 'quintaro-7';
+const CACHE = 'quintaro-8';
 const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'drop_rules.js', 'event_kinds.js', 'input.js', 'issue_files.js', 'keys.js',
-  'loading.js', 'program.js', 'screen_text.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm',
+  'loading.js', 'program.js', 'screen_text.js', 'spoken.js', 'state.js', 'status.js', 'quintaro.js', 'quintaro.wasm',
   'quintaro-record.js', 'quintaro-record.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 // The files the build writes a gzip copy of (NAME.gz). A browser that can
@@ -21,6 +21,10 @@ const SHELL = ['./', 'index.html', 'page.css', 'manifest.webmanifest',
 const PACKED = ['issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];
 // Both forms are answered for, as the page asks for either.
 const ANSWERED = [...SHELL, ...PACKED.map((file) => `${file}.gz`)];
+// The sample issue's text edition, for reading without the picture, offline
+// too: its index, and every page and picture the index links.
+const EDITION = 'edition/';
+const EDITION_FILE = /^[A-Za-z0-9][A-Za-z0-9._-]*$/;
 
 // The address a request is kept under: one of ANSWERED, without the query
 // (the page's address may carry ?issue= or ?record: the page is the same);
@@ -30,6 +34,8 @@ function shellAddress(url) {
   address.search = '';
   address.hash = '';
   const wanted = address.href;
+  const edition = new URL(EDITION, self.registration.scope).href;
+  if (wanted.startsWith(edition) && EDITION_FILE.test(wanted.slice(edition.length))) return wanted;
   return ANSWERED.map((file) => new URL(file, self.registration.scope).href)
     .find((href) => href === wanted) || null;
 }
@@ -45,9 +51,24 @@ function keep(cache, file) {
   return kept.catch(() => {});
 }
 
+// The edition's index and what it links, by names of its own folder only; a
+// site without an edition keeps none.
+async function keepEdition(cache) {
+  try {
+    const index = `${EDITION}index.html`;
+    await cache.add(index);
+    const text = await (await cache.match(new URL(index, self.registration.scope).href)).text();
+    const linked = new Set(Array.from(text.matchAll(/(?:href|src)="([^"#?]+)/g), (match) => match[1])
+      .filter((name) => EDITION_FILE.test(name)));
+    await Promise.all([...linked].map((name) => cache.add(EDITION + name).catch(() => {})));
+  } catch {
+    // No edition, or no index to read: the reader is kept all the same.
+  }
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => Promise.all(SHELL.map((file) => keep(cache, file))))
+    .then((cache) => Promise.all([...SHELL.map((file) => keep(cache, file)), keepEdition(cache)]))
     .then(() => self.skipWaiting()));
 });
 

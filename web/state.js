@@ -6,7 +6,7 @@ export const MAX_HASHES = 20000;
 export const state = {
   frameHash: '', hashes: [], graphics: false, settled: false, eventsTaken: 0, eventsQueued: 0,
   fades: [], printouts: [], screenshots: [], records: [], lights: 0, lightChanges: 0, runs: 0,
-  ended: null, status: '', screenText: { heading: '', lines: [] },
+  ended: null, status: '', screenText: { heading: '', lines: [] }, textWaits: false,
   run: {
     queue: [],            // events for the host, taken at its idles
     running: false,

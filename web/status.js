@@ -2,10 +2,14 @@
 // gave, kept until the next pick.
 import { $, state } from './state.js';
 
-// A message (a printout is ready, the reader has ended) stays this long before
-// the scene's heading may take the line again.
+// A message (a printout is ready, the reader has ended) stays until its
+// screen changes, or this long, before the scene's heading takes the line again.
 const MESSAGE_MILLIS = 8000;
-let messageUntil = 0;
+// The message on show: the heading of the screen it was given on, when it
+// goes, whether it belongs to the run (and goes when the next one starts) or
+// is about the next one (the files it reads: it stays over its first screen).
+let message = null;
+let scene = '';
 
 function show(text, isError) {
   state.status = text;
@@ -13,14 +17,46 @@ function show(text, isError) {
   $('status').classList.toggle('error', isError);
 }
 
-export function setStatus(text, isError = false) {
+// `ofRun`: said by or about the run in progress; `nextRun`: about the run
+// about to start. A message given just before a run is asked for (in the same
+// task) is taken to be about that run too. `wholeRun`: about how the run goes
+// (it replays a record), not about one screen: it stays its time whatever
+// the screen does, as a message about the run to start does.
+export function setStatus(text, isError = false, { ofRun = false, nextRun = false, wholeRun = false } = {}) {
   show(text, isError);
-  messageUntil = performance.now() + MESSAGE_MILLIS;
+  const given = { heading: scene, until: performance.now() + MESSAGE_MILLIS, ofRun, nextRun, wholeRun,
+    fresh: true };
+  message = given;
+  queueMicrotask(() => { given.fresh = false; });
 }
 
-// What the reader shows now ("Reading THE EDITO"), unless a message is fresh.
+// What the reader shows now ("Reading THE EDITO"; empty on the text screen),
+// unless a message about this screen is fresh.
 export function setSceneStatus(text) {
-  if (performance.now() >= messageUntil && text !== state.status) show(text, false);
+  scene = text;
+  if (message !== null && (message.wholeRun || message.heading === text) && performance.now() < message.until) {
+    return;
+  }
+  message = null;
+  if (text !== state.status || $('status').classList.contains('error')) show(text, false);
+}
+
+// A run is asked for.
+export function runRequested() {
+  if (message !== null && message.fresh) message.nextRun = true;
+}
+
+// A new run starts: every message of before goes, errors and all, but one
+// about this run, which stays over its first screen.
+export function forgetRunStatus() {
+  scene = '';
+  if (message !== null && message.nextRun && !message.ofRun) {
+    message.nextRun = false;
+    message.wholeRun = true;
+    return;
+  }
+  message = null;
+  show('', false);
 }
 
 export function setNotice(text) {

@@ -38,12 +38,14 @@ void StartArchive() {
 
 void OpenArchive(std::string_view name) {
   platform::FileMode() = platform::kOpenModeReadDenyNone;
+  ByteSource.archiveName = name;
   platform::OpenFile(ByteSource.archiveFile, name);
   StartArchive();
 }
 
 void OpenArchiveOnHost(std::FILE* host) {
   platform::FileMode() = platform::kOpenModeReadDenyNone;
+  ByteSource.archiveName.Clear();
   platform::OpenFileOnHost(ByteSource.archiveFile, host);
   StartArchive();
 }
@@ -51,7 +53,7 @@ void OpenArchiveOnHost(std::FILE* host) {
 void RefillArchiveBuffer() {
   ByteSourceState& s = ByteSource;
   s.archiveFill = platform::BlockRead(s.archiveFile, {s.archiveBytes, kArchiveBufferSize});
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, ByteSource.archiveName.view());
   if (s.archiveFill == 0) s.endOfArchive = true;
   s.archivePos = 1;
 }
@@ -70,7 +72,7 @@ void SkipArchiveBytes(std::uint32_t count) {
     return;
   }
   const std::int32_t position = platform::FilePos(s.archiveFile);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, ByteSource.archiveName.view());
   const std::int64_t unread = std::int64_t{s.archiveFill} - s.archivePos + 1;
   std::int64_t next = std::int64_t{position} - unread + count;
   // A target past what a DOS file pointer can name lies past the end of any

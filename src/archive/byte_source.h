@@ -15,6 +15,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/bounded_string.h"
 #include "platform/dos_files.h"
 #include "platform/memory.h"
 
@@ -39,6 +40,7 @@ struct ByteSourceState {
   std::uint16_t archivePos = 1;          // 1-based; above archiveFill: used up
   bool endOfArchive = false;
   platform::DosFile archiveFile;
+  platform::String255 archiveName;  // as opened, for the stop report
 
   // The member's compressed bytes not yet read. The format's count is signed
   // 32-bit; it is held unsigned so that counting off past zero wraps as defined

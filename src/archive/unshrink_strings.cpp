@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archive/byte_source.h"
 #include "archive/output_sink.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -11,8 +12,10 @@ namespace {
 
 [[noreturn]] void StackOverflow() {
   FlushOutput();
+  const std::string message = "Stack Overflow (" + std::to_string(Unshrinker.stackDepth) + ")!";
+  platform::NoteDamagedFile(ByteSource.archiveName.view(), message);
   platform::ConsoleWriteLine();
-  platform::ConsoleWriteLine("Stack Overflow (" + std::to_string(Unshrinker.stackDepth) + ")!");
+  platform::ConsoleWriteLine(message);
   platform::EndProgram(0);
 }
 

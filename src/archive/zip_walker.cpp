@@ -97,6 +97,9 @@ void DecodeMember() {
     Unreduce(static_cast<std::uint8_t>(method - 1));
     CleanUpUnreduce();
   } else {
+    platform::NoteDamage(
+        Walker.archiveName.view(),
+        Joined("holds ", Walker.memberName, " packed in a way not read here").view());
     platform::ConsoleWriteLine(Joined("Unknown compression method used on ", Walker.memberName));
     platform::ConsoleWriteLine(Joined("Skipping ", Walker.memberName, " ..."));
     SkipArchiveBytes(Walker.memberHeader.compressedSize);
@@ -194,6 +197,7 @@ void CloseWalk() {
 }
 
 void FatalArchiveError(std::string_view message) {
+  platform::NoteDamagedFile(Walker.archiveName.view(), message);
   platform::SetVideoMode(platform::VideoMode::Text80x25);
   platform::ConsoleWriteLine();
   platform::ConsoleWriteLine(message);

@@ -1,10 +1,12 @@
 #include "pack/pack.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/ascii_case.h"
 #include "platform/bounded_string.h"
 #include "platform/dos_files.h"
+#include "platform/program.h"
 
 namespace pack {
 namespace {
@@ -36,24 +38,24 @@ void OpenPack(std::string_view packName) {
   State.indexName = packName;
   State.indexName.Append(".FAT");
   platform::OpenFile(State.PackData, State.dataName);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.dataName.view());
   platform::OpenTextFile(State.PackIndex, State.indexName);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.indexName.view());
 }
 
 void ReadRecord() {
   platform::ReadTextLine(State.PackIndex, State.record.name);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.indexName.view());
   State.record.offset = platform::ReadTextNumber(State.PackIndex);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.indexName.view());
   // Sizes are 16-bit in the directory's reader; a larger number keeps its low bits.
   State.record.size = static_cast<std::uint16_t>(platform::ReadTextNumber(State.PackIndex));
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.indexName.view());
 }
 
 bool DirectoryAtEnd() {
   const bool atEnd = platform::TextEof(State.PackIndex);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.indexName.view());
   return atEnd;
 }
 
@@ -64,21 +66,26 @@ std::optional<std::size_t> ReadPackEntry(const platform::String255& key,
   do {
     ReadRecord();
   } while (!DirectoryAtEnd() && State.record.name != key);
-  if (State.record.name != key) return std::nullopt;
+  if (State.record.name != key) {
+    platform::NoteDamage(State.indexName.view(), "has no " + std::string(key.view()));
+    return std::nullopt;
+  }
 
   platform::Seek(State.PackData, State.record.offset);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.dataName.view());
   const std::size_t count = std::min<std::size_t>(State.record.size, destination.size());
   const std::size_t copied = platform::BlockRead(State.PackData, destination.first(count));
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.dataName.view());
+  if (copied < count)
+    platform::NoteDamage(State.dataName.view(), "ends inside " + std::string(key.view()));
   return copied;
 }
 
 void ClosePack() {
   platform::CloseTextFile(State.PackIndex);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.indexName.view());
   platform::CloseFile(State.PackData);
-  platform::IoCheck(kPlace);
+  platform::IoCheck(kPlace, State.dataName.view());
 }
 
 }  // namespace

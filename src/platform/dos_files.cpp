@@ -190,8 +190,8 @@ std::uint16_t IoResult() {
   return code;
 }
 
-void IoCheck(std::string_view place) {
-  if (IoErrorPending()) RunError(IoResult(), place);
+void IoCheck(std::string_view place, std::string_view file) {
+  if (IoErrorPending()) RunError(IoResult(), place, file);
 }
 
 void SetIoError(std::uint16_t code) { Files.pendingError = code; }

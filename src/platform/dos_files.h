@@ -56,8 +56,9 @@ void ResetFileLayer();
 
 // Fetches the pending error code and clears it.
 std::uint16_t IoResult();
-// Ends the program with the run-time error report if a code is pending.
-void IoCheck(std::string_view place);
+// Ends the program with the run-time error report if a code is pending;
+// `file`, the file being read, goes into the stop report.
+void IoCheck(std::string_view place, std::string_view file = {});
 // Leaves an error code pending (devices other than files use the same slot).
 void SetIoError(std::uint16_t code);
 // Whether a code is pending, without fetching it: devices other than files obey

@@ -15,7 +15,20 @@ namespace platform {
 // the code to the host.
 void EndProgram(int exitCode) { throw ProgramHalt{exitCode}; }
 
-void RunError(int errorNumber, std::string_view place) {
+namespace {
+struct ProgramState {
+  std::vector<ProgramRun> runs;
+  std::optional<StopReport> stop;
+  std::optional<FileDamage> damage;
+};
+ProgramState State;
+}  // namespace
+
+void RunError(int errorNumber, std::string_view place, std::string_view file) {
+  State.stop = StopReport{.errorNumber = errorNumber,
+                          .place = std::string(place),
+                          .file = std::string(file),
+                          .message = {}};
   std::string report = "Runtime error ";
   // Three digits with leading zeros; error numbers run from 1 to 255.
   report += static_cast<char>('0' + errorNumber / 100 % 10);
@@ -28,18 +41,28 @@ void RunError(int errorNumber, std::string_view place) {
   EndProgram(errorNumber);
 }
 
-namespace {
-std::vector<ProgramRun> Runs;
-}  // namespace
+const std::optional<StopReport>& LastStop() { return State.stop; }
+
+void NoteDamagedFile(std::string_view file, std::string_view message) {
+  State.stop = StopReport{
+      .errorNumber = 0, .place = {}, .file = std::string(file), .message = std::string(message)};
+}
+
+const std::optional<FileDamage>& FirstDamage() { return State.damage; }
+
+void NoteDamage(std::string_view file, std::string_view what) {
+  if (!State.damage)
+    State.damage = FileDamage{.file = std::string(file), .what = std::string(what)};
+}
 
 // INT 21h AH=4Bh AL=0: load and execute; the caller goes on whatever happens.
 void RunProgram(std::string_view path, std::string_view commandLine) {
-  Runs.push_back({std::string(path), std::string(commandLine), {}});
+  State.runs.push_back({std::string(path), std::string(commandLine), {}});
   const ProgramOutcome outcome = RunChildProgram(path);
-  Runs.back().outcome = outcome;
+  State.runs.back().outcome = outcome;
 }
 
-const std::vector<ProgramRun>& ProgramRuns() { return Runs; }
+const std::vector<ProgramRun>& ProgramRuns() { return State.runs; }
 
 std::string OutcomeText(const ProgramOutcome& outcome) {
   switch (outcome.result) {
@@ -50,6 +73,6 @@ std::string OutcomeText(const ProgramOutcome& outcome) {
   }
 }
 
-void ResetPrograms() { Runs.clear(); }
+void ResetPrograms() { State = ProgramState{}; }
 
 }  // namespace platform

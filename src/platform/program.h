@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,36 @@ struct ProgramHalt {
 [[noreturn]] void EndProgram(int exitCode);
 
 // The run-time error report: "Runtime error NNN at PLACE." on the console, then
-// the program ends with the error number as its exit code.
-[[noreturn]] void RunError(int errorNumber, std::string_view place);
+// the program ends with the error number as its exit code. `file`: the file
+// the caller was reading, when it names it; the console does not show it, the
+// stop report below keeps it.
+[[noreturn]] void RunError(int errorNumber, std::string_view place, std::string_view file = {});
+
+// How the program stopped on a file it could not read, for a host to tell a
+// person in plain words: a run-time error (its number and place, and the file
+// when the caller named it), or an ending the program words itself on the
+// console (a damaged archive: the file and that message, exit code 0).
+struct StopReport {
+  int errorNumber = 0;  // 0: the program's own ending
+  std::string place;
+  std::string file;     // the name the program opened it by; empty when unknown
+  std::string message;  // the program's own words, code page 437; may repeat outside bytes
+};
+// The report of this run's stop, if it stopped so.
+const std::optional<StopReport>& LastStop();
+// Notes that the program is about to end on damage in `file`, saying `message`.
+void NoteDamagedFile(std::string_view file, std::string_view message);
+
+// Damage the program reads past without stopping (a resource its pack does not
+// hold, or holds cut short; an archive member it cannot unpack: the screen
+// stays blank where it should show), for a host to tell a person: the first
+// such of this run.
+struct FileDamage {
+  std::string file;  // the name the program opened it by
+  std::string what;  // "has no MAIN.VGA", in the program's words
+};
+const std::optional<FileDamage>& FirstDamage();
+void NoteDamage(std::string_view file, std::string_view what);
 
 inline constexpr int kCtrlBreakExitCode = 255;
 
@@ -50,7 +79,7 @@ struct ProgramRun {
 const std::vector<ProgramRun>& ProgramRuns();
 // "ended 0", "missing", "failed", "unfinished".
 std::string OutcomeText(const ProgramOutcome& outcome);
-// Cold start: no run yet.
+// Cold start: no run yet, no stop reported.
 void ResetPrograms();
 
 }  // namespace platform

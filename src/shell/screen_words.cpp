@@ -51,8 +51,17 @@ std::string ArticleWords() {
     words += TrimmedRight(ArticleLines[static_cast<std::size_t>(line)].view());
     words += '\n';
   }
-  words += "Lines " + std::to_string(TopLine) + " to " + std::to_string(std::max<int>(last, 1)) +
-           " of " + std::to_string(LineCount) + ".\n";
+  // The window may be scrolled past a short article's end: it then shows none
+  // of its lines.
+  if (last >= TopLine) {
+    words += "Lines " + std::to_string(TopLine) + " to " + std::to_string(last) + " of " +
+             std::to_string(LineCount) + ".\n";
+  } else if (LineCount == 0) {
+    words += "The article has no lines.\n";
+  } else {
+    words += "Past the end: the article has " + std::to_string(LineCount) +
+             (LineCount == 1 ? " line.\n" : " lines.\n");
+  }
   return words;
 }
 
@@ -61,13 +70,15 @@ std::string ArticleWords() {
 std::string DescribeScreen() {
   switch (ShownScene) {
     case Scene::None: return {};
-    case Scene::Title: return "The title picture\n";
+    case Scene::Title: return "The title picture\nThe magazine's title, before its menu.\n";
     case Scene::Menu: return MenuWords();
     case Scene::Article: return ArticleWords();
     case Scene::Picture:
       return "Looking at " + std::string(TitleOf(CurrentArticle)) +
              "\nA picture: any key or click goes back to the menu.\n";
-    case Scene::Closing: return "The closing picture\n";
+    case Scene::Closing:
+      return "The closing picture\nWhere to find the next issue: the boards that carry it and "
+             "their numbers, shown as a picture only. The text screen follows.\n";
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/memory_pool.h"
+#include "platform/program.h"
 #include "platform/video_bios.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/support/exit_code.h"
@@ -56,11 +57,15 @@ TEST_F(ZipWalkerTest, UnknownMethodIsSkippedWithTwoLinesOnlyWhenItMatches) {
   EXPECT_EQ(skipped.output, Text("onetwo"));
   EXPECT_EQ(skipped.console, "");
 
+  platform::ResetPrograms();
   const Extraction reported = Extract(WriteZip(entries), "X.TXT");
   EXPECT_FALSE(reported.exitCode);
   EXPECT_TRUE(reported.output.empty());
   EXPECT_TRUE(reported.tailUntouched);
   EXPECT_EQ(reported.console, "Unknown compression method used on X.TXT\nSkipping X.TXT ...\n");
+  // The program goes on, with nothing to show: the damage is noted for a host.
+  ASSERT_TRUE(platform::FirstDamage());
+  EXPECT_EQ(platform::FirstDamage()->what, "holds X.TXT packed in a way not read here");
 }
 
 TEST_F(ZipWalkerTest, NothingBehindTheFirstCentralHeaderIsRead) {

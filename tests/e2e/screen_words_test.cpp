@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_run.h"
+#include "tests/e2e/test_issue.h"
 
 namespace e2e {
 namespace {
@@ -69,6 +71,23 @@ TEST(ScreenWords, TheMenuNamesItsPageOfTitlesWithTheirLetters) {
   // The title a letter names is the one it opens.
   EXPECT_EQ("Reading " + second[2].substr(3), WordsOf(run, "opened").at(0));
   EXPECT_EQ(WordsOf(run, "picture").at(0).rfind("Looking at ", 0), 0u);
+}
+
+// A pack without the title picture: the program goes on past it to a menu
+// drawn on a screen that may be blank, and its words say so.
+TEST(ScreenWords, SayWhichFileLacksAPictureTheProgramWentOnWithout) {
+  const test_support::TempFolder issue;
+  BuildTestIssue(issue.path());
+  std::ifstream in(issue / "GFX.FAT", std::ios::binary);
+  std::string directory((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto title = directory.find("MAIN.VGA");
+  ASSERT_NE(title, std::string::npos);
+  directory.replace(title, 8, "MAIN.VGX");
+  issue.Write("GFX.FAT", directory);
+  const RunResult run = RunScript("sync\nshot menu\n", {.issue = issue.path()});
+  EXPECT_EQ(WordsOf(run, "menu").at(0),
+            "Menu: titles 1 to 5 of 37 (the issue is damaged: GFX.FAT has no MAIN.VGA; what is "
+            "shown may be blank)");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/program.h"
 #include "tests/pack/pack_folder.h"
 
 namespace pack_test {
@@ -120,6 +121,7 @@ struct FailureCase {
   std::string directory;  // empty: no GFX.FAT
   std::string request;
   int error;
+  const char* file;  // the one the stop report names
   friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 };
 
@@ -132,18 +134,21 @@ TEST_P(PackFailureTest, EndsTheProgramWithTheErrorNumber) {
   std::vector<std::uint8_t> destination(16, kUntouched);
   EXPECT_EQ(ExitCodeOf([&] { pack::LoadResource("GFX", c.request, destination); }), c.error);
   EXPECT_EQ(destination, std::vector<std::uint8_t>(16, kUntouched));
+  ASSERT_TRUE(platform::LastStop());
+  EXPECT_EQ(platform::LastStop()->errorNumber, c.error);
+  EXPECT_EQ(platform::LastStop()->file, c.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackFailureTest,
     ::testing::Values(
         // The directory would end with 106, so 2 shows the data file is opened first.
-        FailureCase{"missing data file", false, "A\r\nnot a number\r\n1\r\n", "A", 2},
-        FailureCase{"missing directory", true, "", "A", 2},
+        FailureCase{"missing data file", false, "A\r\nnot a number\r\n1\r\n", "A", 2, "GFX.DAT"},
+        FailureCase{"missing directory", true, "", "A", 2, "GFX.FAT"},
         FailureCase{"blank line between records", true, "A\r\n0\r\n1\r\n\r\nB\r\n1\r\n1\r\n", "B",
-                    106},
-        FailureCase{"offset that is not a number", true, "A\r\nx1\r\n1\r\n", "A", 106},
-        FailureCase{"size that is not a number", true, "A\r\n1\r\n1x\r\n", "A", 106}));
+                    106, "GFX.FAT"},
+        FailureCase{"offset that is not a number", true, "A\r\nx1\r\n1\r\n", "A", 106, "GFX.FAT"},
+        FailureCase{"size that is not a number", true, "A\r\n1\r\n1x\r\n", "A", 106, "GFX.FAT"}));
 
 TEST_F(PackLoadTest, RunTimeErrorNamesTheLoader) {
   WriteGfxData(Counting(16));

@@ -38,7 +38,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSyn
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { describeFade, launch, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
+import { describeFade, launch, layoutShift, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
 import { accessibilityPass, keyboardPass, phonePass } from './reader_passes.mjs';
 
 const { values: args } = parseArgs({
@@ -197,6 +197,16 @@ try {
       { width: 1024, height: 800, hasTouch: true });
     for (const [step, shot] of tour) {
       await step.act(page);
+      if (shot === 'menu-1') measured.desktopShift = await layoutShift(page);
+      if (shot === 'closing') {
+        // The closing picture has its words as it shows, the menu's are gone.
+        await page.waitForFunction(() => window.quintaro.state.screenText.heading === 'The closing picture',
+          { timeout: 60000, polling: 20 }).catch(() => {});
+        const closing = await state(page);
+        check(closing.screenText.heading === 'The closing picture' && closing.status === 'The closing picture' &&
+          closing.screenText.lines.some((line) => /boards/.test(line)),
+        `at the closing picture the words are ${JSON.stringify(closing.screenText)}, the status "${closing.status}"`);
+      }
       const now = await page.evaluate(() => ({ hash: window.quintaro.state.frameHash,
         hashes: window.quintaro.state.hashes }));
       const want = expected.frames[shot];
@@ -215,6 +225,7 @@ try {
       graphics: window.quintaro.state.graphics, again: !document.getElementById('again').hidden,
       printouts: window.quintaro.state.printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes), text: p.text })),
       links: Array.from(document.querySelectorAll('#printout-list a')).map((a) => a.download),
+      linkHeights: Array.from(document.querySelectorAll('#printout-list a')).map((a) => a.getBoundingClientRect().height),
       fades: window.quintaro.state.fades,
     }));
     check(!after.graphics, 'the page does not show the text screen after the end');
@@ -224,7 +235,11 @@ try {
       const { name, bytes, text } = after.printouts[0];
       check(Buffer.from(bytes).equals(expected.printer), 'the .prn differs from the headless printer.bin');
       check(text.length > 0 && !text.includes('\r'), 'the .txt is empty or keeps CR');
-      check(after.links.join(' ') === `${name}.prn ${name}.txt`, `the downloads are ${after.links.join(' ')}`);
+      // Named by the article printed (the one opened with a click) and its number.
+      const title = expected.words.article[0].replace(/^Reading /, '').toLowerCase().split(' ').join('-');
+      check(name === `quintaro-${title}-1` && after.links.join(' ') === `${name}.txt ${name}.prn`,
+        `the downloads are ${after.links.join(' ')}`);
+      check(after.linkHeights.every((height) => height >= 44), `printout links ${after.linkHeights.join(', ')} px high`);
     }
     measured.fade = after.fades[0];
     check(!log.some((line) => line.startsWith('page error')), 'page errors: ' + log.join(' | '));
@@ -233,7 +248,9 @@ try {
     await page.click('#again');
     await page.waitForFunction(() => window.quintaro.state.runs === 2, { timeout: 60000 });
     await settle(page);
-    check((await state(page)).frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
+    const again = await state(page);
+    check(again.frameHash === expected.frames['menu-1'], 'reading again does not reach the menu');
+    check(again.status === expected.words['menu-1'][0], `read again, the menu's status is "${again.status}"`);
     await page.close();
   }
 
@@ -403,7 +420,7 @@ try {
   {
     const url = server.url + '?issue=sample/';
     const context = { browser, url, headless, issue: args.issue, expected, check };
-    await phonePass(context);
+    measured.phoneShift = await phonePass(context);
     await keyboardPass(context);
     await accessibilityPass({ ...context, chooseFiles, good: ownFiles,
       broken: { files: noGfxFiles, errorLine } });
@@ -516,6 +533,41 @@ try {
       await restOrEnd(page);
     }
     check(await page.evaluate(() => true), 'the page does not answer after a cut ART.ZIP');
+
+    // Damaged files named in plain words: a GFX.FAT with a junk number, an
+    // ART.ZIP of junk (the archive's own ending, exit code 0).
+    const damaged = async (name, bytes, act) => {
+      const folder = path.join(work, 'damaged-' + name);
+      mkdirSync(folder, { recursive: true });
+      for (const file of ['ART.ZIP', 'GFX.DAT', 'GFX.FAT']) copyFileSync(path.join(own, file), path.join(folder, file));
+      writeFileSync(path.join(folder, name), bytes);
+      await chooseFiles(page, ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((file) => path.join(folder, file)));
+      await act();
+      const stopped = await waitForEnd(page);
+      const { status } = await state(page);
+      return { ...stopped, status, error: await page.$eval('#status', (p) => p.classList.contains('error')) };
+    };
+    const junkFat = await damaged('GFX.FAT', 'MAIN.VGA\r\nnot a number\r\n1\r\n', async () => {});
+    check(junkFat.exitCode === 106 && junkFat.error &&
+      /error 106 while reading GFX\.FAT: it is damaged, or not a file of an issue/.test(junkFat.status),
+    `a junk GFX.FAT: ${junkFat.exitCode}, "${junkFat.status}"`);
+    const junkZip = await damaged('ART.ZIP', Buffer.alloc(3000, 0x55), async () => {
+      await restOrEnd(page);
+      if ((await state(page)).ended === null) await page.keyboard.press('KeyB');
+    });
+    check(junkZip.exitCode === 0 && junkZip.error && /stopped reading ART\.ZIP: it is damaged/.test(junkZip.status),
+      `a junk ART.ZIP: ${junkZip.exitCode}, "${junkZip.status}"`);
+
+    // The sample issue again: no message of the damaged ones is left.
+    const runs = (await state(page)).runs;
+    await page.click('#sample');
+    await page.waitForFunction((before) => window.quintaro.state.runs > before, { timeout: 60000 }, runs);
+    await settle(page);
+    const sample = await page.evaluate(() => ({ status: window.quintaro.state.status,
+      error: document.getElementById('status').classList.contains('error'),
+      notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent }));
+    check(sample.status === expected.words['menu-1'][0] && !sample.error && sample.notice === '',
+      `after "Read the sample issue": ${JSON.stringify(sample)}`);
   }
 } finally {
   await close();
@@ -524,6 +576,9 @@ try {
 }
 
 if (measured.fade) console.log(describeFade(measured.fade));
+for (const [where, shift] of [['desktop', measured.desktopShift], ['phone', measured.phoneShift]]) {
+  if (shift !== undefined) console.log(`layout shift on the way to the menu, ${where}: ${shift.toFixed(4)}`);
+}
 if (measured.cpu !== undefined) {
   console.log(`page CPU while the menu waits, over 10 s: ${measured.cpu.toFixed(2)}% of one core`);
 }

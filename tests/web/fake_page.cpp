@@ -57,6 +57,6 @@ void HandScreenshot(std::span<const std::uint8_t>, int, int, std::string_view, s
 void HandRecord(std::string_view) {}
 void ShowStatus(std::string_view) {}
 void ShowScreenText(std::string_view, std::string_view) {}
-void Ended(int, bool, std::string_view) {}
+void Ended(int, bool, std::string_view, std::string_view) {}
 
 }  // namespace host::web::page

@@ -71,6 +71,18 @@ export async function settle(page, timeout = 60000) {
   }, { timeout, polling: 20 });
 }
 
+// The layout shift the page has had since it opened, as Lighthouse counts it:
+// the shifts of what was in sight, but for those right after an input.
+export function layoutShift(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let sum = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) if (!entry.hadRecentInput) sum += entry.value;
+    }).observe({ type: 'layout-shift', buffered: true });
+    setTimeout(() => resolve(sum), 50);
+  }));
+}
+
 // The page's CPU over `seconds`, in percent of one core: the browser's own
 // task time for the page (layout, scripts, painting), not the whole browser's.
 export async function pageCpu(page, seconds) {

@@ -2,17 +2,22 @@
 // browser beside the tour:
 //   - phone: portrait and landscape, touch only: a whole reading by taps and
 //     swipes (a title, an article scrolled and read to its end, printed, a
-//     picture article, the end with NFO.COM's page and reading again), each screen's frame hash
-//     equal to quintaro-headless on the same steps, the printout equal to its
-//     printer bytes; every control at least 44x44 and inside the viewport;
+//     picture article, the end with NFO.COM's page, which a tap on the picture
+//     ends as a key, and reading again), each screen's frame hash equal to
+//     quintaro-headless on the same steps, the printout equal to its printer
+//     bytes; a pan that starts on a key presses nothing; every control at
+//     least 44x44 and inside the viewport; a notice beside the picture for
+//     the printout; NFO.COM's page readable as text under the picture;
 //   - keyboard: Tab reaches every control in order, the reader takes its keys
 //     while the picture has the focus, F6 leaves it, and after the end the
 //     focus is on "Read the issue again";
 //   - accessibility: the accessibility tree holds the menu's titles, the
 //     article's visible lines after a scroll as quintaro-headless words them
-//     for the same steps, and the error of a damaged issue, gone on the next
-//     run.
-import { pagePoint, settle, state } from './harness.mjs';
+//     for the same steps, each once, after the scene's heading and without
+//     rules of punctuation, and the error of a damaged issue, gone on the
+//     next run.
+import { layoutShift, pagePoint, settle, state } from './harness.mjs';
+import { spokenLine, spokenLines } from '../../web/spoken.js';
 
 const GRID_HEIGHT = 200;
 
@@ -42,6 +47,18 @@ function touchSteps(page) {
       await page.touchscreen.tap(box.x, box.y);
       if (!ends) await settle(page);
       return `key ${name}\n`;
+    },
+    // A finger put on one of the reader's keys that pans the page away: the
+    // browser takes the pan, and the key is not pressed.
+    async panFromKey(code) {
+      const box = await page.$eval(`#controls button[data-key="${code}"]`, (button) => {
+        const r = button.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      const touch = await page.touchscreen.touchStart(box.x, box.y);
+      for (let step = 1; step <= 4; ++step) await touch.move(box.x, box.y - step * 25);
+      await touch.end();
+      await new Promise((resolve) => setTimeout(resolve, 600));  // past a hold and its repeat
     },
     // A slow swipe up by `rows` text rows: a line down for each.
     async swipeUp(rows) {
@@ -88,8 +105,16 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   await page.goto(url);
   await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
   await settle(page);
+  const shifted = await layoutShift(page);
   await checkLayout(page, check, 'phone upright');
   const touch = touchSteps(page);
+  const menuHash = await hash(page);
+  const queued = (await state(page)).eventsQueued;
+  await touch.panFromKey('KeyM');
+  await touch.panFromKey('Escape');
+  check((await state(page)).eventsQueued === queued && await hash(page) === menuHash,
+    'a pan that started on M or Esc pressed it');
+  await page.evaluate(() => window.scrollTo(0, 0));
   let script = 'sync\n';
   const seen = {};
   const shoot = async (name) => {
@@ -111,6 +136,12 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   await shoot('end-of-article');
   script += await touch.tapKey('KeyP', 'P');
   await page.waitForFunction(() => window.quintaro.state.printouts.length === 1, { timeout: 60000, polling: 100 });
+  const notice = await page.$eval('#toast', (toast) => {
+    const r = toast.getBoundingClientRect();
+    return { hidden: toast.hidden, text: toast.textContent, inside: r.top >= 0 && r.bottom <= window.innerHeight };
+  });
+  check(!notice.hidden && notice.inside && /Printout 1/.test(notice.text),
+    `no notice beside the picture for the printout: ${JSON.stringify(notice)}`);
   script += await touch.tapKey('Escape', 'Esc');
   await shoot('back');
   for (let turn = 0; turn < 4; ++turn) script += await touch.tapKey('KeyM', 'M');
@@ -127,8 +158,20 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().height);
   check(box >= 0.85 * 390, `on its side the picture is ${box} px high of 390`);
   script += await touch.tapKey('Escape', 'Esc');
-  // NFO.COM's page, whose wait for a key the page's Esc ends as a key would.
-  script += await touch.tapKey('Escape', 'Esc', true);
+  // NFO.COM's page, upright: its text under the picture, at a size to read.
+  await page.setViewport(phone);
+  await settle(page);
+  const plainText = await page.$eval('#screen-plain', (pre) => ({
+    shown: pre.getClientRects().length > 0, text: pre.textContent,
+    size: parseFloat(getComputedStyle(pre).fontSize), width: pre.getBoundingClientRect().right }));
+  const { screenText } = await state(page);
+  check(plainText.shown && plainText.size >= 11 && plainText.width <= phone.width &&
+    screenText.lines.every((line) => plainText.text.includes(line)),
+  `NFO.COM's page is not shown as text under the picture: ${JSON.stringify({ ...plainText, text: undefined })}`);
+  // It waits for a key: a tap on the picture is that key.
+  const [tx, ty] = await pagePoint(page, 160, 100);
+  await page.touchscreen.tap(tx, ty);
+  script += 'key Space\n';
   const end = await waitForEnd(page);
   script += 'pause\n';
   const expected = headless('phone', issue, script);
@@ -149,6 +192,7 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   await settle(page);
   check(await hash(page) === seen.menu, 'reading again on the phone does not reach the menu');
   await page.close();
+  return shifted;
 }
 
 const focused = (page) => page.evaluate(() => {
@@ -176,6 +220,16 @@ export async function keyboardPass({ browser, url, expected, check }) {
     'PgDn: a page down', 'P: print', 'plain text and HTML edition', 'own', 'screenshot', 'fullscreen'];
   check(JSON.stringify(order) === JSON.stringify(wanted), `Tab visits ${order.join(', ')}`);
   check(await focused(page) === 'screen', 'Tab does not come back to the picture');
+  // Fullscreen from its button, by the keyboard, and back: the keys are the
+  // picture's again.
+  await page.focus('#fullscreen');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => {});
+  const inFullscreen = await focused(page);
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 }).catch(() => {});
+  check(inFullscreen === 'screen' && await focused(page) === 'screen',
+    `around fullscreen the focus was on ${inFullscreen}, then ${await focused(page)}`);
   // Tab gave the reader nothing; M now does.
   await page.keyboard.press('KeyM');
   await settle(page);
@@ -227,12 +281,30 @@ export async function accessibilityPass({ browser, url, headless, issue, chooseF
     await settle(page);
   }
   const article = await spoken(page);
-  const lines = words.scrolled.slice(1).map(plain).filter((line) => line !== '');
-  for (const line of lines) check(article.includes(line), `the article's "${line}" is not spoken`);
+  // Each line once, as it is spoken, after the heading.
+  const lines = spokenLines(words.scrolled.slice(1)).map(plain);
+  for (const line of lines) {
+    const times = article.filter((name) => name === line).length;
+    const shown = lines.filter((other) => other === line).length;
+    check(times === shown, `the article's "${line}" is in the tree ${times} times, on the screen ${shown}`);
+  }
   check(!article.includes(words.menu[1]), 'the menu is still spoken in the article');
-  check(article.includes(words.scrolled[0]), `the status does not say "${words.scrolled[0]}"`);
-  const news = await page.$eval('#screen-news', (element) => element.textContent);
-  check(news.includes(lines[lines.length - 1]), `the scroll's news is "${news}"`);
+  const heading = article.indexOf(words.scrolled[0]);
+  check(heading >= 0 && heading < article.indexOf(lines[0]),
+    `the status does not say "${words.scrolled[0]}" before the lines`);
+  // The first article screen: no rule of punctuation or box drawing spoken, no
+  // word spelt out, though the screen has them.
+  await page.keyboard.press('Escape');
+  await settle(page);
+  await page.keyboard.press('KeyA');
+  await settle(page);
+  const { screenText } = await state(page);
+  const first = await spoken(page);
+  const rule = /([^\p{L}\p{N}\s])\1{3,}|[*=\-]{4,}|[\u2500-\u259f\u25a0]/u;
+  check(screenText.lines.some((line) => rule.test(line) || spokenLine(line) !== line.trim()),
+    'the first article has no decoration to leave out');
+  check(!first.some((name) => rule.test(name)), `a rule is spoken: ${first.find((name) => rule.test(name))}`);
+  check(!first.some((name) => /(^|\s)(\p{L} ){3,}\p{L}(\s|$)/u.test(name)), 'a word is spelt out');
   // A damaged issue: its error is spoken, and gone in the next run.
   await chooseFiles(page, broken.files);
   const end = await waitForEnd(page);

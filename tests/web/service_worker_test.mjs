@@ -7,6 +7,14 @@ import { basename, dirname, join } from 'node:path';
 import vm from 'node:vm';
 
 const SCOPE = 'https://site.test/reader/';
+// The text edition's index links its pages and pictures, and perhaps what is
+// not the edition's: only its own files are kept.
+const EDITION_INDEX = 'edition/index.html';
+const EDITION_LINKS = '<link href="style.css"><a href="01-liste.html">1</a> <a href="01-liste.txt">' +
+  '<img src="23-fractal.png"> <a href="01-liste.html#top"> <a href="../index.html"> ' +
+  '<a href="https://elsewhere.test/x.html"> <a href="/etc/passwd">';
+const EDITION_KEPT = ['index.html', 'style.css', '01-liste.html', '01-liste.txt', '23-fractal.png']
+  .map((file) => 'edition/' + file);
 
 let failures = 0;
 function check(condition, what) {
@@ -25,7 +33,8 @@ function workerScope({ unpacks = false, missing = [] } = {}) {
   const network = { online: true, served: [] };
   const absent = new Set(missing.map((file) => new URL(file, SCOPE).href));
   const response = (url, status) => ({ ok: status === 200, status, type: 'basic', url,
-    clone() { return { ...this, copy: true }; } });
+    clone() { return { ...this, copy: true }; },
+    text: async () => (url === href(EDITION_INDEX) ? EDITION_LINKS : '') });
   const fetch = async (request) => {
     const url = typeof request === 'string' ? new URL(request, SCOPE).href : request.url;
     if (!network.online) throw new TypeError('offline');
@@ -42,6 +51,7 @@ function workerScope({ unpacks = false, missing = [] } = {}) {
     },
     async put(url, value) { store.set(typeof url === 'string' ? url : url.url, value); },
     async keys() { return [...store.keys()]; },
+    async match(url) { return store.get(url); },
   });
   const caches = {
     async open(name) {
@@ -131,10 +141,12 @@ const CASES = [
   { what: 'a site without NFO.COM nor ART.ZIP\'s copy', unpacks: true,
     missing: ['issue/NFO.COM', 'issue/NFO.COM.gz', 'issue/ART.ZIP.gz'],
     packed: COPIED.filter((file) => !/NFO|ART/.test(file)), lacking: ['issue/NFO.COM'] },
+  { what: 'a site without a text edition', unpacks: true, missing: [EDITION_INDEX], packed: COPIED,
+    lacking: EDITION_KEPT },
 ];
 for (const { what, unpacks, missing, packed, lacking = [] } of CASES) {
   const scope = await installed({ unpacks, missing });
-  const kept = shell.filter((file) => !lacking.includes(file))
+  const kept = [...shell, ...EDITION_KEPT].filter((file) => !lacking.includes(file))
     .map((file) => href(packed.includes(file) ? gz(file) : file));
   check(scope.stores.size === 1, `${what}: after taking over, ${scope.stores.size} caches are left`);
   check(same(keysOf(scope), kept), `${what}: the cache holds ${keysOf(scope).join(' ')}`);

@@ -8,6 +8,7 @@
 
 #include "host/web/input_queue.h"
 #include "host/web/printout.h"
+#include "host/web/stop_words.h"
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
@@ -113,6 +114,44 @@ TEST(Printout, EndsAfterTwoQuietSecondsWithItsBytesAndText) {
   EXPECT_FALSE(printout.InProgress());
   EXPECT_FALSE(printout.TakeIfQuiet(9'000'000, true));
 }
+
+struct StopCase {
+  const char* what;
+  platform::StopReport stop;
+  std::string words;
+  friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class StopWordsTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopWordsTest, SayWhichFileAndWhatIsWrongWithIt) {
+  EXPECT_EQ(StopWords(GetParam().stop), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopWordsTest,
+    ::testing::Values(
+        StopCase{"a file not found",
+                 {2, "LoadResource", "GFX.DAT", ""},
+                 "The reader stopped with error 2: GFX.DAT is missing."},
+        StopCase{"a number that is none",
+                 {106, "LoadResource", "GFX.FAT", ""},
+                 "The reader stopped with error 106 while reading GFX.FAT: it is damaged, or not "
+                 "a file of an issue."},
+        StopCase{"no file named: the screen says why", {203, "GetMem", "", ""}, ""},
+        StopCase{
+            "the archive's own message",
+            {0, "", "ART.ZIP", "Invalid code encountered!"},
+            "The reader stopped reading ART.ZIP: it is damaged. The reader said \"Invalid code "
+            "encountered!\"."},
+        // A member's name of control bytes cannot clear or retitle anything,
+        // and a long one is cut.
+        StopCase{"a member's name of junk",
+                 {0, "", "ART.ZIP",
+                  "Unknown compression method used on \x1b]0;x\x07\x9b" + std::string(100, 'A')},
+                 "The reader stopped reading ART.ZIP: it is damaged. The reader said \"Unknown "
+                 "compression method used on \u2190]0;x\u2022\u00a2" +
+                     std::string(80 - 42, 'A') + "...\"."}));
 
 }  // namespace
 }  // namespace host::web

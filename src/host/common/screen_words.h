@@ -2,7 +2,9 @@
 // screen reader, or beside a headless shot): in text mode the text screen's
 // characters; in graphics mode the program's own description, which only the
 // program can give (a host does not know the magazine): the app hands the host
-// a function for it.
+// a function for it. Damage the program went on past (a picture its pack
+// lacked, an article it could not unpack) is named in the heading, as the
+// screen may then be blank.
 #pragma once
 
 #include <string>

@@ -85,8 +85,11 @@ EM_JS(void, quintaro_page_screen_text,
   Module.page.showScreenText(UTF8ToString(heading, headingSize), UTF8ToString(body, bodySize));
 });
 
-EM_JS(void, quintaro_page_ended, (int exitCode, int restarted, const char* text, int textSize), {
-  Module.page.ended(exitCode, restarted !== 0, UTF8ToString(text, textSize));
+EM_JS(void, quintaro_page_ended,
+      (int exitCode, int restarted, const char* text, int textSize, const char* stop,
+       int stopSize), {
+  Module.page.ended(exitCode, restarted !== 0, UTF8ToString(text, textSize),
+                    UTF8ToString(stop, stopSize));
 });
 // clang-format on
 
@@ -168,9 +171,10 @@ void ShowScreenText(std::string_view heading, std::string_view body) {
                             static_cast<int>(body.size()));
 }
 
-void Ended(int exitCode, bool restarted, std::string_view screenText) {
+void Ended(int exitCode, bool restarted, std::string_view screenText, std::string_view stopWords) {
   quintaro_page_ended(exitCode, restarted ? 1 : 0, screenText.data(),
-                      static_cast<int>(screenText.size()));
+                      static_cast<int>(screenText.size()), stopWords.data(),
+                      static_cast<int>(stopWords.size()));
 }
 
 }  // namespace host::web::page

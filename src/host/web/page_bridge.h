@@ -49,7 +49,8 @@ void HandRecord(std::string_view text);
 void ShowStatus(std::string_view text);
 // What the screen shows as words (host/common/screen_words.h).
 void ShowScreenText(std::string_view heading, std::string_view body);
-// The program ended; `screenText` is what its text screen shows.
-void Ended(int exitCode, bool restarted, std::string_view screenText);
+// The program ended; `screenText` is what its text screen shows, `stopWords`
+// the file it stopped on in plain words (stop_words.h), or empty.
+void Ended(int exitCode, bool restarted, std::string_view screenText, std::string_view stopWords);
 
 }  // namespace host::web::page

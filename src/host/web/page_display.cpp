@@ -6,6 +6,7 @@
 #include "host/common/palette_motion.h"
 #include "host/common/shown_display.h"
 #include "host/web/page_bridge.h"
+#include "host/web/page_words.h"
 #include "platform/bios_keyboard.h"
 #include "platform/retrace.h"
 #include "platform/vga_dac.h"
@@ -32,6 +33,10 @@ void DrawDisplay(std::uint64_t now) {
   ToRgba(image, State.rgba);
   const bool graphics = platform::CurrentVideoMode() == platform::VideoMode::Graphics320x200;
   page::Draw(State.rgba, image.width, image.height, graphics, HashText(CurrentFrameHash()));
+  // The words change with the picture, never after it: a screen the program
+  // shows without waiting for input (the greeting, the title, the closing
+  // picture) has its words too.
+  OfferScreenWords();
 }
 
 void ShowLights() {

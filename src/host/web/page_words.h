@@ -1,6 +1,6 @@
 // The screen offered to the page as words, for screen readers: whenever the
-// program polls for input (the screen is then as the person sees it) and its
-// words changed since the page was last given them.
+// display is drawn and when the program settles, if its words changed since
+// the page was last given them.
 #pragma once
 
 #include "host/common/screen_words.h"

@@ -13,7 +13,9 @@
 #include "host/web/page_records.h"
 #include "host/web/page_screenshots.h"
 #include "host/web/page_words.h"
+#include "host/web/stop_words.h"
 #include "platform/host_seam.h"
+#include "platform/program.h"
 
 namespace host {
 namespace web {
@@ -51,7 +53,9 @@ void EndRun(int exitCode, bool restarted) {
     OfferScreenWords();
   }
   HandRecord();
-  page::Ended(exitCode, restarted, restarted ? std::string() : TextScreenText());
+  const auto& stop = platform::LastStop();
+  page::Ended(exitCode, restarted, restarted ? std::string() : TextScreenText(),
+              stop && !restarted ? StopWords(*stop) : std::string());
 }
 
 }  // namespace web
