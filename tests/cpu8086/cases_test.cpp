@@ -155,7 +155,7 @@ const Case kCases[] = {
        EXPECT_EQ(m.cpu.r.words[AX], 0x1F00);
        EXPECT_TRUE(m.cpu.Flag(kZero));
      }},
-    {"das with a borrow from the low digit only",
+    {"das takes no carry from the low digit's borrow, as the 8086",
      {0x2F},
      [](Machine8086& m) {
        m.cpu.r.words[AX] = 0x03;
@@ -164,8 +164,16 @@ const Case kCases[] = {
      1,
      [](const Machine8086& m) {
        EXPECT_EQ(Al(m), 0xFD);
-       EXPECT_TRUE(Carry(m));
+       EXPECT_FALSE(Carry(m));
      }},
+    {"aas keeps AL's borrow from AH, as the 8086",
+     {0x3F},
+     [](Machine8086& m) {
+       m.cpu.r.words[AX] = 0x0502;
+       m.cpu.SetFlag(kAuxCarry, true);
+     },
+     1,
+     [](const Machine8086& m) { EXPECT_EQ(m.cpu.r.words[AX], 0x040C); }},
     {"sar by 1 clears OF",
      {0xD0, 0xF8},
      [](Machine8086& m) {
@@ -239,6 +247,17 @@ const Case kCases[] = {
        ExpectInterruptReturningTo(m, kEntry + 2);
        EXPECT_EQ(m.cpu.r.words[DX], 1);
      }},
+    {"a byte div whose quotient does not fit AL enters INT 0",
+     {0xF6, 0xF3},  // div bl
+     [](Machine8086& m) {
+       m.cpu.r.words[AX] = 0x0400;
+       m.cpu.r.words[BX] = 2;
+     },
+     1,
+     [](const Machine8086& m) {
+       ExpectInterruptReturningTo(m, kEntry + 2);
+       EXPECT_EQ(m.cpu.r.words[AX], 0x0400);
+     }},
     {"div by 0",
      {0xF6, 0xF3},
      [](Machine8086& m) {
@@ -250,14 +269,30 @@ const Case kCases[] = {
        ExpectInterruptReturningTo(m, kEntry + 2);
        EXPECT_EQ(m.cpu.r.words[AX], 7);
      }},
-    {"idiv gives -128",
+    {"idiv gives -127",
      {0xF6, 0xFB},  // idiv bl
+     [](Machine8086& m) {
+       m.cpu.r.words[AX] = 0xFF02;
+       m.cpu.r.words[BX] = 2;
+     },
+     1,
+     [](const Machine8086& m) { EXPECT_EQ(m.cpu.r.words[AX], 0x0081); }},
+    {"but not -128: a divide error, as on the 8086",
+     {0xF6, 0xFB},
      [](Machine8086& m) {
        m.cpu.r.words[AX] = 0xFF00;
        m.cpu.r.words[BX] = 2;
      },
      1,
-     [](const Machine8086& m) { EXPECT_EQ(m.cpu.r.words[AX], 0x0080); }},
+     [](const Machine8086& m) { ExpectInterruptReturningTo(m, kEntry + 2); }},
+    {"a REP prefix negates the quotient of idiv, as on the 8086",
+     {0xF3, 0xF6, 0xFB},  // rep idiv bl
+     [](Machine8086& m) {
+       m.cpu.r.words[AX] = 0x0007;
+       m.cpu.r.words[BX] = 2;
+     },
+     2,
+     [](const Machine8086& m) { EXPECT_EQ(m.cpu.r.words[AX], 0x01FD); }},
     {"idiv 8000 0000h by -1 is a divide error",
      {0xF7, 0xFB},
      [](Machine8086& m) {
@@ -295,7 +330,7 @@ const Case kCases[] = {
        for (int i = 0; i < 0x10; ++i) m.memory[0x2FFF0 + i] = static_cast<std::uint8_t>(0xA0 + i);
        for (int i = 0; i < 0x10; ++i) m.memory[0x20000 + i] = static_cast<std::uint8_t>(0xB0 + i);
      },
-     1,
+     2,  // the prefix is a step of its own
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.words[CX], 0);
        EXPECT_EQ(m.cpu.r.words[SI], 0x0010);
@@ -311,7 +346,7 @@ const Case kCases[] = {
        m.cpu.r.words[DI] = 4;
        m.cpu.r.words[CX] = 3;
      },
-     2,
+     3,
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.words[DI], 0xFFFE);
        EXPECT_EQ(m.cpu.ReadWord(0x2000, 0), 0x1122);
@@ -324,7 +359,7 @@ const Case kCases[] = {
        m.cpu.r.words[CX] = 100;
        m.memory[0x20005] = 'x';
      },
-     1,
+     2,
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.words[DI], 6);
        EXPECT_EQ(m.cpu.r.words[CX], 94);
@@ -335,7 +370,7 @@ const Case kCases[] = {
        m.cpu.r.words[AX] = 0x77;
        m.cpu.r.words[CX] = 1000;
      },
-     960,  // a step of 64 elements counts 64 instructions
+     975,  // 15 times the prefix and a step of 64 elements, which counts 64
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.ip, kEntry);  // 960 stored, 40 to go
        EXPECT_EQ(m.cpu.r.words[CX], 40);
@@ -348,7 +383,7 @@ const Case kCases[] = {
        m.cpu.r.words[AX] = 0x77;
        m.cpu.r.words[CX] = 1000;
      },
-     1000,
+     1016,
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.ip, kEntry + 2);
        EXPECT_EQ(m.cpu.r.words[DI], 1000);
@@ -356,7 +391,7 @@ const Case kCases[] = {
     {"rep with CX 0 does nothing",
      {0xF3, 0xA4},
      [](Machine8086& m) { m.cpu.r.words[CX] = 0; },
-     1,
+     2,
      [](const Machine8086& m) {
        EXPECT_EQ(m.cpu.r.words[SI], 0);
        EXPECT_EQ(m.cpu.r.ip, kEntry + 2);
@@ -408,7 +443,7 @@ const Case kCases[] = {
        ExpectInterruptReturningTo(m, kEntry + 2);
        EXPECT_FALSE(m.cpu.Flag(kInterrupt));
        EXPECT_FALSE(m.cpu.Flag(kTrap));
-       EXPECT_EQ(m.Stacked(2), kPushedFlagsSet | kInterrupt | kTrap | kCarry);
+       EXPECT_EQ(m.Stacked(2), kFlagsAlwaysSet | kInterrupt | kTrap | kCarry);
      }},
     {"IRET brings IF back",
      {0xFA, 0xCD, 0x80},
@@ -431,7 +466,7 @@ const Case kCases[] = {
      {0x9C},
      [](Machine8086&) {},
      1,
-     [](const Machine8086& m) { EXPECT_EQ(m.Stacked(0), kPushedFlagsSet); }},
+     [](const Machine8086& m) { EXPECT_EQ(m.Stacked(0), kFlagsAlwaysSet); }},
     {"POPF keeps only the flags there are",
      {0x9D},
      [](Machine8086& m) { m.cpu.Push(0xFFFF); },
@@ -451,14 +486,27 @@ const Case kCases[] = {
        EXPECT_EQ(m.cpu.r.words[SP], kStackTop);
        EXPECT_EQ(m.cpu.ReadWord(kStackSegment, kStackTop - 10), kStackTop);
      }},
-    {"a shift count is cut to 5 bits",
+    {"a shift by CL takes the whole of CL, as the 8086",
      {0xD3, 0xE0},  // shl ax, cl
      [](Machine8086& m) {
        m.cpu.r.words[AX] = 1;
        m.cpu.r.words[CX] = 33;
      },
      1,
+     [](const Machine8086& m) { EXPECT_EQ(m.cpu.r.words[AX], 0); }},
+    {"an immediate shift count is cut to 5 bits, as the 80186",
+     {0xC1, 0xE0, 33},  // shl ax, 33
+     [](Machine8086& m) { m.cpu.r.words[AX] = 1; },
+     1,
      [](const Machine8086& m) { EXPECT_EQ(m.cpu.r.words[AX], 2); }},
+    {"MOV CS, r/m jumps, as on the 8086",
+     {0x8E, 0xC8},  // mov cs, ax
+     [](Machine8086& m) { m.cpu.r.words[AX] = 0x5000; },
+     1,
+     [](const Machine8086& m) {
+       EXPECT_EQ(m.cpu.r.segments[CS], 0x5000);
+       EXPECT_EQ(m.cpu.r.ip, kEntry + 2);
+     }},
     {"ENTER with a nesting level copies the frame pointers",
      {0xC8, 0x04, 0x00, 0x02, 0xC9},
      [](Machine8086& m) {
@@ -530,9 +578,13 @@ const Ending kEndings[] = {
     {"after prefixes", {0x2E, 0xF3, 0x63}, RunEnd::InvalidOpcode, kEntry},
     {"LEA of a register", {0x90, 0x8D, 0xC0}, RunEnd::InvalidOpcode, kEntry + 1},
     {"a far jump to a register", {0xFF, 0xE8}, RunEnd::InvalidOpcode, kEntry},
-    {"MOV to CS", {0x8E, 0xC8}, RunEnd::InvalidOpcode, kEntry},
+    {"a byte-sized push (FEh /6)", {0x90, 0xFE, 0xF0}, RunEnd::InvalidOpcode, kEntry + 1},
     {"HLT ends the slice after it", {0xF4, 0x90}, RunEnd::Halted, kEntry + 1},
     {"a slice ends", {0xEB, 0xFE}, RunEnd::SliceDone, kEntry},
+    // Each prefix is a step of its own: a segment of them (which the 8086 reads
+    // round and round) ends the slice as a loop does.
+    {"a segment of prefixes ends the slice", std::vector<std::uint8_t>(0x10000, 0x26),
+     RunEnd::SliceDone, kEntry + 1000},
 };
 
 class Endings : public testing::TestWithParam<Ending> {};
@@ -545,6 +597,25 @@ TEST_P(Endings, StopTheRunWhereDocumented) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cpu8086, Endings, testing::ValuesIn(kEndings));
+
+TEST(Cpu8086Prefixes, HoldAcrossSlicesAndARestartedStringReadsThemAgain) {
+  // rep es: movsb, one step a slice: 100 bytes from ES:SI (not DS:SI) to
+  // ES:DI, restarted after 64.
+  Machine8086 m({0xF3, 0x26, 0xA4});
+  m.cpu.r.segments[ES] = 0x5000;
+  m.cpu.r.words[DI] = 0x1000;
+  m.cpu.r.words[CX] = 100;
+  for (int i = 0; i < 100; ++i) m.memory[0x50000 + i] = static_cast<std::uint8_t>(i + 1);
+  int steps = 0;
+  while (m.cpu.r.ip != kEntry + 3 && steps < 20) {
+    EXPECT_EQ(m.cpu.Run(1), RunEnd::SliceDone);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 6);  // two prefixes and 64 bytes, then both again and the rest
+  EXPECT_FALSE(m.cpu.InsidePrefixes());
+  EXPECT_EQ(m.cpu.r.words[CX], 0);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(m.memory[0x51000 + i], i + 1) << i;
+}
 
 TEST(Cpu8086Services, AServiceEntryIsAnsweredThenItsIretReturns) {
   Machine8086 m({0xCD, 0x21, 0xCD, 0x10});

@@ -2,9 +2,12 @@
 // every opcode of the set, every ModRM form and the segment and repeat
 // prefixes, each run on both from the same registers and the same 1 MiB of
 // memory, must leave the same registers, the same defined flags and the same
-// memory. libx86emu emulates a later processor; where the two families differ
-// on purpose (what PUSHF stores in bits 12-15, PUSH SP, the address a divide
-// error returns to) the case is left to the table of hand-picked cases.
+// memory. The real processor's vectors (vectors_test.cpp) settle what each
+// instruction does; this finds what they cannot: a write anywhere in the
+// megabyte (a vector lists only the bytes the instruction should touch),
+// MOVSB and MOVSW (which the vectors lack), and repetitions longer than the
+// vectors' 127 with the steps they take. libx86emu emulates a later
+// processor; where it differs from the 8086 the case is left to the vectors.
 #include <gtest/gtest.h>
 #include <x86emu.h>
 
@@ -116,7 +119,9 @@ bool Excluded(std::uint8_t op, std::uint8_t modrm) {
     case 0xF1:
     case 0xF2:
     case 0xF3: return true;  // prefixes and opcodes the set does not have
-    case 0x2F: return true;  // DAS: libx86emu follows an older description (see the table)
+    case 0x2F:
+    case 0x37:
+    case 0x3F: return true;  // DAS, AAA, AAS: libx86emu adjusts as later processors do
     case 0x54:
     case 0x9C:
     case 0xCC:
@@ -149,6 +154,15 @@ bool Excluded(std::uint8_t op, std::uint8_t modrm) {
     case 0xFF: return reg == 7 || ((reg == 3 || reg == 5) && !memory);
     default: return op >= 0xD8 && op <= 0xDF;  // the coprocessor
   }
+}
+
+// One instruction with its prefixes (each of which is a step of its own).
+RunEnd Step(Cpu& cpu) {
+  RunEnd end = RunEnd::SliceDone;
+  do {
+    end = cpu.Run(1);
+  } while (end == RunEnd::SliceDone && cpu.InsidePrefixes());
+  return end;
 }
 
 std::string Describe(const std::vector<std::uint8_t>& code, const Registers& r) {
@@ -227,7 +241,7 @@ TEST(Differential, GeneratedInstructionsAgreeWithLibx86emu) {
     }
 
     cpu.r = start;
-    ASSERT_EQ(cpu.Run(1), RunEnd::SliceDone) << Describe(code, start);
+    ASSERT_EQ(Step(cpu), RunEnd::SliceDone) << Describe(code, start);
     // A long repetition goes on over several steps; libx86emu's takes one. One
     // that overwrites its own bytes meanwhile is fetched anew, as an 8086 did
     // after an interrupt, where libx86emu runs on: such a case is not compared.
@@ -243,7 +257,7 @@ TEST(Differential, GeneratedInstructionsAgreeWithLibx86emu) {
             cpu.ReadByte(start.segments[CS], static_cast<std::uint16_t>(start.ip + i)) != code[i];
       }
       if (overwroteItself) break;
-      ASSERT_EQ(cpu.Run(1), RunEnd::SliceDone) << Describe(code, start);
+      ASSERT_EQ(Step(cpu), RunEnd::SliceDone) << Describe(code, start);
     }
     if (overwroteItself) {
       theirs = ours;

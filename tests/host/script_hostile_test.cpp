@@ -1,11 +1,19 @@
 // Scripts and records from strangers: too large, asking for more emulated time
 // than a day, or carrying terminal escape codes into the error message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "host/common/record_player.h"
 #include "host/common/script.h"
@@ -116,6 +124,51 @@ TEST(ScriptFileTest, AFileOverTheLimitIsRefusedUnread) {
 
   EXPECT_EQ(ReadScriptFile(folder / "missing").error,
             "cannot read " + (folder / "missing").string());
+}
+
+// `text` read through a FIFO, as `--script <(...)` gives it: a file with no
+// size up front, and its end only when the writer closes it.
+ScriptFile ReadThroughFifo(const test_support::TempFolder& folder, std::string_view text) {
+  const auto fifo = folder / "record.fifo";
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    // A reader that stops early makes the write fail rather than end the tests.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    const int out = open(fifo.c_str(), O_WRONLY);  // waits for a reader
+    for (std::size_t at = 0; out >= 0 && at < text.size();) {
+      const ssize_t n = write(out, text.data() + at, text.size() - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    if (out >= 0) close(out);
+    written = true;
+  });
+  ScriptFile got = ReadScriptFile(fifo);
+  // A reader of our own lets the writer open and finish whatever was left.
+  const int drain = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  std::string rest(1 << 16, '\0');
+  while (!written) {
+    pollfd ready{.fd = drain, .events = POLLIN, .revents = 0};
+    if (poll(&ready, 1, 10) > 0 && read(drain, rest.data(), rest.size()) < 0) break;
+  }
+  writer.join();
+  close(drain);
+  return got;
+}
+
+TEST(ScriptFileTest, AFifoOverTheLimitIsRefusedNotCut) {
+  test_support::TempFolder folder;
+  EXPECT_EQ(ReadThroughFifo(folder, Repeated("at 1\n", kMaxScriptBytes + 1)).error,
+            (folder / "record.fifo").string() + ": " + kTooLarge);
+  std::filesystem::remove(folder / "record.fifo");
+  const std::string taken = Repeated("at 1\n", kMaxScriptBytes);
+  const ScriptFile read = ReadThroughFifo(folder, taken);
+  EXPECT_EQ(read.error, "");
+  EXPECT_TRUE(read.text == taken);
 }
 
 // The bytes the heap hands out, small blocks and mapped ones.

@@ -112,6 +112,16 @@ const Hostile kHostile[] = {
      },
      "break",
      {}},
+    {"a segment of prefixes, jumped into, broken off by Ctrl+Break",
+     [] {
+       return ComWriter{}
+           .Bytes({0x8C, 0xC8, 0x05, 0x00, 0x10, 0x8E, 0xC0})                    // es = cs + 1000h
+           .Bytes({0x31, 0xFF, 0xB9, 0x00, 0x80, 0xB8, 0x26, 0x26, 0xF3, 0xAB})  // 64 KB of 26h
+           .Bytes({0x06, 0x57, 0xCB})                                            // to es:0
+           .Build();
+     },
+     "break",
+     {}},
     {"creating a file", [] { return OpenThenExitWithTheError("OUT.TXT", 0x3C, 0); }, "ended 5", {}},
     {"opening a file for writing",
      [] { return OpenThenExitWithTheError("NFO.COM", 0x3D, 2); },

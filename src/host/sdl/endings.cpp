@@ -26,14 +26,16 @@ void OnEndSignal(int) { Signalled = true; }
 // Xlib calls this when the server has gone; it must not return.
 int OnLostDisplay(Display*) { EndProcessNow("lost the display", kLostDisplayExitCode); }
 
-// Xlib's own handler of a failed request prints it and calls exit, whose
-// destructors then run under the PC's thread, still busy: a crash. A failed
-// request is the server refusing one call, not a lost connection; it is
-// reported and the window goes on.
-int OnProtocolError(Display*, XErrorEvent* error) {
-  std::fprintf(stderr, "quintaro: the X server refused a request (error %d, request %d.%d)\n",
-               error->error_code, error->request_code, error->minor_code);
-  return 0;
+// A request the server refused. One that names a window that has gone is
+// harmless: SDL wakes the waiting main thread with a message to the window on
+// a connection of its own, and while the reader ends, the server may take the
+// window's destruction from the main connection before that message. Xlib's
+// own handler would end the process with 1 there, as if the display were lost.
+// Any other refusal ends it too, but with _exit: the PC's thread may be in the
+// middle of anything.
+int OnRefusedRequest(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  EndProcessNow("the X server refused a request", kLostDisplayExitCode);
 }
 #endif
 
@@ -49,10 +51,10 @@ void CatchEndSignals() {
 
 void WatchForLostDisplay() {
 #if defined(QUINTARO_HOST_X11)
-  // SDL loads the same libX11, so the handler holds for its connection too.
+  // SDL loads the same libX11, so the handlers hold for its connections too.
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     XSetIOErrorHandler(OnLostDisplay);
-    XSetErrorHandler(OnProtocolError);
+    XSetErrorHandler(OnRefusedRequest);
   }
 #endif
 }

@@ -81,13 +81,12 @@ std::uint16_t Decrement(Cpu& cpu, std::uint16_t value, bool word) {
 }
 
 std::uint16_t Shift(Cpu& cpu, int operation, std::uint16_t value, std::uint8_t count, bool word) {
-  count &= 31;
   if (count == 0) return value;
   const std::uint32_t mask = Mask(word);
   const std::uint32_t sign = SignBit(word);
   std::uint32_t v = value & mask;
   bool carry = cpu.Flag(kCarry);
-  // Bit by bit: at most 31 steps, and the carry and overflow rules of every
+  // Bit by bit: at most 255 steps, and the carry and overflow rules of every
   // count (including counts past the operand's width) come out of the steps.
   for (int step = 0; step < count; ++step) {
     const bool top = (v & sign) != 0;
@@ -169,7 +168,8 @@ void DecimalAdjustSubtract(Cpu& cpu) {
   std::uint8_t al = old;
   bool carry = false;
   if ((al & 0x0F) > 9 || cpu.Flag(kAuxCarry)) {
-    carry = oldCarry || al < 6;
+    // The 8086 takes no carry from this step's borrow (later processors do).
+    carry = oldCarry;
     al = static_cast<std::uint8_t>(al - 6);
     cpu.SetFlag(kAuxCarry, true);
   } else {
@@ -184,9 +184,14 @@ void DecimalAdjustSubtract(Cpu& cpu) {
   SetResultFlags(cpu, al, false);
 }
 
+// AAA and AAS adjust AL and AH apart, as the 8086 did: AL's carry or borrow
+// does not reach AH (on later processors it does).
 void AsciiAdjustAdd(Cpu& cpu) {
   const bool adjust = (cpu.r.words[AX] & 0x0F) > 9 || cpu.Flag(kAuxCarry);
-  if (adjust) cpu.r.words[AX] = static_cast<std::uint16_t>(cpu.r.words[AX] + 0x106);
+  if (adjust) {
+    cpu.SetByteRegister(AL, static_cast<std::uint8_t>(cpu.ByteRegister(AL) + 6));
+    cpu.SetByteRegister(AH, static_cast<std::uint8_t>(cpu.ByteRegister(AH) + 1));
+  }
   cpu.SetFlag(kAuxCarry, adjust);
   cpu.SetFlag(kCarry, adjust);
   cpu.r.words[AX] &= 0xFF0F;
@@ -195,8 +200,8 @@ void AsciiAdjustAdd(Cpu& cpu) {
 void AsciiAdjustSubtract(Cpu& cpu) {
   const bool adjust = (cpu.r.words[AX] & 0x0F) > 9 || cpu.Flag(kAuxCarry);
   if (adjust) {
-    cpu.r.words[AX] = static_cast<std::uint16_t>(cpu.r.words[AX] - 6);
-    cpu.SetByteRegister(4, static_cast<std::uint8_t>(cpu.ByteRegister(4) - 1));  // AH
+    cpu.SetByteRegister(AL, static_cast<std::uint8_t>(cpu.ByteRegister(AL) - 6));
+    cpu.SetByteRegister(AH, static_cast<std::uint8_t>(cpu.ByteRegister(AH) - 1));
   }
   cpu.SetFlag(kAuxCarry, adjust);
   cpu.SetFlag(kCarry, adjust);

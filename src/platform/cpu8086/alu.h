@@ -16,7 +16,7 @@ std::uint16_t Arithmetic(Cpu& cpu, int operation, std::uint16_t a, std::uint16_t
 std::uint16_t Increment(Cpu& cpu, std::uint16_t value, bool word);
 std::uint16_t Decrement(Cpu& cpu, std::uint16_t value, bool word);
 // The shifts and rotates in encoding order: ROL ROR RCL RCR SHL SHR (6: none) SAR.
-// The count is cut to 5 bits as on the 80186; a count of 0 changes no flag.
+// The count is taken whole, as the 8086 did; a count of 0 changes no flag.
 std::uint16_t Shift(Cpu& cpu, int operation, std::uint16_t value, std::uint8_t count, bool word);
 // Sign, zero and parity from a result.
 void SetResultFlags(Cpu& cpu, std::uint16_t result, bool word);

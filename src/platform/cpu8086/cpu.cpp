@@ -14,19 +14,19 @@ constexpr std::uint8_t kRepeatEqualPrefix = 0xF3;
 // The segment override prefixes 26h, 2Eh, 36h, 3Eh name ES, CS, SS, DS.
 bool IsSegmentPrefix(std::uint8_t byte) { return (byte & 0xE7) == 0x26; }
 
+// One byte of an instruction: a prefix is noted and the step ends there.
 Outcome Execute(Instruction& in) {
-  for (;;) {
-    const std::uint8_t opcode = in.FetchByte();
-    if (IsSegmentPrefix(opcode)) {
-      in.segmentOverride = (opcode >> 3) & 3;
-    } else if (opcode == kRepeatEqualPrefix) {
-      in.repeat = Repeat::WhileEqual;
-    } else if (opcode == kRepeatNotEqualPrefix) {
-      in.repeat = Repeat::WhileNotEqual;
-    } else if (opcode != kLockPrefix) {
-      return opcode < 0x80 ? ExecuteLow(in, opcode) : ExecuteHigh(in, opcode);
-    }
+  const std::uint8_t opcode = in.FetchByte();
+  if (IsSegmentPrefix(opcode)) {
+    in.segmentOverride = (opcode >> 3) & 3;
+  } else if (opcode == kRepeatEqualPrefix) {
+    in.repeat = Repeat::WhileEqual;
+  } else if (opcode == kRepeatNotEqualPrefix) {
+    in.repeat = Repeat::WhileNotEqual;
+  } else if ((opcode & 0xFE) != kLockPrefix) {  // F1h is a copy of LOCK on the 8086
+    return opcode < 0x80 ? ExecuteLow(in, opcode) : ExecuteHigh(in, opcode);
   }
+  return Outcome::Prefix;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ RunEnd Cpu::Run(std::uint64_t instructions) {
     // A service entry is reached by an INT through an untouched vector, or by a
     // program's handler passing the call on: the machine answers it, and the
     // IRET stored there returns to the caller.
-    if (Linear(r.segments[CS], r.ip) - serviceBase < 256) {
+    if (!prefixes_.inside && Linear(r.segments[CS], r.ip) - serviceBase < 256) {
       machine_->Service(*this,
                         static_cast<std::uint8_t>(Linear(r.segments[CS], r.ip) - serviceBase));
       if (TakeStopRequest()) return RunEnd::Stopped;
@@ -46,10 +46,19 @@ RunEnd Cpu::Run(std::uint64_t instructions) {
         return RunEnd::Waiting;
       }
     }
-    Instruction in{.cpu = *this, .start = r.ip};
+    Instruction in{.cpu = *this,
+                   .segmentOverride = prefixes_.segmentOverride,
+                   .repeat = prefixes_.repeat,
+                   .start = prefixes_.inside ? prefixes_.start : r.ip};
     const std::uint16_t count = r.words[CX];
+    const Outcome outcome = Execute(in);
+    prefixes_ = outcome == Outcome::Prefix ? Prefixes{.inside = true,
+                                                      .start = in.start,
+                                                      .segmentOverride = in.segmentOverride,
+                                                      .repeat = in.repeat}
+                                           : Prefixes{};
     // An opcode is found invalid before it changes anything but IP.
-    if (Execute(in) == Outcome::Invalid) {
+    if (outcome == Outcome::Invalid) {
       r.ip = in.start;
       return RunEnd::InvalidOpcode;
     }
@@ -81,7 +90,7 @@ std::uint16_t Cpu::Pop() {
 }
 
 void Cpu::Interrupt(std::uint8_t number) {
-  Push(static_cast<std::uint16_t>(r.flags | kPushedFlagsSet));
+  Push(static_cast<std::uint16_t>(r.flags | kFlagsAlwaysSet));
   Push(r.segments[CS]);
   Push(r.ip);
   SetFlag(kInterrupt, false);

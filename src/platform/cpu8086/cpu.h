@@ -34,11 +34,10 @@ inline constexpr std::uint16_t kTrap = 0x0100;
 inline constexpr std::uint16_t kInterrupt = 0x0200;
 inline constexpr std::uint16_t kDirection = 0x0400;
 inline constexpr std::uint16_t kOverflow = 0x0800;
-// The bits a program can change; bit 1 always reads 1 and, on the 8086, bits
-// 12-15 read 1 when the flags are pushed.
+// The bits a program can change; on the 8086 bit 1 and bits 12-15 always read 1
+// (later processors made 12-15 flags of their own).
 inline constexpr std::uint16_t kFlagBits = 0x0FD5;
-inline constexpr std::uint16_t kFlagsAlwaysSet = 0x0002;
-inline constexpr std::uint16_t kPushedFlagsSet = 0xF002;
+inline constexpr std::uint16_t kFlagsAlwaysSet = 0xF002;
 
 struct Registers {
   std::array<std::uint16_t, 8> words{};
@@ -48,6 +47,39 @@ struct Registers {
 };
 
 class Cpu;
+
+// Where the processor runs an opcode as the 80186 did rather than as the 8086,
+// on purpose: programs for the VGA PCs an issue was read on (80286 and later)
+// use these, and on the 8086 they were only undocumented copies of other
+// instructions (60h-6Fh of the jumps 70h-7Fh, C0h-C1h and C8h-C9h of the
+// returns C2h-C3h and CAh-CBh) or POP CS, which no assembler of the time wrote.
+// Every other opcode follows the 8086, its undocumented ones too.
+struct KeptInstruction {
+  std::uint8_t first;
+  std::uint8_t last;
+  const char* what;
+};
+inline constexpr auto kKept80186Instructions = std::to_array<KeptInstruction>({
+    // first last  what the core runs
+    {0x0F, 0x0F, "nothing: an invalid opcode (POP CS on the 8086)"},
+    {0x60, 0x62, "PUSHA, POPA, BOUND"},
+    {0x63, 0x67, "nothing: invalid opcodes, as on the 80186"},
+    {0x68, 0x6B, "PUSH imm16, IMUL r,r/m,imm16, PUSH imm8, IMUL r,r/m,imm8"},
+    {0x6C, 0x6F, "INSB, INSW, OUTSB, OUTSW"},
+    {0xC0, 0xC1, "shifts and rotates by an immediate count"},
+    {0xC8, 0xC9, "ENTER, LEAVE"},
+});
+
+inline constexpr int kNoSegmentOverride = -1;
+enum class Repeat : std::uint8_t { None, WhileEqual /* F3 */, WhileNotEqual /* F2 */ };
+
+// The prefixes read so far of an instruction not yet executed.
+struct Prefixes {
+  bool inside = false;
+  std::uint16_t start = 0;  // IP of the first, where a restarted instruction starts again
+  int segmentOverride = kNoSegmentOverride;
+  Repeat repeat = Repeat::None;
+};
 
 // What surrounds the processor. Service is called when execution reaches one of
 // the 256 service entries (see Cpu::serviceBase); the byte there then runs as
@@ -81,9 +113,12 @@ class Cpu {
   static constexpr std::uint32_t kNoServices = 0x80000000;
   std::uint32_t serviceBase = kNoServices;
 
-  // Executes at most `instructions` instructions (a step of a repeated string
-  // instruction counts one for each element it took), less what services
-  // charge meanwhile.
+  // Executes at most `instructions` instructions, less what services charge
+  // meanwhile. A step of a repeated string instruction counts one for each
+  // element it took, and each prefix counts as one of its own, as the 8086
+  // took each for an instruction: a run of prefixes as long as the segment
+  // (which the 8086 read round and round for ever) ends the slice like any
+  // loop.
   RunEnd Run(std::uint64_t instructions);
   // From a service: its work takes as long as `instructions` instructions,
   // which the running slice gives up. A charge larger than what is left of
@@ -97,6 +132,9 @@ class Cpu {
   // with the service entry still to run, so the caller can wait outside it.
   void RequestWait() { waitRequested_ = true; }
   std::uint64_t InstructionsExecuted() const { return executed_; }
+  // Whether the last step read a prefix and the instruction it belongs to is
+  // still to come.
+  bool InsidePrefixes() const { return prefixes_.inside; }
 
   std::uint8_t* Memory() { return memory_; }
   std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) const {
@@ -155,6 +193,7 @@ class Cpu {
   bool stopRequested_ = false;
   bool halted_ = false;
   bool waitRequested_ = false;
+  Prefixes prefixes_;
   std::uint64_t executed_ = 0;
   std::uint64_t charged_ = 0;
 };

@@ -8,10 +8,12 @@
 namespace cpu8086 {
 namespace {
 
+constexpr int kOr = 1;
 constexpr int kAnd = 4;
 constexpr int kSub = 5;
 constexpr int kCompare = 7;
-constexpr int kUnusedShift = 6;  // D0h /6: not an instruction of the documented set
+constexpr int kIdiv = 7;        // in F6h/F7h
+constexpr int kSetAllOnes = 6;  // D0h-D3h /6, undocumented: the operand becomes all ones
 constexpr std::uint8_t kDivideErrorInterrupt = 0;
 
 Outcome ImmediateArithmetic(Instruction& in, std::uint8_t opcode) {
@@ -28,10 +30,15 @@ Outcome ImmediateArithmetic(Instruction& in, std::uint8_t opcode) {
 Outcome ShiftGroup(Instruction& in, std::uint8_t opcode) {
   const bool word = (opcode & 1) != 0;
   const Operand op = in.DecodeModrm();
-  if (in.Reg() == kUnusedShift) return Outcome::Invalid;
   std::uint8_t count = 1;
-  if (opcode < 0xD0) count = in.FetchByte();
-  if (opcode >= 0xD2) count = in.cpu.ByteRegister(CX);
+  // The 80186's forms by an immediate cut the count to 5 bits; the 8086
+  // shifts by the whole of CL.
+  if (opcode < 0xD0) count = in.FetchByte() & 31;
+  if (opcode >= 0xD2) count = in.cpu.ByteRegister(CL);
+  if (in.Reg() == kSetAllOnes) {
+    if (count != 0) in.Write(op, word, Arithmetic(in.cpu, kOr, in.Read(op, word), 0xFFFF, word));
+    return Outcome::Done;
+  }
   in.Write(op, word, Shift(in.cpu, in.Reg(), in.Read(op, word), count, word));
   return Outcome::Done;
 }
@@ -42,18 +49,28 @@ Outcome UnaryGroup(Instruction& in, std::uint8_t opcode) {
   Cpu& cpu = in.cpu;
   const std::uint16_t value = in.Read(op, word);
   switch (in.Reg()) {
-    case 0: {
+    case 0:
+    case 1: {  // 1 is an undocumented copy of TEST
       const std::uint16_t immediate = word ? in.FetchWord() : in.FetchByte();
       Arithmetic(cpu, kAnd, value, immediate, word);
       return Outcome::Done;
     }
-    case 1: return Outcome::Invalid;
     case 2: in.Write(op, word, static_cast<std::uint16_t>(~value)); return Outcome::Done;
     case 3: in.Write(op, word, Arithmetic(cpu, kSub, 0, value, word)); return Outcome::Done;
     default:
       // A divide error enters INT 0 with the address of the next instruction,
       // as on the 8086.
-      if (!MultiplyDivide(cpu, in.Reg(), value, word)) cpu.Interrupt(kDivideErrorInterrupt);
+      if (!MultiplyDivide(cpu, in.Reg(), value, word)) {
+        cpu.Interrupt(kDivideErrorInterrupt);
+      } else if (in.Reg() == kIdiv && in.repeat != Repeat::None) {
+        // The 8086 kept the quotient's sign in the latch a REP prefix sets, so
+        // a prefixed IDIV gives the quotient negated.
+        if (word) {
+          cpu.r.words[AX] = static_cast<std::uint16_t>(-cpu.r.words[AX]);
+        } else {
+          cpu.SetByteRegister(AL, static_cast<std::uint8_t>(-cpu.ByteRegister(AL)));
+        }
+      }
       return Outcome::Done;
   }
 }
@@ -74,8 +91,14 @@ Outcome IncrementGroup(Instruction& in, std::uint8_t opcode) {
       return Outcome::Done;
     }
     case 4: cpu.r.ip = in.ReadWord(op); return Outcome::Done;
-    case 6: cpu.Push(in.ReadWord(op)); return Outcome::Done;
-    case 7: return Outcome::Invalid;
+    case 6:
+    case 7: {  // 7 is an undocumented copy of PUSH
+      // PUSH SP stores SP as it is after the push, as the 8086 did.
+      const bool ownPointer = op.isRegister && op.index == SP;
+      const std::uint16_t value = in.ReadWord(op);
+      cpu.Push(ownPointer ? static_cast<std::uint16_t>(value - 2) : value);
+      return Outcome::Done;
+    }
     default: break;
   }
   // 3 and 5: far call and jump through a pointer in memory.

@@ -34,14 +34,9 @@ void Move(Instruction& in, std::uint8_t opcode) {
   }
 }
 
-// 8Eh: MOV to a segment register. CS cannot be loaded this way since the 80186.
-Outcome MoveToSegment(Instruction& in) {
-  const Operand op = in.DecodeModrm();
-  const int segment = in.Reg();
-  if (segment >= 4 || segment == CS) return Outcome::Invalid;
-  in.cpu.r.segments[segment] = in.ReadWord(op);
-  return Outcome::Done;
-}
+// 8Ch/8Eh: the 8086 reads only the low two bits of the reg field, so 4-7 are
+// copies of ES, CS, SS, DS; and it loads CS as any other (a jump).
+int SegmentField(const Instruction& in) { return in.Reg() & 3; }
 
 // C4h/C5h: a far pointer from memory into a register and ES or DS.
 Outcome LoadPointer(Instruction& in, SegmentRegister segment) {
@@ -93,7 +88,7 @@ Outcome Flags(Cpu& cpu, std::uint8_t opcode) {
     case 0xFB: cpu.SetFlag(kInterrupt, true); break;
     case 0xFC: cpu.SetFlag(kDirection, false); break;
     case 0xFD: cpu.SetFlag(kDirection, true); break;
-    default: return Outcome::Invalid;  // F1h
+    default: return Outcome::Invalid;  // none is left: F0h-F3h are prefixes
   }
   return Outcome::Done;
 }
@@ -113,8 +108,7 @@ Outcome Other(Instruction& in, std::uint8_t opcode) {
     case 0x87: Exchange(in, opcode & 1); return Outcome::Done;
     case 0x8C: {
       const Operand op = in.DecodeModrm();
-      if (in.Reg() >= 4) return Outcome::Invalid;
-      in.Write(op, true, cpu.r.segments[in.Reg()]);
+      in.Write(op, true, cpu.r.segments[SegmentField(in)]);
       return Outcome::Done;
     }
     case 0x8D: {
@@ -123,10 +117,13 @@ Outcome Other(Instruction& in, std::uint8_t opcode) {
       w[in.Reg()] = op.offset;
       return Outcome::Done;
     }
-    case 0x8E: return MoveToSegment(in);
-    case 0x8F: {
+    case 0x8E: {
       const Operand op = in.DecodeModrm();
-      if (in.Reg() != 0) return Outcome::Invalid;
+      cpu.r.segments[SegmentField(in)] = in.ReadWord(op);
+      return Outcome::Done;
+    }
+    case 0x8F: {  // the 8086 ignores the reg field of POP r/m and MOV r/m, imm
+      const Operand op = in.DecodeModrm();
       in.Write(op, true, cpu.Pop());
       return Outcome::Done;
     }
@@ -136,7 +133,7 @@ Outcome Other(Instruction& in, std::uint8_t opcode) {
     case 0x99: w[DX] = (w[AX] & 0x8000) ? 0xFFFF : 0; return Outcome::Done;
     case 0x9B: return Outcome::Done;  // WAIT: no coprocessor to wait for
     case 0x9C:
-      cpu.Push(static_cast<std::uint16_t>(cpu.r.flags | kPushedFlagsSet));
+      cpu.Push(static_cast<std::uint16_t>(cpu.r.flags | kFlagsAlwaysSet));
       return Outcome::Done;
     case 0x9D:
       cpu.r.flags = static_cast<std::uint16_t>((cpu.Pop() & kFlagBits) | kFlagsAlwaysSet);
@@ -167,7 +164,6 @@ Outcome Other(Instruction& in, std::uint8_t opcode) {
     case 0xC7: {
       const bool word = opcode & 1;
       const Operand op = in.DecodeModrm();
-      if (in.Reg() != 0) return Outcome::Invalid;
       in.Write(op, word, word ? in.FetchWord() : in.FetchByte());
       return Outcome::Done;
     }
@@ -258,7 +254,9 @@ Outcome ExecuteHigh(Instruction& in, std::uint8_t opcode) {
     case 0x89:
     case 0x8A:
     case 0x8B: Move(in, opcode); return Outcome::Done;
-    case 0xD6: return Outcome::Invalid;
+    case 0xD6:  // SALC, undocumented: AL from the carry
+      cpu.SetByteRegister(AL, cpu.Flag(kCarry) ? 0xFF : 0x00);
+      return Outcome::Done;
     default: return Other(in, opcode);
   }
 }

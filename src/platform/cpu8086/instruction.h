@@ -9,10 +9,6 @@
 
 namespace cpu8086 {
 
-inline constexpr int kNoSegmentOverride = -1;
-
-enum class Repeat : std::uint8_t { None, WhileEqual /* F3 */, WhileNotEqual /* F2 */ };
-
 // An operand named by a ModRM byte: a register (byte or word, by the
 // instruction's width) or segment:offset in memory.
 struct Operand {
@@ -22,7 +18,7 @@ struct Operand {
   std::uint16_t offset = 0;
 };
 
-enum class Outcome { Done, Invalid };
+enum class Outcome { Done, Invalid, Prefix };
 
 struct Instruction {
   Cpu& cpu;

@@ -41,8 +41,8 @@ bool ByteMultiplyDivide(Cpu& cpu, int operation, std::uint8_t operand) {
       const int divisor = static_cast<std::int8_t>(operand);
       if (divisor == 0) return false;
       const int quotient = dividend / divisor;
-      // -128 is a quotient the 80186 delivers (the 8086 faulted on it).
-      if (quotient < -128 || quotient > 127) return false;
+      // The 8086 divides magnitudes and cannot give -128 (the 80186 can).
+      if (quotient < -127 || quotient > 127) return false;
       const int remainder = dividend % divisor;
       cpu.r.words[AX] = static_cast<std::uint16_t>((remainder & 0xFF) << 8 | (quotient & 0xFF));
       return true;
@@ -82,7 +82,7 @@ bool WordMultiplyDivide(Cpu& cpu, int operation, std::uint16_t operand) {
       // INT32_MIN / -1 overflows the host's division too: a fault before it.
       if (divisor == 0 || (dividend == INT32_MIN && divisor == -1)) return false;
       const std::int32_t quotient = dividend / divisor;
-      if (quotient < -32768 || quotient > 32767) return false;
+      if (quotient < -32767 || quotient > 32767) return false;  // as for a byte
       ax = static_cast<std::uint16_t>(quotient);
       dx = static_cast<std::uint16_t>(dividend % divisor);
       return true;
