@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "host/common/recorder.h"
 #include "host/common/script_file.h"
 #include "host/headless/headless_host.h"
 #include "input/mouse.h"
 #include "issue_archive/issue_archive.h"
-#include "printable/printable_text.h"
 #include "shell/magazine.h"
 #include "shell/screen_words.h"
 
@@ -89,15 +87,11 @@ int main(int argc, char** argv) {
   }
   if (issue_archive::IsArchiveFile(options.issue)) {
     // The issue is read from memory; the run stays where it was started.
-    std::vector<std::string> notes;
-    const std::string problem = issue_archive::ReadIssueFromArchive(options.issue, notes);
-    const std::string shown = printable::PrintableText(options.issue.string());
-    for (const std::string& note : notes)
-      std::fprintf(stderr, "quintaro-headless: %s: %s\n", shown.c_str(), note.c_str());
-    if (!problem.empty()) {
-      std::fprintf(stderr, "quintaro-headless: %s: %s\n", shown.c_str(), problem.c_str());
-      return kExitUsage;
-    }
+    const issue_archive::ArchiveOpening opening =
+        issue_archive::ReadIssueFromArchive(options.issue);
+    for (const std::string& line : opening.messages)
+      std::fprintf(stderr, "quintaro-headless: %s\n", line.c_str());
+    if (!opening.opened) return kExitUsage;
   } else {
     std::filesystem::current_path(options.issue, error);
     if (error) {

@@ -316,11 +316,14 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
 
 }  // namespace
 
-std::string ReadIssueFromArchive(const fs::path& path, std::vector<std::string>& notes) {
+ArchiveOpening ReadIssueFromArchive(const fs::path& path) {
   UnpackedIssue issue = UnpackIssueFile(path);
-  notes = std::move(issue.notes);
-  if (issue.problem.empty()) platform::ReadIssueFromMemory(std::move(issue.files));
-  return issue.problem;
+  ArchiveOpening opening{.opened = issue.problem.empty()};
+  const std::string shown = Quoted(path.string()) + ": ";
+  for (const std::string& note : issue.notes) opening.messages.push_back(shown + note);
+  if (!opening.opened) opening.messages.push_back(shown + issue.problem);
+  if (opening.opened) platform::ReadIssueFromMemory(std::move(issue.files));
+  return opening;
 }
 
 bool IsArchiveFile(const fs::path& path) {

@@ -54,10 +54,15 @@ UnpackedIssue UnpackIssueFile(const std::filesystem::path& path);
 // powers it on again for the run.
 UnpackedIssue UnpackIssue(std::span<const std::uint8_t> archive);
 
+struct ArchiveOpening {
+  bool opened = false;
+  // What to tell the person, each line starting with the archive's name: the
+  // members left out, then why it cannot be read, when it cannot.
+  std::vector<std::string> messages;
+};
+
 // Unpacks the archive at `path` and makes it the issue the file layer reads
-// (platform::ReadIssueFromMemory). Returns the problem, empty when there is
-// none; `notes` gets the members left out.
-std::string ReadIssueFromArchive(const std::filesystem::path& path,
-                                 std::vector<std::string>& notes);
+// (platform::ReadIssueFromMemory).
+ArchiveOpening ReadIssueFromArchive(const std::filesystem::path& path);
 
 }  // namespace issue_archive
