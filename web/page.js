@@ -16,12 +16,17 @@ import { $, state } from './state.js';
 // first waits for input, never during the title's fade.
 let workerStarted = false;
 function startWorker() {
-  if (workerStarted || !('serviceWorker' in navigator)) return;
+  // In another page's box the reader keeps to what it was asked for: the
+  // worker would fetch the whole site.
+  if (workerStarted || embedded || !('serviceWorker' in navigator)) return;
   workerStarted = true;
   navigator.serviceWorker.register('service-worker.js').catch(() => {});
 }
 
 window.quintaro = { state };
+// ?embed: the reader in a box of another page (embed.html, docs/embed.md).
+const embedded = new URLSearchParams(location.search).has('embed');
+document.body.classList.toggle('embed', embedded);
 // The reader's keys work from the start; Tab or F6 leaves the picture.
 screenCanvas.focus({ preventScroll: true });
 listenForLayout();
