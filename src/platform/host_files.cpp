@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -54,6 +56,26 @@ struct Entry {
 };
 using Listing = std::map<std::string, Entry>;
 
+// What tells that a folder changed since it was listed.
+struct FolderStamp {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  std::int64_t size = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FolderStamp&) const = default;
+};
+
+// A folder changed within this long before it was listed may change again
+// within the same tick of its clock, unseen by its stamp: a name it lacks is
+// looked for again.
+constexpr std::int64_t kRacySeconds = 2;
+
+struct Listed {
+  Listing entries;
+  FolderStamp stamp;
+  bool racy = false;
+};
+
 struct IssueIndex {
   bool inMemory = false;
   fs::path folder;  // the folder listed, as the current directory named it
@@ -61,10 +83,11 @@ struct IssueIndex {
   // By the DOS path of the directory below C:\QUINTARO: "" for the issue's
   // root, "SUB\\" for a folder in it. The folder's are filled as lookups
   // reach them; the memory's all at once.
-  std::map<std::string, Listing> listings;
+  std::map<std::string, Listed> listings;
 };
 
 IssueIndex Index;
+std::uint64_t Listings = 0;
 
 // Among entries that differ only in case the first in byte order wins: that
 // is the one spelt as DOS spells it, when there is one, and it never depends
@@ -95,24 +118,44 @@ void IndexCurrentFolder(std::error_code& error) {
   Index = IssueIndex{.folder = folder, .canonicalFolder = fs::canonical(folder, error)};
 }
 
+std::optional<FolderStamp> StampOf(const fs::path& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+  return FolderStamp{.seconds = status.st_mtim.tv_sec,
+                     .nanoseconds = status.st_mtim.tv_nsec,
+                     .size = static_cast<std::int64_t>(status.st_size),
+                     .inode = static_cast<std::uint64_t>(status.st_ino)};
+}
+
 // The listing of the directory at `key` (whose host path is `hostDirectory`),
-// read from the host the first time; null with `error` set when the host
-// cannot list it.
-const Listing* ListingOf(const std::string& key, const fs::path& hostDirectory,
+// read from the host the first time, and again when `lookAgain` and the
+// folder has changed since; null with `error` set when the host cannot list
+// it.
+const Listing* ListingOf(const std::string& key, const fs::path& hostDirectory, bool lookAgain,
                          std::error_code& error) {
-  if (const auto it = Index.listings.find(key); it != Index.listings.end()) return &it->second;
+  const auto known = Index.listings.find(key);
+  if (known != Index.listings.end() && (!lookAgain || Index.inMemory))
+    return &known->second.entries;
   if (Index.inMemory) return nullptr;
+  const std::optional<FolderStamp> stamp = StampOf(hostDirectory);
+  if (known != Index.listings.end() && !known->second.racy && stamp == known->second.stamp)
+    return &known->second.entries;
   // A folder reached through a link out of the issue is not looked into.
-  if (!InsideIssueFolder(hostDirectory)) return nullptr;
-  Listing listing;
+  if (!stamp || !InsideIssueFolder(hostDirectory)) return nullptr;
+  Listed listed{
+      .stamp = *stamp,
+      .racy = stamp->seconds + kRacySeconds >= static_cast<std::int64_t>(std::time(nullptr))};
+  ++Listings;
   for (fs::directory_iterator it(hostDirectory, error), end; !error && it != end;
        it.increment(error)) {
     std::error_code typeError;
-    AddEntry(listing, {.hostName = it->path().filename().string(),
-                       .directory = it->is_directory(typeError)});
+    AddEntry(listed.entries, {.hostName = it->path().filename().string(),
+                              .directory = it->is_directory(typeError)});
   }
   if (error) return nullptr;
-  return &Index.listings.emplace(key, std::move(listing)).first->second;
+  Listed& kept = Index.listings[key];
+  kept = std::move(listed);
+  return &kept.entries;
 }
 
 std::vector<std::string> SplitComponents(std::string_view path, char separator) {
@@ -139,6 +182,8 @@ bool Admissible(const fs::path& path) {
 
 void ReadIssueFromFolder() { Index = IssueIndex{}; }
 
+std::uint64_t FolderListings() { return Listings; }
+
 void ReadIssueFromMemory(std::vector<IssueFile> files) {
   Index = IssueIndex{.inMemory = true};
   Index.listings[""];
@@ -148,7 +193,7 @@ void ReadIssueFromMemory(std::vector<IssueFile> files) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const bool last = i + 1 == parts.size();
       if (parts[i].empty()) break;  // a folder's own member ("SUB/") adds nothing more
-      Listing& listing = Index.listings[key];
+      Listing& listing = Index.listings[key].entries;
       Entry entry{.hostName = parts[i], .directory = !last};
       if (last)
         entry.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(file.bytes));
@@ -178,10 +223,16 @@ HostFile FindHostFile(std::string_view dosName) {
   fs::path here = Index.folder;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    const Listing* listing = ListingOf(key, here, error);
-    if (error) return NotFound(DosErrorFromErrno(error.value(), here.string()));
-    const auto entry =
-        listing == nullptr ? Listing::const_iterator{} : listing->find(components[i]);
+    // A name the listing lacks may have come since (the page adds an issue's
+    // last files while the reader starts): the folder is listed again if it
+    // has changed.
+    const Listing* listing = nullptr;
+    auto entry = Listing::const_iterator{};
+    for (const bool lookAgain : {false, true}) {
+      listing = ListingOf(key, here, lookAgain, error);
+      if (error) return NotFound(DosErrorFromErrno(error.value(), here.string()));
+      if (listing != nullptr && (entry = listing->find(components[i])) != listing->end()) break;
+    }
     if (listing == nullptr || entry == listing->end())
       return NotFound(last ? kErrorFileNotFound : kErrorPathNotFound);
     if (last && entry->second.directory)

@@ -7,8 +7,9 @@
 // the host's current directory (the issue folder, the default), or a set of
 // files held in memory (an issue the host unpacked from its archive). Either is
 // indexed once per run: a directory of the folder is listed the first time a
-// name needs it and not again until the next cold start, so a program that
-// looks names up in a loop costs one listing, whatever the folder holds.
+// name needs it, and again only for a name it lacks once the directory has
+// changed (its time, size or identity), so a program that looks names up in a
+// loop costs one listing, whatever the folder holds.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,10 @@ void ReadIssueFromMemory(std::vector<IssueFile> files);
 // Drops the folder's listing, so that the next lookup lists it again. Every
 // cold start does this (ResetFileLayer).
 void ForgetIssueListing();
+
+// How many times a folder of the issue has been listed since the process
+// began: for tests and benchmarks of the index.
+std::uint64_t FolderListings();
 
 using FileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -92,26 +93,32 @@ TEST_F(DosFilesTest, ExactDosSpellingWinsOverOtherCases) {
   dir.Write("DATA.TXT", "upper");
   dir.Write("Data.txt", "mixed");
   EXPECT_EQ(ReadAll("data.txt"), "upper");
-  ResetFileLayer();  // names made during a run are listed at the next cold start
   dir.Write("more.txt", "lower");
   dir.Write("More.txt", "mixed");
   EXPECT_EQ(ReadAll("MORE.TXT"), "mixed");  // the first in byte order, whatever the host lists
 }
 
-// A program that looks names up in a loop costs one listing of each folder per
-// run, not one a call, however many files the folder holds.
-TEST_F(DosFilesTest, EachFolderIsListedOncePerRun) {
+// A program that looks names up in a loop costs one listing of each folder,
+// however many files it holds and however often a name is missing from it;
+// a folder that has changed is listed again for a name it lacks.
+TEST_F(DosFilesTest, EachFolderIsListedOnceWhileItStaysAsItIs) {
   dir.Write("FIRST.DAT", "1");
   dir.Write("SUB/INNER.DAT", "i");
-  EXPECT_EQ(OpenError("FIRST.DAT"), 0);
+  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(dir.path(), past);
+  std::filesystem::last_write_time(dir.path() / "SUB", past);
+  const std::uint64_t before = FolderListings();
+  for (int i = 0; i < 50; ++i) {
+    for (const char* name : {"FIRST.DAT", "NOPE.DAT", "SUB\\INNER.DAT", "SUB\\NOPE.DAT"})
+      OpenError(name);
+  }
+  EXPECT_EQ(FolderListings() - before, 2u);  // the folder and SUB
   dir.Write("LATER.DAT", "2");
-  EXPECT_EQ(OpenError("LATER.DAT"), kErrorFileNotFound);
-  std::filesystem::remove(dir.path() / "FIRST.DAT");
-  EXPECT_EQ(OpenError("FIRST.DAT"), kErrorFileNotFound);  // listed, but gone from the host
-  dir.Write("SUB/LATER.DAT", "3");
-  EXPECT_EQ(OpenError("SUB\\LATER.DAT"), 0);  // SUB is listed when a name first needs it
-  ResetFileLayer();
   EXPECT_EQ(ReadAll("LATER.DAT"), "2");
+  EXPECT_EQ(FolderListings() - before, 3u);
+  std::filesystem::remove(dir.path() / "FIRST.DAT");
+  EXPECT_EQ(OpenError("FIRST.DAT"),
+            kErrorFileNotFound);  // gone from the host, whatever the listing says
 }
 
 // What opening `name` shows: the error, or the bytes, the length and the
