@@ -127,14 +127,17 @@ const FIRST_NAMES = ['GFX.FAT', 'GFX.DAT'];
 // The site's issue, fetched with `progress`, in two parts that each resolve to
 // [name, bytes] pairs: `first`, the files the reader starts with, and `rest`,
 // asked for once those are in, so that they have the link to themselves, and
-// `restAfter` has resolved. Null when there is none to read.
+// `restAfter` has resolved; `archive` when the issue is an archive, which
+// comes whole in `first`. Null when there is none to read.
 export function fetchSiteIssue(progress, restAfter = Promise.resolve()) {
   const path = siteIssuePath(new URLSearchParams(location.search).get('issue'));
   if (path === null) {
     setStatus('The issue= parameter must be a folder or a ZIP archive of this site, such as issue/ or issue.zip.', true);
     return null;
   }
-  if (/\.zip$/i.test(path)) return { first: fetchSiteArchive(path, progress), rest: Promise.resolve([]) };
+  if (/\.zip$/i.test(path)) {
+    return { first: fetchSiteArchive(path, progress), rest: Promise.resolve([]), archive: true };
+  }
   const missing = [];
   const fetchAll = (names) => Promise.all(names.map(async (name) => {
     try {
@@ -165,6 +168,7 @@ async function readSampleIssue() {
   }
   const files = [...await issue.first, ...await issue.rest];
   progress.finish();
+  if (files.length === 0 && issue.archive) return;
   $('sample').hidden = true;
   replayNext(null);
   setNotice('');

@@ -56,7 +56,11 @@ loadProgram({
       return;
     }
     issue.rest.then(() => progress.finish());
-    startWith(await issue.first, null, issue.rest);
+    const first = await issue.first;
+    // An archive that could not be fetched or read leaves nothing to run;
+    // the status line says why.
+    if (first.length === 0 && issue.archive) return;
+    startWith(first, null, issue.rest);
   },
   settled() {
     firstWait();
