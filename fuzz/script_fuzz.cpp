@@ -2,8 +2,9 @@
 // window's --replay or the page. The first byte says how often the rest is
 // repeated: E0h-FFh 2^0 to 2^31 times, within kLongestText, so that short
 // inputs reach the texts of megabytes a dropped record can be; any other byte
-// once, which keeps most runs quick. Whatever the text, the parse
-// must stay within the memory and emulated time a host can give it, and its
+// once, which keeps most runs quick. Whatever the text, the parse must hold
+// no more than a few times its size and stay within the emulated time a host
+// can give it, and its
 // error must be safe to show on a terminal as it is.
 #include <algorithm>
 #include <cstdint>
@@ -18,8 +19,10 @@ namespace {
 
 // Four times the largest script taken, so that the refusal is reached.
 constexpr std::size_t kLongestText = 4 * host::kMaxScriptBytes;
-// Half of the page's 512 MB: what a parse may hold at most.
-constexpr std::size_t kHeldBudget = 256u * 1024 * 1024;
+// What a parse may hold: a few bytes a byte of text (a 4 MB record must not
+// take the page's 512 MB), and room for a short text's error.
+constexpr std::size_t kHeldPerByte = 5;
+constexpr std::size_t kHeldBase = 4096;
 
 std::string Expand(const std::uint8_t* data, std::size_t size) {
   const std::string_view unit(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -39,14 +42,7 @@ std::string Expand(const std::uint8_t* data, std::size_t size) {
 }
 
 std::size_t HeldBytes(const host::Script& script) {
-  std::size_t held = script.commands.capacity() * sizeof(host::Command) + script.error.capacity();
-  for (const host::Command& command : script.commands) {
-    held += command.strokes.capacity() * sizeof(host::KeyStroke) + command.name.capacity();
-    for (const host::KeyStroke& stroke : command.strokes) {
-      held += stroke.capacity() * sizeof(host::KeyEvent);
-    }
-  }
-  return held;
+  return script.commands.HeldBytes() + script.error.capacity();
 }
 
 // The emulated time the commands ask for, counted apart from the parser.
@@ -66,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string text = Expand(data, size);
   const host::Script script = host::ParseScript(text);
-  if (HeldBytes(script) > kHeldBudget) std::abort();
+  if (HeldBytes(script) > kHeldPerByte * text.size() + kHeldBase) std::abort();
   if (!script.error.empty() && !script.commands.empty()) std::abort();
   if (printable::PrintableText(script.error) != script.error) std::abort();
   if (AskedMicros(script) > host::kMaxEmulatedMicros) std::abort();

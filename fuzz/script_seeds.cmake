@@ -1,6 +1,6 @@
 # Writes script_fuzz's seeds from docs/headless.md: each fenced example, and
 # the commands of its tables one a line. The first byte of a seed is the
-# target's repeat count: "@" is 40h, once.
+# target's repeat count: "@" is 40h, once. Findings follow, written out here.
 #   cmake -DDOC=docs/headless.md -DOUT=corpus/script -P script_seeds.cmake
 file(STRINGS ${DOC} lines)
 file(MAKE_DIRECTORY ${OUT})
@@ -27,3 +27,8 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 file(WRITE ${OUT}/doc-commands "@${commands}")
+# A finding: 117 bytes of "type" lines, which the repeat byte EFh (2^15 times)
+# makes 3.8 MB of; parsed a stroke a character, they held over 500 MB.
+string(ASCII 239 repeat32768)
+file(WRITE ${OUT}/type-lines
+     "${repeat32768}type Quintaro, issue 1: the reader's own words\ntype 0123456789 !?.,:'()-+=/ abcdefghij\ntype The end of the line, ok \n")

@@ -46,10 +46,11 @@ export async function serve(roots, port = 0) {
   }
 
   const server = createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
+    // A target that is no URL ("//[" reads as a host) or no text is answered
+    // as missing: nothing a client sends may end the server.
     let wanted;
     try {
-      wanted = decodeURIComponent(url.pathname);
+      wanted = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     } catch {
       wanted = null;
     }

@@ -3,12 +3,11 @@
 // without members, or something that is no ZIP archive at all.
 #pragma once
 
-#include <filesystem>
-
 namespace artzip {
 
 enum class ArchiveKind { Members, Empty, NotZip };
 
-ArchiveKind KindOfArchive(const std::filesystem::path& path);
+// `fd` is the open archive; it is read by position, its offset left alone.
+ArchiveKind KindOfArchive(int fd);
 
 }  // namespace artzip

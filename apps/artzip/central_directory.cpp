@@ -1,9 +1,13 @@
 #include "apps/artzip/central_directory.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "tools/zip/zip_format.h"
@@ -23,18 +27,32 @@ struct EndRecord {
   std::uint32_t directoryOffset = 0;
 };
 
+// `area.size()` bytes from `offset` on, the file's offset left alone (the walk
+// reads it too); false when the file holds fewer.
+bool ReadAt(int fd, std::uint64_t offset, std::span<std::uint8_t> area) {
+  std::size_t count = 0;
+  while (count < area.size()) {
+    const ssize_t got =
+        pread(fd, area.data() + count, area.size() - count, static_cast<off_t>(offset + count));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    count += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 // The end record whose comment reaches exactly to the file's end; of several
 // (a comment may hold bytes that look like one, even one that reaches the end
 // itself), the first, whose comment holds the others. Without one, as with
 // bytes appended after the archive, the last signature in reach.
-std::optional<EndRecord> FindEndRecord(std::ifstream& file) {
-  file.seekg(0, std::ios::end);
-  const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0));
-  const std::size_t tailSize = std::min(fileSize, kEndRecordReach);
+std::optional<EndRecord> FindEndRecord(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return std::nullopt;
+  const auto fileSize = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
+  const auto tailSize =
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndRecordReach));
   std::vector<std::uint8_t> tail(tailSize);
-  file.seekg(static_cast<std::streamoff>(fileSize - tailSize));
-  if (!file.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tailSize)))
-    return std::nullopt;
+  if (!ReadAt(fd, fileSize - tailSize, tail)) return std::nullopt;
   std::optional<EndRecord> last;
   for (std::size_t at = 0; at + kEndRecordSize <= tailSize; ++at) {
     const std::uint8_t* record = tail.data() + at;
@@ -48,25 +66,23 @@ std::optional<EndRecord> FindEndRecord(std::ifstream& file) {
 
 }  // namespace
 
-CentralEntries ReadCentralEntries(const std::filesystem::path& archive) {
+CentralEntries ReadCentralEntries(int fd) {
   CentralEntries entries;
-  std::ifstream file(archive, std::ios::binary);
-  const std::optional<EndRecord> end = file ? FindEndRecord(file) : std::nullopt;
+  const std::optional<EndRecord> end = FindEndRecord(fd);
   if (!end) return entries;
-  file.clear();
-  file.seekg(end->directoryOffset);
+  std::uint64_t offset = end->directoryOffset;
   std::array<std::uint8_t, kCentralHeaderSize> header{};
   for (std::uint16_t i = 0; i < end->entries; ++i) {
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size()) ||
+    if (!ReadAt(fd, offset, header) ||
         LittleEndian(header.data(), 4) != tools::kCentralHeaderSignature) {
       break;
     }
     entries[LittleEndian(&header[42], 4)] = {.crc32 = LittleEndian(&header[16], 4),
                                              .compressedSize = LittleEndian(&header[20], 4),
                                              .uncompressedSize = LittleEndian(&header[24], 4)};
-    const std::streamoff variable =
+    const std::uint64_t variable =
         LittleEndian(&header[28], 2) + LittleEndian(&header[30], 2) + LittleEndian(&header[32], 2);
-    file.seekg(variable, std::ios::cur);
+    offset += header.size() + variable;
   }
   return entries;
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 
 namespace artzip {
@@ -23,6 +22,7 @@ using CentralEntries = std::map<std::uint32_t, CentralEntry>;
 // the last within the end record's reach of the file's end) points to, up to the first that is
 // damaged or cut; none when the file has no end record. Reads at most the 65535 entries the record
 // can count.
-CentralEntries ReadCentralEntries(const std::filesystem::path& archive);
+// `fd` is the open archive; it is read by position, its offset left alone.
+CentralEntries ReadCentralEntries(int fd);
 
 }  // namespace artzip

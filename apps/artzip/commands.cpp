@@ -1,5 +1,7 @@
 #include "apps/artzip/commands.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cinttypes>
 #include <cstdint>
@@ -46,6 +48,7 @@ struct ArtzipState {
   std::uint64_t nextHeaderOffset = 0;
   bool descriptorAhead = false;
   std::uint64_t archiveSize = 0;
+  int archiveFd = -1;  // the walk's own file, read by position beside it
 };
 
 ArtzipState Artzip;
@@ -120,7 +123,7 @@ bool NextMember() {
   if (!archive::ReadLocalHeader()) return false;
   archive::MemberHeader& header = archive::Walker.memberHeader;
   if (header.flags & kSizesAfterDataFlag) {
-    if (!Artzip.central) Artzip.central = ReadCentralEntries(archive::Walker.archiveName.view());
+    if (!Artzip.central) Artzip.central = ReadCentralEntries(Artzip.archiveFd);
     const auto entry = Artzip.central->find(static_cast<std::uint32_t>(headerOffset));
     if (headerOffset > UINT32_MAX || entry == Artzip.central->end()) {
       ReportDamage(
@@ -306,20 +309,21 @@ void Extract(const Options& options) {
       archive::SkipMember();
       continue;
     }
-    const std::optional<std::filesystem::path> path = MemberPath(Name());
-    if (!path) {
+    const auto place = MemberPath(Name());
+    if (const auto* why = std::get_if<std::string>(&place)) {
       archive::SkipMember();
-      ReportDamage("name leads outside the target directory, skipped");
+      ReportDamage(*why + ", skipped");
       continue;
     }
+    const std::filesystem::path& path = std::get<std::filesystem::path>(place);
     if (IsDirectoryName(Name())) {
       archive::SkipMember();
-      const auto folder = OpenFolderBelow(options.directory, *path);
+      const auto folder = OpenFolderBelow(options.directory, path);
       if (const auto* why = std::get_if<std::string>(&folder)) ReportDamage(*why + ", skipped");
       continue;
     }
     if (SkippedForObstacle(", skipped")) continue;
-    ExtractFile(options, *path);
+    ExtractFile(options, path);
   }
 }
 
@@ -338,10 +342,11 @@ void Print(const Options& options) {
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& options, std::FILE* archive) {
   Artzip.quiet = options.quiet;
-  const ArchiveKind kind = KindOfArchive(options.archiveName);
+  const ArchiveKind kind = KindOfArchive(fileno(archive));
   if (kind == ArchiveKind::NotZip) {
+    std::fclose(archive);
     std::fprintf(stderr, "artzip: %s: not a ZIP archive\n", options.displayName.c_str());
     return kExitArchiveUnusable;
   }
@@ -349,9 +354,10 @@ int Run(const Options& options) {
   Artzip.central.reset();
   Artzip.nextHeaderOffset = 0;
   Artzip.descriptorAhead = false;
-  std::error_code sizeError;
-  Artzip.archiveSize = std::filesystem::file_size(options.archiveName, sizeError);
-  archive::OpenWalk(options.archiveName);
+  Artzip.archiveFd = fileno(archive);
+  struct stat status {};
+  Artzip.archiveSize = fstat(Artzip.archiveFd, &status) == 0 ? status.st_size : 0;
+  archive::OpenWalkOnHost(archive, options.displayName);
   switch (options.command) {
     case Command::List: List(); break;
     case Command::Test: Test(options); break;

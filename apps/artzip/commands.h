@@ -1,9 +1,10 @@
-// The four commands of artzip over an archive that the emulated PC opens by its
-// bare name in the current directory: list, test, extract to files, print to
-// standard output. Members of the early methods are read with the reader's own
-// walker and decoders, imploded and deflated ones with artzip's own.
+// The four commands of artzip over an archive that the caller opened: list,
+// test, extract to files, print to standard output. Members of the early
+// methods are read with the reader's own walker and decoders, imploded and
+// deflated ones with artzip's own.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +24,6 @@ enum ExitCode : int {
 
 struct Options {
   Command command = Command::List;
-  std::string archiveName;                // as the emulated PC opens it
   std::string displayName;                // as the user gave it, for messages
   std::string pattern;                    // empty: every member
   std::filesystem::path directory = ".";  // absolute, for Extract
@@ -31,9 +31,10 @@ struct Options {
   ExtractRules rules;                     // for Extract
 };
 
-// The exit code. A damaged archive ends the emulated program instead
+// The exit code, for `archive`: the host file the person named, opened,
+// which the run takes over. A damaged archive ends the emulated program instead
 // (platform::ProgramHalt), which the caller catches.
-int Run(const Options& options);
+int Run(const Options& options, std::FILE* archive);
 
 // Copies what the emulated console got since the last call to standard error,
 // unless the run is quiet and `evenWhenQuiet` is not set.

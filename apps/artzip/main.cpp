@@ -1,13 +1,14 @@
 // artzip: lists, tests and unpacks ZIP archives of the early methods (stored,
 // shrunk, reduced, imploded) and deflated ones; the early methods go through
 // the reader's own walker and decoders.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -75,33 +76,40 @@ std::optional<artzip::Options> ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// The archive as the person named it, opened on the host: never through the
+// emulated PC's DOS names, which would change its case, take "\\" and "C:"
+// and cut it. Only a regular file: a pipe or a device would never end. Null,
+// with the message given, when it cannot be.
+std::FILE* OpenArchive(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  const char* why = nullptr;
+  if (fd < 0) {
+    why = std::strerror(errno);
+  } else if (fstat(fd, &status) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    why = "is a directory";
+  } else if (!S_ISREG(status.st_mode)) {
+    why = "not a regular file";
+  }
+  std::FILE* file = why == nullptr ? fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    if (why == nullptr) why = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    std::fprintf(stderr, "artzip: cannot open %s: %s\n", name.c_str(), why);
+  }
+  return file;
+}
+
 int RunOnArchive(artzip::Options& options) {
-  const std::filesystem::path archive = std::filesystem::absolute(options.displayName);
-  // Only a regular file: a pipe or a device would block the open or never end.
-  std::error_code error;
-  const auto type = std::filesystem::status(archive, error).type();
-  if (type != std::filesystem::file_type::regular || !std::ifstream(archive, std::ios::binary)) {
-    const bool missing = error || type == std::filesystem::file_type::not_found;
-    std::fprintf(stderr, "artzip: cannot open %s: %s\n", options.displayName.c_str(),
-                 type == std::filesystem::file_type::directory ? "is a directory"
-                 : missing                                     ? std::strerror(ENOENT)
-                 : type != std::filesystem::file_type::regular ? "not a regular file"
-                                                               : std::strerror(errno));
-    return artzip::kExitArchiveUnusable;
-  }
-  // The emulated PC opens files by bare name in its current directory, which
-  // is the host's: the archive's directory becomes the current one.
+  std::FILE* archive = OpenArchive(options.displayName);
+  if (archive == nullptr) return artzip::kExitArchiveUnusable;
   options.directory = std::filesystem::absolute(options.directory);
-  options.archiveName = archive.filename().string();
-  if (chdir(archive.parent_path().c_str()) != 0) {
-    std::fprintf(stderr, "artzip: cannot enter %s: %s\n", archive.parent_path().c_str(),
-                 std::strerror(errno));
-    return artzip::kExitArchiveUnusable;
-  }
 
   platform::PowerOn({.mousePresent = false});
   try {
-    return artzip::Run(options);
+    return artzip::Run(options, archive);
   } catch (const platform::ProgramHalt& halt) {
     artzip::ForwardConsole(/*evenWhenQuiet=*/true);
     if (halt.exitCode == 0) {

@@ -23,12 +23,13 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// Beside the member's place, hidden, with a random tail.
-std::string TemporaryName(const std::string& name) {
+// Beside the member's place, hidden, with a random tail; of a fixed length,
+// so that it fits wherever the member's own name (up to 255 bytes) does.
+std::string TemporaryName() {
   static std::mt19937 random{std::random_device{}()};
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
-  return "." + name + ".artzip-" + tail;
+  char name[24];
+  std::snprintf(name, sizeof name, ".artzip-%08x", static_cast<unsigned>(random()));
+  return name;
 }
 
 bool Exists(int folder, const std::string& name) {
@@ -75,7 +76,7 @@ std::variant<MemberTarget, std::string> MemberTarget::Open(FolderHandle folder, 
                                                            const ExtractRules& rules) {
   if (!rules.overwrite && Exists(folder.fd(), name)) return std::string("exists");
   for (int tries = 0; tries < kTemporaryTries; ++tries) {
-    std::string temporary = TemporaryName(name);
+    std::string temporary = TemporaryName();
     const int fd = openat(folder.fd(), temporary.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (fd < 0 && errno == EEXIST) continue;

@@ -25,12 +25,27 @@ void GiveBackArchiveBuffer() {
   ByteSource.archiveBytes = nullptr;
 }
 
-void OpenArchive(std::string_view name) {
-  platform::FileMode() = platform::kOpenModeReadDenyNone;
-  platform::OpenFile(ByteSource.archiveFile, name);
+namespace {
+
+// A failed open is cleared: the first block read reports it.
+void StartArchive() {
   platform::IoResult();
   ByteSource.endOfArchive = false;
   RefillArchiveBuffer();
+}
+
+}  // namespace
+
+void OpenArchive(std::string_view name) {
+  platform::FileMode() = platform::kOpenModeReadDenyNone;
+  platform::OpenFile(ByteSource.archiveFile, name);
+  StartArchive();
+}
+
+void OpenArchiveOnHost(std::FILE* host) {
+  platform::FileMode() = platform::kOpenModeReadDenyNone;
+  platform::OpenFileOnHost(ByteSource.archiveFile, host);
+  StartArchive();
 }
 
 void RefillArchiveBuffer() {

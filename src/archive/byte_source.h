@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -60,6 +61,8 @@ void GiveBackArchiveBuffer();
 // Sets the program-wide open mode to read-only deny-none, opens the file (a
 // failure is cleared: the first block read reports it) and fills the buffer.
 void OpenArchive(std::string_view name);
+// The same on a host file the caller opened (platform::OpenFileOnHost).
+void OpenArchiveOnHost(std::FILE* host);
 void RefillArchiveBuffer();
 void ReadArchiveBytes(std::span<std::uint8_t> area);  // FFh bytes past the end
 void SkipArchiveBytes(std::uint32_t count);

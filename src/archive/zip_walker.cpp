@@ -135,6 +135,13 @@ void OpenWalk(std::string_view archiveName) {
   OpenArchive(Walker.archiveName);
 }
 
+void OpenWalkOnHost(std::FILE* host, std::string_view shownName) {
+  Walker.archiveName = shownName;  // for messages only, cut at 255
+  TakeArchiveBuffer(kPlace);
+  TakeOutputBuffer(kPlace);
+  OpenArchiveOnHost(host);
+}
+
 bool ReadLocalHeader() {
   if (ByteSource.endOfArchive) return false;
   Signature signature;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -62,6 +63,10 @@ void ExtractMembers(std::string_view archiveName, std::string_view pattern,
 // member, with SetDestination (output_sink.h) and ExtractMember, or
 // SkipMember, for each; then CloseWalk.
 void OpenWalk(std::string_view archiveName);
+// The same on a host file the caller opened, which the walk then owns; the
+// command-line tools open what they were given, not what a DOS name finds.
+// `shownName` names it in the walker's messages.
+void OpenWalkOnHost(std::FILE* host, std::string_view shownName);
 // Reads the next header into Walker; false at the central directory or when the
 // file has ended.
 bool ReadLocalHeader();

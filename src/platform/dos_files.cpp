@@ -74,6 +74,21 @@ IssueFileReader* Ready(const FileHandle& handle) {
 
 void Release(HandleSlot& slot) { slot = HandleSlot{}; }
 
+auto FreeSlot() {
+  return std::find_if(Files.handles.begin(), Files.handles.end(),
+                      [](const HandleSlot& slot) { return !slot.host.IsOpen(); });
+}
+
+// The handle of a free slot (there must be one) for `host`, which the layer
+// owns from now on.
+void GiveSlot(FileHandle& handle, IssueFileReader host) {
+  const auto slot = FreeSlot();
+  *slot = HandleSlot{.host = std::move(host), .opening = ++Openings};
+  handle = FileHandle{
+      .number = static_cast<std::uint16_t>(kFirstFileHandle + (slot - Files.handles.begin())),
+      .opening = slot->opening};
+}
+
 // INT 21h AH=3Dh: open. Opening a file that is open closes it first, as Reset
 // does; a handle a cold start has closed is simply forgotten.
 void OpenHost(FileHandle& handle, std::string_view name) {
@@ -82,16 +97,11 @@ void OpenHost(FileHandle& handle, std::string_view name) {
   handle = FileHandle{};
   const HostFile found = FindHostFile(name);
   if (found.error != 0) return SetIoError(found.error);
-  const auto freeSlot = std::find_if(Files.handles.begin(), Files.handles.end(),
-                                     [](const HandleSlot& slot) { return !slot.host.IsOpen(); });
-  if (freeSlot == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
+  if (FreeSlot() == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
   std::uint16_t error = 0;
   IssueFileReader host = OpenHostFile(found, error);
   if (!host.IsOpen()) return SetIoError(error);
-  *freeSlot = HandleSlot{.host = std::move(host), .opening = ++Openings};
-  handle = FileHandle{
-      .number = static_cast<std::uint16_t>(kFirstFileHandle + (freeSlot - Files.handles.begin())),
-      .opening = freeSlot->opening};
+  GiveSlot(handle, std::move(host));
 }
 
 // INT 21h AH=3Eh: close.
@@ -180,6 +190,15 @@ bool IoErrorPending() { return Files.pendingError != 0; }
 
 // The open mode only matters to DOS's sharing rules; the host file is only read.
 void OpenFile(DosFile& file, std::string_view name) { OpenHost(file.handle, name); }
+
+void OpenFileOnHost(DosFile& file, std::FILE* host) {
+  IssueFileReader reader(host);  // closes the file unless a slot takes it
+  if (IoErrorPending()) return;
+  if (HandleSlot* open = SlotOf(file.handle)) Release(*open);
+  file.handle = FileHandle{};
+  if (FreeSlot() == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
+  GiveSlot(file.handle, std::move(reader));
+}
 
 // INT 21h AH=3Fh: read.
 std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -66,6 +67,10 @@ struct DosFile {
 };
 
 void OpenFile(DosFile& file, std::string_view name);  // Reset(f, 1) with FileMode
+// As OpenFile, on a host file the caller opened itself: a tool's archive named
+// on its command line, which no DOS name rule may turn into another file. The
+// layer owns `host` from then on (it is closed at once when no handle is free).
+void OpenFileOnHost(DosFile& file, std::FILE* host);
 // Reads up to into.size() bytes; returns the count read (a short read is no error).
 std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into);
 void Seek(DosFile& file, std::int32_t position);

@@ -8,6 +8,32 @@ constexpr unsigned char kCaretOffset = 0x40;  // ^@ is 00h, ^? is 7Fh
 constexpr char32_t kFirstC1 = 0x80;
 constexpr char32_t kLastC1 = 0x9F;
 
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+// Characters a terminal draws as nothing, or that reorder the text around
+// them: the bidirectional embeddings, overrides and isolates (a right-to-left
+// override makes "rlo-", U+202E, "txt.exe" show as "rlo-exe.txt"), the line
+// and paragraph separators, zero-width spaces and joiners, the byte order
+// mark, the soft hyphen, fillers and tags. Sorted.
+constexpr CodePointRange kHiddenCharacters[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F}, {0x3164, 0x3164},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+    {0xFFF9, 0xFFFB}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
+};
+
+bool IsShownAsCode(char32_t codePoint) {
+  if (codePoint >= kFirstC1 && codePoint <= kLastC1) return true;
+  for (const CodePointRange& range : kHiddenCharacters) {
+    if (codePoint < range.first) return false;
+    if (codePoint <= range.last) return true;
+  }
+  return false;
+}
+
 void AppendHex(std::string& text, unsigned value, int digits) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
@@ -65,9 +91,9 @@ std::string PrintableText(std::string_view text) {
       printable += "\\x";
       AppendHex(printable, byte, 2);
       text.remove_prefix(1);
-    } else if (codePoint >= kFirstC1 && codePoint <= kLastC1) {
+    } else if (IsShownAsCode(codePoint)) {
       printable += "<U+";
-      AppendHex(printable, static_cast<unsigned>(codePoint), 4);
+      AppendHex(printable, static_cast<unsigned>(codePoint), codePoint > 0xFFFF ? 5 : 4);
       printable += '>';
       text.remove_prefix(length);
     } else {

@@ -11,8 +11,10 @@
 namespace printable {
 
 // C0 controls and DEL in caret form (ESC as ^[, CR as ^M, DEL as ^?), C1
-// controls as <U+0080>..<U+009F>, a byte that does not belong to a UTF-8
-// character as \xNN; printable UTF-8 as it is.
+// controls as <U+0080>..<U+009F>, characters that are drawn as nothing or
+// reorder the text (U+202E right-to-left override, U+200B zero-width space,
+// U+2028 line separator, U+FEFF, ...) as <U+202E> and the like, a byte that
+// does not belong to a UTF-8 character as \xNN; printable UTF-8 as it is.
 std::string PrintableText(std::string_view text);
 
 }  // namespace printable

@@ -195,6 +195,28 @@ INSTANTIATE_TEST_SUITE_P(
                        {"docs"},
                        kOutsideAlone,
                        {}},
+        // The system calls stop at the NUL: "..<NUL>" is ".." to them.
+        HostileExtract{"ANameWithAControlCharacterIsRefused",
+                       {Member(std::string("..\0/outside/target.txt", 22), "theirs"),
+                        Member("TAB\tX.TXT", "theirs")},
+                       {},
+                       " -o",
+                       1,
+                       "artzip: ..^@/outside/target.txt: name holds a control character, skipped\n"
+                       "artzip: TAB^IX.TXT: name holds a control character, skipped\n",
+                       {},
+                       kOutsideAlone,
+                       {{"outside/target.txt", "outside"}}},
+        // Its temporary name must fit too.
+        HostileExtract{"TheLongestNameIsExtracted",
+                       {Member(std::string(255, 'L'), "long")},
+                       {},
+                       "",
+                       0,
+                       "",
+                       {std::string(255, 'L')},
+                       kOutsideAlone,
+                       {{"dest/" + std::string(255, 'L'), "long"}}},
         HostileExtract{"FoldersAreMadeBelowTheTarget",
                        {Member("a/b/c.txt", "c"), Member("a/d/", "")},
                        {},
@@ -213,6 +235,29 @@ TEST_F(ArchiveTest, ArtzipOpensNoArchiveThatIsNotARegularFile) {
     const ArtzipRun run = RunArtzip(std::string("t ") + archive);
     EXPECT_EQ(run.exitCode, 2) << archive;
     EXPECT_EQ(run.err, std::string("artzip: cannot open ") + archive + ": not a regular file\n");
+  }
+}
+
+// The archive is the host file named, however a DOS name would read it: not
+// another of the same letters in other case, not one in a folder or on a drive
+// that "\\" or "C:" would make of it, and not cut short.
+TEST_F(ArchiveTest, ArtzipOpensTheFileItIsGiven) {
+  struct Case {
+    std::string name;
+    std::string other;  // what the name would be read as by the DOS rules
+  };
+  fs::create_directory("sub");
+  const Case cases[] = {{"b.zip", "B.ZIP"},
+                        {"sub\\x.zip", "sub/x.zip"},
+                        {"c:foo.zip", "foo.zip"},
+                        {std::string(120, 'n') + ".zip", ""}};
+  for (const Case& c : cases) {
+    WriteFile(c.name, tools::WriteZip({Member("RIGHT.TXT", "r")}));
+    if (!c.other.empty()) WriteFile(c.other, tools::WriteZip({Member("WRONG.TXT", "w")}));
+    const ArtzipRun run = RunArtzip("l '" + c.name + "'");
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    EXPECT_NE(run.out.find("RIGHT.TXT"), std::string::npos) << c.name << ": " << run.out;
+    EXPECT_EQ(run.out.find("WRONG.TXT"), std::string::npos) << c.name << ": " << run.out;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/artzip_run.h"
@@ -184,17 +185,19 @@ TEST_F(ArtzipTest, NamesReachTheTerminalWithControlBytesEscaped) {
                                                 {.name = "\x1b]2;title\x07"
                                                          "B.TXT\x7f",
                                                  .data = {'b'}}}));
-  for (const char* command :
-       {"l shelf/NAMES.ZIP", "t shelf/NAMES.ZIP", "x shelf/NAMES.ZIP -d names"}) {
+  // x makes no file of such a name, and says so.
+  for (const auto& [command, exitCode] : {std::pair{"l shelf/NAMES.ZIP", 0},
+                                          {"t shelf/NAMES.ZIP", 0},
+                                          {"x shelf/NAMES.ZIP -d names", 1}}) {
     const ArtzipRun run = RunArtzip(command);
-    EXPECT_EQ(run.exitCode, 0) << command << run.err;
-    EXPECT_EQ(run.out.find_first_of("\r\x1b\x07\x7f"), std::string::npos)
-        << command << ": " << run.out;
-    EXPECT_EQ(run.out.find("\nOK  FORGED.TXT"), std::string::npos) << command << ": " << run.out;
-    EXPECT_NE(run.out.find("A.TXT^M^JOK  FORGED.TXT"), std::string::npos)
-        << command << ": " << run.out;
-    EXPECT_NE(run.out.find("^[]2;title^GB.TXT^?"), std::string::npos) << command << ": " << run.out;
+    const std::string all = run.out + run.err;
+    EXPECT_EQ(run.exitCode, exitCode) << command << run.err;
+    EXPECT_EQ(all.find_first_of("\r\x1b\x07\x7f"), std::string::npos) << command << ": " << all;
+    EXPECT_EQ(all.find("\nOK  FORGED.TXT"), std::string::npos) << command << ": " << all;
+    EXPECT_NE(all.find("A.TXT^M^JOK  FORGED.TXT"), std::string::npos) << command << ": " << all;
+    EXPECT_NE(all.find("^[]2;title^GB.TXT^?"), std::string::npos) << command << ": " << all;
   }
+  EXPECT_TRUE(std::filesystem::is_empty("names"));
 }
 
 // A reduced member stops at its stated size; whatever its compressed bytes

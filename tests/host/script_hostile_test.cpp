@@ -1,6 +1,7 @@
 // Scripts and records from strangers: too large, asking for more emulated time
 // than a day, or carrying terminal escape codes into the error message.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <functional>
@@ -115,6 +116,29 @@ TEST(ScriptFileTest, AFileOverTheLimitIsRefusedUnread) {
 
   EXPECT_EQ(ReadScriptFile(folder / "missing").error,
             "cannot read " + (folder / "missing").string());
+}
+
+// The bytes the heap hands out, small blocks and mapped ones.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A megabyte of whole copies of one kind of line holds a few bytes a byte
+// once parsed. A stroke a typed character made 3.8 MB of "type" lines hold
+// over 500 MB, more than the page has.
+TEST(ScriptMemoryTest, AParsedScriptHoldsAFewTimesItsSize) {
+  for (const std::string_view line : {"type The reader's own words, typed.\n", "type x\n", "sync\n",
+                                      "key a b Esc\n", "shot s\n", "at 1.5\n"}) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    const std::string text = Repeated(line, kMegabyte / line.size() * line.size());
+    const std::size_t before = HeapInUse();
+    const Script script = ParseScript(text);
+    const std::size_t held = HeapInUse() - before;
+    ASSERT_EQ(script.error, "") << line;
+    EXPECT_EQ(script.commands.size(), text.size() / line.size()) << line;
+    EXPECT_LE(held, 4 * text.size()) << line << " held " << held << " bytes";
+  }
 }
 
 }  // namespace

@@ -33,6 +33,45 @@ TEST(PrintableTextTest, EscapesWhatATerminalActsOnAndNothingElse) {
   for (const Case& c : cases) EXPECT_EQ(PrintableText(c.text), c.shown) << c.shown;
 }
 
+// UTF-8 of one code point.
+std::string Utf8(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  return bytes + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+TEST(PrintableTextTest, CharactersThatHideOrReorderTextAreShownAsCodes) {
+  // A name that a right-to-left override makes look like a text file.
+  EXPECT_EQ(PrintableText("rlo-" + Utf8(0x202E) + "txt.exe"), "rlo-<U+202E>txt.exe");
+  struct Case {
+    char32_t codePoint;
+    const char* shown;  // nullptr: shown as it is
+  };
+  const Case cases[] = {
+      {0x00AD, "<U+00AD>"}, {0x061C, "<U+061C>"}, {0x200B, "<U+200B>"}, {0x200F, "<U+200F>"},
+      {0x2028, "<U+2028>"}, {0x2029, "<U+2029>"}, {0x202A, "<U+202A>"}, {0x202E, "<U+202E>"},
+      {0x2066, "<U+2066>"}, {0x2069, "<U+2069>"}, {0xFEFF, "<U+FEFF>"}, {0xE0001, "<U+E0001>"},
+      {0x00AC, nullptr},    {0x200A, nullptr},    {0x2010, nullptr},    {0x2027, nullptr},
+      {0x202F, nullptr},    {0x2070, nullptr},    {0xFEFE, nullptr},    {0x1F4F0, nullptr},
+      {0x05D0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "a" + Utf8(c.codePoint) + "b";
+    const std::string shown = c.shown ? std::string("a") + c.shown + "b" : text;
+    EXPECT_EQ(PrintableText(text), shown) << std::hex << static_cast<unsigned>(c.codePoint);
+  }
+}
+
 TEST(PrintableTextTest, WhatItGivesIsPrintableAsItIs) {
   std::string everyByte;
   for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);

@@ -83,12 +83,14 @@ try {
   }
   // Nothing outside the folder, however the path is spelt; no folder listing.
   for (const target of ['/../secret.txt', '/%2e%2e/secret.txt', '/..%2fsecret.txt', '/%2e%2e%2fsite2/page.js',
-    '/issue', '/issue/', '/nothing.js', '/%E0%A4%A']) {
+    '/issue', '/issue/', '/nothing.js', '/%E0%A4%A', '//[', '//[::1']) {
     const before = server.sent();
     const answer = await get(server.url, target, 'gzip');
     check(answer.status === 404, `${target} answered ${answer.status}`);
     check(server.sent() === before, `${target} counted as sent`);
   }
+  // And the server still answers after them.
+  check((await get(server.url, '/page.js')).status === 200, 'no answer after the hostile targets');
 } finally {
   await server.close();
   rmSync(work, { recursive: true, force: true });

@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 struct PlayerState {
-  std::vector<Command> commands;
+  Commands commands;
   std::size_t next = 0;
   std::vector<std::uint16_t> heldKeys;
   std::uint8_t buttons = 0;

@@ -1,6 +1,7 @@
 #include "host/common/script.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <variant>
@@ -44,6 +45,18 @@ std::vector<std::string_view> Words(std::string_view text) {
     text = Trim(text);
   }
   return words;
+}
+
+// Whether `c` can be typed, asked of the key map once for every byte value:
+// a line of "type" may be megabytes long.
+bool IsTypeable(char c) {
+  static const std::array<bool, 256> kTypeable = [] {
+    std::array<bool, 256> typeable{};
+    for (std::size_t byte = 0; byte < typeable.size(); ++byte)
+      typeable[byte] = KeyStrokeForCharacter(static_cast<char>(byte)).has_value();
+    return typeable;
+  }();
+  return kTypeable[static_cast<unsigned char>(c)];
 }
 
 std::optional<std::uint32_t> Number(std::string_view word) {
@@ -111,22 +124,18 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
     // Several names go down in one instant, as fast as a held key repeats: the
     // program finds them all in its type-ahead buffer.
     if (args.empty()) return std::string("key needs a key name");
-    KeyStroke together;
     for (const std::string_view name : args) {
-      auto stroke = KeyStrokeForName(name);
-      if (!stroke) return "unknown key " + Quoted(name);
-      together.insert(together.end(), stroke->begin(), stroke->end());
+      if (!KeyStrokeForName(name)) return "unknown key " + Quoted(name);
     }
     command.kind = CommandKind::Keys;
-    command.strokes.push_back(std::move(together));
+    command.strokes = Strokes::Together(Trim(rest));
   } else if (verb == "type") {
     if (rest.empty()) return std::string("type needs text");
-    command.kind = CommandKind::Keys;
     for (const char c : rest) {
-      auto stroke = KeyStrokeForCharacter(c);
-      if (!stroke) return "cannot type character code " + std::to_string(c & 0xFF);
-      command.strokes.push_back(std::move(*stroke));
+      if (!IsTypeable(c)) return "cannot type character code " + std::to_string(c & 0xFF);
     }
+    command.kind = CommandKind::Keys;
+    command.strokes = Strokes::Typed(rest);
   } else if (verb == "mouse") {
     const auto x = args.size() == 2 ? Number(args[0]) : std::nullopt;
     const auto y = args.size() == 2 ? Number(args[1]) : std::nullopt;
@@ -190,15 +199,33 @@ std::variant<Command, std::string> ParseCommand(std::string_view text, int line)
   return command;
 }
 
-// Appends a parsed command, or gives the error that stopped it.
-struct AddCommand {
-  Script& script;
-  std::optional<std::string> operator()(Command command) const {
-    script.commands.push_back(std::move(command));
-    return std::nullopt;
-  }
-  std::optional<std::string> operator()(std::string error) const { return error; }
+// Lines that may hold a command, and the bytes of the words of those that
+// keep some (type, key, shot), so that the
+// commands are held in room made once: grown by doubling, a script of short
+// lines would hold three times the room while it moves.
+struct CommandRoom {
+  std::size_t commands = 0;
+  std::size_t words = 0;
 };
+
+CommandRoom RoomFor(std::string_view text) {
+  // "sync" and a line end: no command is shorter.
+  constexpr std::size_t kShortestCommandLine = 5;
+  CommandRoom room;
+  const std::size_t size = text.size();
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view trimmed = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
+    ++room.commands;
+    const bool hasWords =
+        trimmed.starts_with("type") || trimmed.starts_with("key") || trimmed.starts_with("shot");
+    if (hasWords) room.words += trimmed.size();
+  }
+  room.commands = std::min(room.commands, (size + 1) / kShortestCommandLine);
+  return room;
+}
 
 // The emulated time the script has asked for up to and including `command`.
 std::uint64_t EmulatedTimeAfter(const Command& command, std::uint64_t before) {
@@ -234,6 +261,103 @@ std::optional<std::string> ApplyPowerOnSetting(std::string_view text, Script& sc
 
 }  // namespace
 
+KeyStroke Strokes::operator[](std::size_t index) const {
+  if (typed_) return KeyStrokeForCharacter(source_[index]).value_or(KeyStroke{});
+  KeyStroke together;
+  for (const std::string_view name : Words(source_)) {
+    const KeyStroke stroke = KeyStrokeForName(name).value_or(KeyStroke{});
+    together.insert(together.end(), stroke.begin(), stroke.end());
+  }
+  return together;
+}
+
+bool operator==(const Strokes& strokes, const std::vector<KeyStroke>& list) {
+  if (strokes.size() != list.size()) return false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (strokes[i] != list[i]) return false;
+  }
+  return true;
+}
+
+Command Commands::operator[](std::size_t index) const {
+  const Packed& packed = packed_[index];
+  Command command{.kind = packed.kind, .line = packed.line};
+  const auto low = static_cast<std::uint32_t>(packed.value);
+  const auto high = static_cast<std::uint32_t>(packed.value >> 32);
+  // Keys and Shot: where their words lie.
+  const auto words = [&] { return std::string_view(words_).substr(high, low); };
+  switch (packed.kind) {
+    case CommandKind::Wait: command.milliseconds = low; break;
+    case CommandKind::At: command.moment = packed.value; break;
+    case CommandKind::Mouse:
+    case CommandKind::Pointer:
+      command.x = high;
+      command.y = low;
+      break;
+    case CommandKind::Click:
+    case CommandKind::Press:
+    case CommandKind::Release: command.button = packed.detail; break;
+    case CommandKind::Printer:
+      command.printer = static_cast<PrinterState>(packed.detail);
+      command.writes = low;
+      break;
+    case CommandKind::Down:
+    case CommandKind::Up: command.scanCode = packed.scanCode; break;
+    case CommandKind::Keys:
+      command.strokes = packed.detail ? Strokes::Typed(words()) : Strokes::Together(words());
+      break;
+    case CommandKind::Shot: command.name = words(); break;
+    case CommandKind::Sync:
+    case CommandKind::Pause:
+    case CommandKind::Close: break;
+  }
+  return command;
+}
+
+void Commands::Reserve(std::size_t commands, std::size_t words) {
+  packed_.reserve(commands);
+  words_.reserve(words);
+}
+
+void Commands::Add(const Command& command) {
+  Packed packed{.kind = command.kind, .detail = 0, .scanCode = 0, .line = command.line, .value = 0};
+  // Where the words go among those held: a script is at most kMaxScriptBytes,
+  // so both halves fit in 32 bits.
+  const auto place = [this](std::string_view words) {
+    const std::uint64_t at = words_.size();
+    words_.append(words);
+    return at << 32 | words.size();
+  };
+  switch (command.kind) {
+    case CommandKind::Wait: packed.value = command.milliseconds; break;
+    case CommandKind::At: packed.value = command.moment; break;
+    case CommandKind::Mouse:
+    case CommandKind::Pointer: packed.value = std::uint64_t{command.x} << 32 | command.y; break;
+    case CommandKind::Click:
+    case CommandKind::Press:
+    case CommandKind::Release: packed.detail = command.button; break;
+    case CommandKind::Printer:
+      packed.detail = static_cast<std::uint8_t>(command.printer);
+      packed.value = command.writes;
+      break;
+    case CommandKind::Down:
+    case CommandKind::Up: packed.scanCode = command.scanCode; break;
+    case CommandKind::Keys:
+      packed.detail = command.strokes.typed();
+      packed.value = place(command.strokes.source());
+      break;
+    case CommandKind::Shot: packed.value = place(command.name); break;
+    case CommandKind::Sync:
+    case CommandKind::Pause:
+    case CommandKind::Close: break;
+  }
+  packed_.push_back(packed);
+}
+
+std::size_t Commands::HeldBytes() const {
+  return packed_.capacity() * sizeof(Packed) + words_.capacity();
+}
+
 std::optional<std::string> ScriptSizeProblem(std::uint64_t size) {
   if (size <= kMaxScriptBytes) return std::nullopt;
   return "record too large (" + std::to_string(size) + " bytes, at most " +
@@ -246,6 +370,8 @@ Script ParseScript(std::string_view text) {
     script.error = *tooLarge;
     return script;
   }
+  const CommandRoom room = RoomFor(text);
+  script.commands.Reserve(room.commands, room.words);
   int line = 0;
   std::uint64_t emulated = 0;
   while (!text.empty()) {
@@ -259,15 +385,23 @@ Script ParseScript(std::string_view text) {
     // Leading blanks go; everything after "type " is the text, trailing blanks
     // included.
     while (IsBlank(content.front())) content.remove_prefix(1);
-    auto error = IsPowerOnSetting(content)
-                     ? ApplyPowerOnSetting(content, script)
-                     : std::visit(AddCommand{script}, ParseCommand(content, line));
-    if (!error && !script.commands.empty()) {
-      emulated = EmulatedTimeAfter(script.commands.back(), emulated);
-      if (emulated > kMaxEmulatedMicros) {
-        constexpr std::uint64_t kMicrosPerHour = 3'600'000'000;
-        error = "the script asks for more than " +
-                std::to_string(kMaxEmulatedMicros / kMicrosPerHour) + " hours of emulated time";
+    std::optional<std::string> error;
+    if (IsPowerOnSetting(content)) {
+      error = ApplyPowerOnSetting(content, script);
+    } else {
+      auto parsed = ParseCommand(content, line);
+      if (auto* why = std::get_if<std::string>(&parsed)) {
+        error = std::move(*why);
+      } else {
+        const Command& command = std::get<Command>(parsed);
+        emulated = EmulatedTimeAfter(command, emulated);
+        if (emulated > kMaxEmulatedMicros) {
+          constexpr std::uint64_t kMicrosPerHour = 3'600'000'000;
+          error = "the script asks for more than " +
+                  std::to_string(kMaxEmulatedMicros / kMicrosPerHour) + " hours of emulated time";
+        } else {
+          script.commands.Add(command);
+        }
       }
     }
     if (error) {

@@ -33,6 +33,7 @@
 // moves the total to its moment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@
 
 namespace host {
 
-enum class CommandKind {
+enum class CommandKind : std::uint8_t {
   Wait,
   Sync,
   Pause,
@@ -61,12 +62,41 @@ enum class CommandKind {
   Close,
 };
 
-enum class PrinterState { Online, Offline, FailAfter };
+enum class PrinterState : std::uint8_t { Online, Offline, FailAfter };
+
+// The strokes of a Keys command, made from the command's words when they are
+// asked for: one for "key" (every name's keys in one instant), one a
+// character for "type". A stroke a character would cost some fifty bytes held
+// for every byte of text. A view of the script's text: valid while the
+// Script it came from lives.
+class Strokes {
+ public:
+  Strokes() = default;
+  // The words must have been checked: every character typeable, every name known.
+  static Strokes Typed(std::string_view text) { return Strokes(text, true); }
+  static Strokes Together(std::string_view names) { return Strokes(names, false); }
+
+  std::size_t size() const { return typed_ ? source_.size() : source_.empty() ? 0 : 1; }
+  bool empty() const { return size() == 0; }
+  KeyStroke operator[](std::size_t index) const;
+  KeyStroke front() const { return (*this)[0]; }
+  // The words the strokes are made from, and whether they are typed text.
+  std::string_view source() const { return source_; }
+  bool typed() const { return typed_; }
+
+  friend bool operator==(const Strokes& strokes, const std::vector<KeyStroke>& list);
+
+ private:
+  Strokes(std::string_view source, bool typed) : source_(source), typed_(typed) {}
+
+  std::string_view source_;
+  bool typed_ = false;
+};
 
 struct Command {
   CommandKind kind;
   int line;                        // in the script file, from 1
-  std::vector<KeyStroke> strokes;  // Keys: one for "key", one a character for "type"
+  Strokes strokes;                 // Keys
   std::uint32_t milliseconds = 0;  // Wait
   std::uint64_t moment = 0;        // At: microseconds since power-on
   std::uint16_t scanCode = 0;      // Down, Up
@@ -77,8 +107,64 @@ struct Command {
   std::uint32_t writes = 0;  // Printer FailAfter: line writes that still succeed
 };
 
+// A script's commands, held packed: 16 bytes a command, and the words of
+// "type", "key" and "shot" once, so that a script of megabytes parses in a
+// few times its size. A command is made whole when it is asked for; its
+// strokes are a view of the words held here.
+class Commands {
+ public:
+  class Iterator {
+   public:
+    using value_type = Command;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const Commands* commands, std::size_t index) : commands_(commands), index_(index) {}
+    Command operator*() const { return (*commands_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const Commands* commands_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  std::size_t size() const { return packed_.size(); }
+  bool empty() const { return packed_.empty(); }
+  Command operator[](std::size_t index) const;
+  Command back() const { return (*this)[size() - 1]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+  // Room for `commands` commands and `words` bytes of their words.
+  void Reserve(std::size_t commands, std::size_t words);
+  void Add(const Command& command);
+  // The memory held, in bytes.
+  std::size_t HeldBytes() const;
+
+ private:
+  struct Packed {
+    CommandKind kind;
+    std::uint8_t detail;     // the button, the printer's state, or whether the keys are typed
+    std::uint16_t scanCode;  // Down, Up
+    std::int32_t line;
+    std::uint64_t value;  // milliseconds, moment, x and y, writes, or where the words lie
+  };
+  static_assert(sizeof(Packed) == 16);
+
+  std::vector<Packed> packed_;
+  std::string words_;
+};
+
 struct Script {
-  std::vector<Command> commands;
+  Commands commands;
   // How the emulated PC starts: the BIOS lock bits (Scroll 10h, Num 20h,
   // Caps 40h), and whether it has a mouse driver.
   std::optional<std::uint8_t> lockStates;
@@ -86,8 +172,8 @@ struct Script {
   std::string error;  // "line N: ..." for the first bad line; empty when all parsed
 };
 
-// A real record is a few kilobytes; parsing holds about 36 bytes a byte of
-// text, and the page has 512 MB in all.
+// A real record is a few kilobytes; parsing holds at most about four bytes a
+// byte of text, and the page has 512 MB in all.
 constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 // A day of reading.
 constexpr std::uint64_t kMaxEmulatedMicros = 24ull * 60 * 60 * 1'000'000;

@@ -57,7 +57,7 @@ struct HeadlessState {
 
 HeadlessState State;
 
-const Command& Current() { return State.script->commands[State.next]; }
+Command Current() { return State.script->commands[State.next]; }
 
 bool NextIsPause() {
   const auto& commands = State.script->commands;
