@@ -7,13 +7,13 @@
 #include <span>
 #include <vector>
 
-#include "apps/artzip/methods/explode.h"
 #include "fuzz/implode_fuzz_input.h"
 #include "tools/zip/implode_encoder.h"
+#include "zip_methods/explode.h"
 
 namespace {
 
-using artzip::methods::DecodeResult;
+using zip_methods::DecodeResult;
 
 DecodeResult Explode(std::uint8_t flags, std::uint64_t size, std::span<const std::uint8_t> packed,
                      std::vector<std::uint8_t>* output) {
@@ -30,7 +30,7 @@ DecodeResult Explode(std::uint8_t flags, std::uint64_t size, std::span<const std
     if (output != nullptr) output->insert(output->end(), bytes.begin(), bytes.end());
   };
   const DecodeResult result =
-      artzip::methods::Explode(artzip::methods::ImplodeSettingsFromFlags(flags), size, read, write);
+      zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(flags), size, read, write);
   if (written != result.written || written > size || result.unusedBytes > packed.size())
     std::abort();
   return result;

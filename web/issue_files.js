@@ -1,6 +1,8 @@
-// The issue's files: the site's issue fetched into the page, or the files the
-// person picked or dropped on it; a record among them is played back.
-import { Progress, fetchIssueFile } from './loading.js';
+// The issue's files: the site's issue fetched into the page (a folder or its
+// ZIP archive), or the files the person picked or dropped on it (the issue's
+// files, or its archive alone); a record among them is played back.
+import { isArchiveName, unpackIssue } from './issue_archive.js';
+import { Progress, fetchBytes, fetchIssueFile } from './loading.js';
 import { haveIssue, readAgain, replayNext, startWith } from './program.js';
 import { ISSUE_NAMES, sortDrop } from './drop_rules.js';
 import { $ } from './state.js';
@@ -16,6 +18,10 @@ async function readOwnIssue(fileList) {
   const drop = sortDrop(list);
   if (drop.refusal) {
     setStatus(`${drop.refusal} Nothing was read.`, true);
+    return;
+  }
+  if (list.length === 1 && isArchiveName(list[0].name)) {
+    readOwnArchive(list[0]);
     return;
   }
   const files = [];
@@ -51,15 +57,67 @@ async function readOwnIssue(fileList) {
   startWith(files, problem);
 }
 
-// ?issue=PATH/ names another issue folder of this site, relative to the page.
-function siteIssuePath() {
-  const asked = new URLSearchParams(location.search).get('issue');
+// One archive, dropped or picked alone, is the issue: unpacked in the page.
+async function readOwnArchive(file) {
+  const name = file.name.replace(/[\x00-\x1f\x7f]/g, '?');
+  let unpacked;
+  try {
+    unpacked = await unpackIssue(new Uint8Array(await file.arrayBuffer()));
+  } catch (error) {
+    unpacked = { problem: 'It cannot be read.' };
+  }
+  if (unpacked.problem !== null) {
+    setStatus(`${name}: ${unpacked.problem} Nothing was read.`, true);
+    return;
+  }
+  $('sample').hidden = false;
+  setNotice('');
+  replayNext(null);
+  setStatus(`Reading your issue from ${name}.`);
+  startWith(unpacked.files);
+}
+
+// ?issue= names another issue of this site: a folder (PATH/) or its archive
+// (PATH.zip), relative to the page or as a link to this site. Null when it
+// names anything else.
+export function siteIssuePath(asked, here = location.href) {
   if (asked === null || asked === '') return 'issue/';
-  const path = asked.endsWith('/') ? asked : asked + '/';
-  const parts = path.slice(0, -1).split('/');
+  let path = asked;
+  let absolute = '';
+  if (/^[a-z][a-z0-9+.-]*:/i.test(asked) || asked.startsWith('/')) {
+    let url;
+    try {
+      url = new URL(asked, here);
+    } catch (error) {
+      return null;
+    }
+    if (url.origin !== new URL(here).origin || url.search !== '' || url.hash !== '') return null;
+    path = url.pathname.slice(1);
+    absolute = '/';
+  }
+  if (!/\.zip$/i.test(path) && !path.endsWith('/')) path += '/';
+  const parts = path.replace(/\/$/, '').split('/');
   const safe = /^[A-Za-z0-9._~-]+$/;
   if (parts.some((part) => !safe.test(part) || part === '.' || part === '..')) return null;
-  return path;
+  return absolute + path;
+}
+
+// The site's issue from its archive at `path`, unpacked; the files, or
+// nothing with the reason on the status line.
+async function fetchSiteArchive(path, progress) {
+  let bytes;
+  try {
+    bytes = await fetchBytes(path, progress);
+  } catch (error) {
+    bytes = undefined;
+  }
+  if (!bytes) {
+    setStatus(`The issue ${path} could not be fetched${bytes === null ? ': this site does not have it' : ''}.`, true);
+    return [];
+  }
+  const unpacked = await unpackIssue(bytes);
+  if (unpacked.problem !== null) setStatus(`The issue ${path}: ${unpacked.problem}`, true);
+  return unpacked.files;
 }
 
 // What the reader reads before it first waits for input (its title picture,
@@ -69,12 +127,16 @@ const FIRST_NAMES = ['GFX.FAT', 'GFX.DAT'];
 // The site's issue, fetched with `progress`, in two parts that each resolve to
 // [name, bytes] pairs: `first`, the files the reader starts with, and `rest`,
 // asked for once those are in, so that they have the link to themselves, and
-// `restAfter` has resolved. Null when there is none to read.
+// `restAfter` has resolved; `archive` when the issue is an archive, which
+// comes whole in `first`. Null when there is none to read.
 export function fetchSiteIssue(progress, restAfter = Promise.resolve()) {
-  const path = siteIssuePath();
+  const path = siteIssuePath(new URLSearchParams(location.search).get('issue'));
   if (path === null) {
-    setStatus('The issue= parameter must be a folder of this site, such as issue/.', true);
+    setStatus('The issue= parameter must be a folder or a ZIP archive of this site, such as issue/ or issue.zip.', true);
     return null;
+  }
+  if (/\.zip$/i.test(path)) {
+    return { first: fetchSiteArchive(path, progress), rest: Promise.resolve([]), archive: true };
   }
   const missing = [];
   const fetchAll = (names) => Promise.all(names.map(async (name) => {
@@ -106,6 +168,7 @@ async function readSampleIssue() {
   }
   const files = [...await issue.first, ...await issue.rest];
   progress.finish();
+  if (files.length === 0 && issue.archive) return;
   $('sample').hidden = true;
   replayNext(null);
   setNotice('');

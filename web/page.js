@@ -16,12 +16,17 @@ import { $, state } from './state.js';
 // first waits for input, never during the title's fade.
 let workerStarted = false;
 function startWorker() {
-  if (workerStarted || !('serviceWorker' in navigator)) return;
+  // In another page's box the reader keeps to what it was asked for: the
+  // worker would fetch the whole site.
+  if (workerStarted || embedded || !('serviceWorker' in navigator)) return;
   workerStarted = true;
   navigator.serviceWorker.register('service-worker.js').catch(() => {});
 }
 
 window.quintaro = { state };
+// ?embed: the reader in a box of another page (embed.html, docs/embed.md).
+const embedded = new URLSearchParams(location.search).has('embed');
+document.body.classList.toggle('embed', embedded);
 // The page is shown once laid out; the reader's keys work from then on, and
 // Tab or F6 leaves the picture.
 listenForLayout();
@@ -51,7 +56,14 @@ loadProgram({
       progress.finish();
       return;
     }
-    startWith(await issue.first, null, issue.rest);
+    const first = await issue.first;
+    // An archive that could not be fetched or read leaves nothing to run;
+    // the status line says why.
+    if (first.length === 0 && issue.archive) {
+      progress.finish();
+      return;
+    }
+    startWith(first, null, issue.rest);
   },
   firstFrame: () => progress.finish(),
   settled() {

@@ -16,14 +16,14 @@
 #include "apps/artzip/central_directory.h"
 #include "apps/artzip/member_output.h"
 #include "apps/artzip/member_paths.h"
-#include "apps/artzip/methods/explode.h"
-#include "apps/artzip/methods/inflate.h"
 #include "archive/byte_source.h"
 #include "archive/name_match.h"
 #include "archive/zip_walker.h"
 #include "platform/console.h"
 #include "printable/printable_text.h"
 #include "tools/zip/zip_format.h"
+#include "zip_methods/explode.h"
+#include "zip_methods/inflate.h"
 
 namespace artzip {
 
@@ -165,15 +165,15 @@ Decoded Decode(MemberOutput& output) {
     archive::ExtractMember();
     return {.unusedBytes = archive::SkipUnusedMemberBytes()};
   }
-  const methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) {
+  const zip_methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) {
     output.Take(bytes);
   };
   archive::StartMemberInput(header.compressedSize);
-  const methods::DecodeResult result =
+  const zip_methods::DecodeResult result =
       header.method == kImploded
-          ? methods::Explode(methods::ImplodeSettingsFromFlags(header.flags),
-                             header.uncompressedSize, ReadCompressed, write)
-          : methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, ReadCompressed, write);
+          ? zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(header.flags),
+                                 header.uncompressedSize, ReadCompressed, write)
+          : zip_methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, ReadCompressed, write);
   return {.unusedBytes = result.unusedBytes + archive::SkipUnusedMemberBytes(),
           .damage = result.damage};
 }

@@ -7,16 +7,19 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "apps/quintaro-export/export_issue.h"
 #include "apps/quintaro-export/pc_session.h"
+#include "issue_archive/issue_archive.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quintaro-export [--format txt|html|both] ISSUE_DIR OUT_DIR\n"
-    "Writes every article of the issue in ISSUE_DIR (ART.ZIP, GFX.DAT, GFX.FAT) to OUT_DIR:\n"
+    "usage: quintaro-export [--format txt|html|both] ISSUE_DIR|ISSUE.ZIP OUT_DIR\n"
+    "Writes every article of the issue in ISSUE_DIR or in its archive ISSUE.ZIP (ART.ZIP,\n"
+    "GFX.DAT, GFX.FAT) to OUT_DIR:\n"
     "NN-NAME.txt and NN-NAME.html for text articles, NN-NAME.png and .html for pictures,\n"
     "index.html, index.txt, title.png, closing.png and style.css. Default format: both.\n"
     "Exit status: 0 all exported, 1 some article unavailable, 2 the issue or OUT_DIR unusable.\n";
@@ -62,9 +65,16 @@ int main(int argc, char** argv) {
     return edition::kExitCannotExport;
   }
   // The emulated PC opens the issue's files by bare name in its current
-  // directory, which is the host's: the issue's folder becomes the current one.
+  // directory: the issue's folder becomes the host's current one, or the
+  // archive's files are held in memory.
   const std::filesystem::path out = std::filesystem::absolute(options->out);
-  if (chdir(options->issue.c_str()) != 0) {
+  if (issue_archive::IsArchiveFile(options->issue)) {
+    const issue_archive::ArchiveOpening opening =
+        issue_archive::ReadIssueFromArchive(options->issue);
+    for (const std::string& line : opening.messages)
+      std::fprintf(stderr, "quintaro-export: %s\n", line.c_str());
+    if (!opening.opened) return edition::kExitCannotExport;
+  } else if (chdir(options->issue.c_str()) != 0) {
     std::fprintf(stderr, "quintaro-export: cannot enter %s: %s\n", options->issue.c_str(),
                  std::strerror(errno));
     return edition::kExitCannotExport;

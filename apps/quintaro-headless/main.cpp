@@ -1,5 +1,6 @@
 // quintaro-headless: runs the reader on the virtual clock of the headless host,
-// input from a script, captures to a folder. See docs/headless.md.
+// input from a script, captures to a folder; the issue is a folder or its ZIP
+// archive. See docs/headless.md.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "host/common/script_file.h"
 #include "host/headless/headless_host.h"
 #include "input/mouse.h"
+#include "issue_archive/issue_archive.h"
 #include "shell/magazine.h"
 #include "shell/screen_words.h"
 
@@ -30,7 +32,7 @@ struct Options {
 int Usage() {
   std::fputs(
       "usage: quintaro-headless [--script FILE] [--record FILE] [--out DIR] [--no-mouse] "
-      "[ISSUE_DIR]\n",
+      "[ISSUE_DIR | ISSUE.ZIP]\n",
       stderr);
   return kExitUsage;
 }
@@ -83,10 +85,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quintaro-headless: cannot create %s\n", options.out.c_str());
     return kExitCapturesFailed;
   }
-  std::filesystem::current_path(options.issue, error);
-  if (error) {
-    std::fprintf(stderr, "quintaro-headless: cannot enter %s\n", options.issue.c_str());
-    return kExitUsage;
+  if (issue_archive::IsArchiveFile(options.issue)) {
+    // The issue is read from memory; the run stays where it was started.
+    const issue_archive::ArchiveOpening opening =
+        issue_archive::ReadIssueFromArchive(options.issue);
+    for (const std::string& line : opening.messages)
+      std::fprintf(stderr, "quintaro-headless: %s\n", line.c_str());
+    if (!opening.opened) return kExitUsage;
+  } else {
+    std::filesystem::current_path(options.issue, error);
+    if (error) {
+      std::fprintf(stderr, "quintaro-headless: cannot enter %s\n", options.issue.c_str());
+      return kExitUsage;
+    }
   }
 
   const host::HeadlessSettings settings{.outDir = out,

@@ -1,4 +1,5 @@
-// quintaro: the reader of the issue in ISSUE_DIR in a window. Without ISSUE_DIR
+// quintaro: the reader of the issue in ISSUE_DIR (or its archive ISSUE.ZIP) in a
+// window. Without ISSUE_DIR
 // it reads the current folder when that holds an issue, else the sample issue
 // installed with it. See man/quintaro.6 and docs/window.md.
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "host/sdl/issue_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "input/mouse.h"
+#include "issue_archive/issue_archive.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -41,10 +43,11 @@ struct Options {
 int Usage(std::FILE* to, int exitCode) {
   std::fputs(
       "usage: quintaro [--integer-scale] [--fullscreen] [--no-mouse] [--verbose]\n"
-      "                [--record FILE] [--replay FILE] [ISSUE_DIR]\n"
+      "                [--record FILE] [--replay FILE] [ISSUE_DIR | ISSUE.ZIP]\n"
       "       quintaro --help | --version\n"
-      "Reads the issue in ISSUE_DIR in a window. Without ISSUE_DIR: the current folder\n"
-      "when it holds an issue, else the sample issue installed with the reader.\n"
+      "Reads the issue in ISSUE_DIR, or in its archive ISSUE.ZIP, in a window. Without\n"
+      "either: the current folder when it holds an issue, else the sample issue\n"
+      "installed with the reader.\n"
       "Alt+Enter or F11: fullscreen. Ctrl+F5: screenshot. Closing the window ends the reader.\n"
       "--record FILE writes every input as a script that quintaro-headless replays;\n"
       "--replay FILE plays such a record back until a key or a click takes over.\n",
@@ -129,14 +132,24 @@ int main(int argc, char** argv) {
   const std::filesystem::path issue =
       options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
   std::error_code error;
-  if (auto problem = host::sdl::IssueProblem(issue)) {
+  if (issue_archive::IsArchiveFile(issue)) {
+    // Read from memory: the reader stays in the folder it was started in.
+    const issue_archive::ArchiveOpening opening = issue_archive::ReadIssueFromArchive(issue);
+    if (!opening.opened) {
+      host::sdl::ReportError(opening.messages.back());
+      return kExitUsage;
+    }
+    for (const std::string& line : opening.messages)
+      std::fprintf(stderr, "quintaro: %s\n", line.c_str());
+  } else if (auto problem = host::sdl::IssueProblem(issue)) {
     host::sdl::ReportError(*problem);
     return kExitUsage;
-  }
-  std::filesystem::current_path(issue, error);
-  if (error) {
-    host::sdl::ReportError("cannot enter " + issue.string() + ": " + error.message());
-    return kExitUsage;
+  } else {
+    std::filesystem::current_path(issue, error);
+    if (error) {
+      host::sdl::ReportError("cannot enter " + issue.string() + ": " + error.message());
+      return kExitUsage;
+    }
   }
 
   options.window.pointerSpanX = input::kPointerMaxX;

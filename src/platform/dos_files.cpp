@@ -5,7 +5,7 @@
 //   Close          INT 21h AH=3Eh
 //   Reset(text)    open for reading through a 128-byte buffer; ReadLn and Eof
 //                  work on the buffer and refill it with AH=3Fh.
-// The layer owns the host files in a handle table of its own, as DOS does: at
+// The layer owns the open files in a handle table of its own, as DOS does: at
 // most 15 open at once, and a cold start closes whatever the program left open.
 // Errors go to one slot (InOutRes). While a code waits there, every operation
 // returns at once without touching its file, as the library did with I/O
@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -32,9 +30,9 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kBlank = 32;
 constexpr std::size_t kSignificantNumberLength = 32;
 
-// A handle of the table: the host file behind it, nullptr while it is free.
+// A handle of the table: the file behind it, closed while the handle is free.
 struct HandleSlot {
-  std::FILE* host = nullptr;
+  IssueFileReader host;
   std::uint32_t opening = 0;
 };
 
@@ -55,40 +53,37 @@ HandleSlot* SlotOf(const FileHandle& handle) {
   const std::size_t index = static_cast<std::size_t>(handle.number - kFirstFileHandle);
   if (handle.number < kFirstFileHandle || index >= Files.handles.size()) return nullptr;
   HandleSlot& slot = Files.handles[index];
-  return slot.host != nullptr && slot.opening == handle.opening ? &slot : nullptr;
+  return slot.host.IsOpen() && slot.opening == handle.opening ? &slot : nullptr;
 }
 
-// The host file when an operation on `handle` may go ahead: nothing pending and
-// the file open; otherwise nullptr, with the error left pending.
-std::FILE* Ready(const FileHandle& handle) {
+// The file when an operation on `handle` may go ahead: nothing pending and the
+// file open; otherwise nullptr, with the error left pending.
+IssueFileReader* Ready(const FileHandle& handle) {
   if (IoErrorPending()) return nullptr;
   if (handle.number == 0) {
     SetIoError(kErrorFileNotOpen);
     return nullptr;
   }
-  const HandleSlot* slot = SlotOf(handle);
+  HandleSlot* slot = SlotOf(handle);
   if (slot == nullptr) {
     SetIoError(kErrorInvalidHandle);
     return nullptr;
   }
-  return slot->host;
+  return &slot->host;
 }
 
-void Release(HandleSlot& slot) {
-  std::fclose(slot.host);
-  slot = HandleSlot{};
-}
+void Release(HandleSlot& slot) { slot = HandleSlot{}; }
 
 auto FreeSlot() {
   return std::find_if(Files.handles.begin(), Files.handles.end(),
-                      [](const HandleSlot& slot) { return slot.host == nullptr; });
+                      [](const HandleSlot& slot) { return !slot.host.IsOpen(); });
 }
 
 // The handle of a free slot (there must be one) for `host`, which the layer
 // owns from now on.
-void GiveSlot(FileHandle& handle, std::FILE* host) {
+void GiveSlot(FileHandle& handle, IssueFileReader host) {
   const auto slot = FreeSlot();
-  *slot = HandleSlot{.host = host, .opening = ++Openings};
+  *slot = HandleSlot{.host = std::move(host), .opening = ++Openings};
   handle = FileHandle{
       .number = static_cast<std::uint16_t>(kFirstFileHandle + (slot - Files.handles.begin())),
       .opening = slot->opening};
@@ -104,9 +99,9 @@ void OpenHost(FileHandle& handle, std::string_view name) {
   if (found.error != 0) return SetIoError(found.error);
   if (FreeSlot() == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
   std::uint16_t error = 0;
-  std::FILE* host = OpenHostFile(found.path, error);
-  if (host == nullptr) return SetIoError(error);
-  GiveSlot(handle, host);
+  IssueFileReader host = OpenHostFile(found, error);
+  if (!host.IsOpen()) return SetIoError(error);
+  GiveSlot(handle, std::move(host));
 }
 
 // INT 21h AH=3Eh: close.
@@ -121,13 +116,10 @@ void CloseHost(FileHandle& handle) {
 // physical end.
 int PeekText(TextFile& file) {
   if (file.pos == file.fill) {
-    std::FILE* host = SlotOf(file.handle)->host;
-    file.fill = static_cast<std::uint16_t>(std::fread(file.buffer, 1, sizeof file.buffer, host));
+    bool failed = false;
+    file.fill = static_cast<std::uint16_t>(SlotOf(file.handle)->host.Read(file.buffer, failed));
     file.pos = 0;
-    if (std::ferror(host)) {
-      std::clearerr(host);
-      SetIoError(kErrorDiskRead);
-    }
+    if (failed) SetIoError(kErrorDiskRead);
   }
   if (file.pos == file.fill || file.buffer[file.pos] == kCtrlZ) return kEndOfText;
   return file.buffer[file.pos];
@@ -178,10 +170,8 @@ std::optional<std::int32_t> ParseNumber(std::string_view text) {
 std::uint8_t& FileMode() { return Files.fileMode; }
 
 void ResetFileLayer() {
-  for (HandleSlot& slot : Files.handles) {
-    if (slot.host != nullptr) Release(slot);
-  }
-  Files = FileLayerState{};
+  Files = FileLayerState{};  // closes every file left open
+  ForgetIssueListing();
 }
 
 std::uint16_t IoResult() {
@@ -202,43 +192,38 @@ bool IoErrorPending() { return Files.pendingError != 0; }
 void OpenFile(DosFile& file, std::string_view name) { OpenHost(file.handle, name); }
 
 void OpenFileOnHost(DosFile& file, std::FILE* host) {
-  if (!IoErrorPending()) {
-    if (HandleSlot* open = SlotOf(file.handle)) Release(*open);
-    file.handle = FileHandle{};
-    if (FreeSlot() != Files.handles.end()) return GiveSlot(file.handle, host);
-    SetIoError(kErrorTooManyOpenFiles);
-  }
-  std::fclose(host);
+  IssueFileReader reader(host);  // closes the file unless a slot takes it
+  if (IoErrorPending()) return;
+  if (HandleSlot* open = SlotOf(file.handle)) Release(*open);
+  file.handle = FileHandle{};
+  if (FreeSlot() == Files.handles.end()) return SetIoError(kErrorTooManyOpenFiles);
+  GiveSlot(file.handle, std::move(reader));
 }
 
 // INT 21h AH=3Fh: read.
 std::uint16_t BlockRead(DosFile& file, std::span<std::uint8_t> into) {
-  std::FILE* host = Ready(file.handle);
+  IssueFileReader* host = Ready(file.handle);
   if (host == nullptr) return 0;
-  const std::size_t wanted = std::min<std::size_t>(into.size(), 0xFFFF);  // CX is 16 bits
-  const std::size_t count = std::fread(into.data(), 1, wanted, host);
-  if (std::ferror(host)) {
-    std::clearerr(host);
-    SetIoError(kErrorDiskRead);
-  }
+  bool failed = false;
+  const std::size_t count = host->Read(into.first(std::min<std::size_t>(into.size(), 0xFFFF)),
+                                       failed);  // CX is 16 bits
+  if (failed) SetIoError(kErrorDiskRead);
   return static_cast<std::uint16_t>(count);
 }
 
 // INT 21h AH=42h AL=0: the position is CX:DX, unsigned; a negative one lies far
 // past the end, where DOS lets the pointer go and a read finds nothing.
 void Seek(DosFile& file, std::int32_t position) {
-  std::FILE* host = Ready(file.handle);
+  IssueFileReader* host = Ready(file.handle);
   if (host == nullptr) return;
-  if (std::fseek(host, static_cast<long>(static_cast<std::uint32_t>(position)), SEEK_SET) != 0) {
-    SetIoError(kErrorDiskRead);
-  }
+  if (!host->Seek(static_cast<std::uint32_t>(position))) SetIoError(kErrorDiskRead);
 }
 
 // INT 21h AH=42h AL=1 with offset 0: where the pointer stands, as DX:AX.
 std::int32_t FilePos(DosFile& file) {
-  std::FILE* host = Ready(file.handle);
+  IssueFileReader* host = Ready(file.handle);
   if (host == nullptr) return 0;
-  const long position = std::ftell(host);
+  const long position = host->Tell();
   if (position < 0) {
     SetIoError(kErrorDiskRead);
     return 0;
@@ -247,12 +232,10 @@ std::int32_t FilePos(DosFile& file) {
 }
 
 std::int32_t FileSize(DosFile& file) {
-  std::FILE* host = Ready(file.handle);
+  IssueFileReader* host = Ready(file.handle);
   if (host == nullptr) return 0;
-  const long position = std::ftell(host);
-  long size = -1;
-  if (position >= 0 && std::fseek(host, 0, SEEK_END) == 0) size = std::ftell(host);
-  if (position < 0 || std::fseek(host, position, SEEK_SET) != 0 || size < 0) {
+  const long size = host->Size();
+  if (size < 0) {
     SetIoError(kErrorDiskRead);
     return 0;
   }

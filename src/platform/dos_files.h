@@ -22,23 +22,11 @@
 #include <string_view>
 
 #include "platform/bounded_string.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 
 namespace platform {
 
-inline constexpr int kErrorInvalidFunction = 1;
-inline constexpr int kErrorFileNotFound = 2;
-inline constexpr int kErrorPathNotFound = 3;
-inline constexpr int kErrorTooManyOpenFiles = 4;
-inline constexpr int kErrorAccessDenied = 5;
-inline constexpr int kErrorInvalidHandle = 6;
-inline constexpr int kErrorNoMemory = 8;
-inline constexpr int kErrorBadBlock = 9;
-inline constexpr int kErrorNoMoreFiles = 18;
-inline constexpr int kErrorDiskRead = 100;
-inline constexpr int kErrorFileNotOpen = 103;
-inline constexpr int kErrorInvalidNumber = 106;
-inline constexpr int kErrorDeviceWriteFault = 160;
-inline constexpr std::size_t kSignificantNameLength = 79;
 inline constexpr int kMaxOpenFiles =
     15;  // FILES= of the emulated CONFIG.SYS, less the five standard handles
 inline constexpr std::uint16_t kFirstFileHandle = 5;  // 0 to 4 are the standard devices

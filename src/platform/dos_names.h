@@ -9,12 +9,15 @@
 // ordinary character.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/bounded_string.h"
 
 namespace platform {
 
+// Only the first 79 characters of a file name count.
+inline constexpr std::size_t kSignificantNameLength = 79;
 inline constexpr char kCurrentDrive = 'C';
 inline constexpr std::string_view kCurrentDirectory = "\\QUINTARO";  // of drive C:
 

@@ -6,17 +6,17 @@
 
 #include <string>
 
-#include "apps/artzip/methods/explode.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/tools/unzip_runner.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/zip_writer.h"
+#include "zip_methods/explode.h"
 
 namespace archive_test {
 namespace {
 
-using artzip::methods::DecodeResult;
+using zip_methods::DecodeResult;
 
 struct Mode {
   const char* name;
@@ -49,7 +49,7 @@ Exploded Explode(const Bytes& packed, const tools::ImplodeOptions& options, std:
   };
   const std::uint16_t flags = tools::ImplodeFlags(options);
   exploded.result =
-      artzip::methods::Explode(artzip::methods::ImplodeSettingsFromFlags(flags), size, read, write);
+      zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(flags), size, read, write);
   return exploded;
 }
 

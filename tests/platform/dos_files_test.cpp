@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -31,6 +32,7 @@ class DosFilesTest : public ::testing::Test {
     fake_host::Reset();
     ResetFileLayer();
   }
+  void TearDown() override { ReadIssueFromFolder(); }
 
   // The code that opening `name` leaves; the file is closed again.
   std::uint16_t OpenError(std::string_view name) {
@@ -94,6 +96,76 @@ TEST_F(DosFilesTest, ExactDosSpellingWinsOverOtherCases) {
   dir.Write("more.txt", "lower");
   dir.Write("More.txt", "mixed");
   EXPECT_EQ(ReadAll("MORE.TXT"), "mixed");  // the first in byte order, whatever the host lists
+}
+
+// A program that looks names up in a loop costs one listing of each folder,
+// however many files it holds and however often a name is missing from it;
+// a folder that has changed is listed again for a name it lacks.
+TEST_F(DosFilesTest, EachFolderIsListedOnceWhileItStaysAsItIs) {
+  dir.Write("FIRST.DAT", "1");
+  dir.Write("SUB/INNER.DAT", "i");
+  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(dir.path(), past);
+  std::filesystem::last_write_time(dir.path() / "SUB", past);
+  const std::uint64_t before = FolderListings();
+  for (int i = 0; i < 50; ++i) {
+    for (const char* name : {"FIRST.DAT", "NOPE.DAT", "SUB\\INNER.DAT", "SUB\\NOPE.DAT"})
+      OpenError(name);
+  }
+  EXPECT_EQ(FolderListings() - before, 2u);  // the issue's folder and SUB
+  dir.Write("LATER.DAT", "2");
+  EXPECT_EQ(ReadAll("LATER.DAT"), "2");
+  EXPECT_EQ(FolderListings() - before, 3u);
+  std::filesystem::remove(dir.path() / "FIRST.DAT");
+  EXPECT_EQ(OpenError("FIRST.DAT"),
+            kErrorFileNotFound);  // gone from the host, whatever the listing says
+}
+
+// What opening `name` shows: the error, or the bytes, the length and the
+// bytes from offset 2 on.
+std::string Observe(std::string_view name) {
+  DosFile file;
+  OpenFile(file, name);
+  if (const std::uint16_t error = IoResult(); error != 0) return "error " + std::to_string(error);
+  std::array<std::uint8_t, 64> buffer{};
+  const std::uint16_t count = BlockRead(file, buffer);
+  std::string seen(buffer.begin(), buffer.begin() + count);
+  seen += " size " + std::to_string(FileSize(file));
+  Seek(file, 2);
+  const std::uint16_t rest = BlockRead(file, buffer);
+  seen += " then " + std::string(buffer.begin(), buffer.begin() + rest) + " at " +
+          std::to_string(FilePos(file));
+  CloseFile(file);
+  return seen + " code " + std::to_string(IoResult());
+}
+
+TEST_F(DosFilesTest, AnIssueInMemoryAnswersAsTheSameFilesInTheFolder) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"GFX.DAT", "gfx bytes"}, {"art.zip", "art"},    {"Sub/Inner.Txt", "inner"},
+      {"data.txt", "lower"},    {"DATA.TXT", "upper"}, {"EMPTY.TXT", ""},
+      {"Sub/Deep/X.DAT", "x"}};
+  const std::string names[] = {"GFX.DAT",        "art.zip",
+                               "SUB\\INNER.TXT", "sub\\deep\\x.dat",
+                               "DATA.TXT",       "EMPTY.TXT",
+                               "NOPE.DAT",       "SUB",
+                               "SUB\\NOPE",      "NODIR\\X",
+                               "..\\GFX.DAT",    "GFX.DAT\\X",
+                               "\\GFX.DAT",      "C:\\QUINTARO\\ART.ZIP"};
+  std::vector<IssueFile> inMemory;
+  for (const auto& [path, bytes] : files) {
+    dir.Write(path, bytes);
+    inMemory.push_back({path, {bytes.begin(), bytes.end()}});
+  }
+  dir.Write("HOSTONLY.DAT", "host");
+  std::vector<std::string> fromFolder;
+  for (const std::string& name : names) fromFolder.push_back(Observe(name));
+  EXPECT_EQ(Observe("HOSTONLY.DAT"), "host size 4 then st at 4 code 0");
+
+  ReadIssueFromMemory(std::move(inMemory));
+  ResetFileLayer();  // the memory's files stay over a cold start
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(Observe(names[i]), fromFolder[i]) << names[i];
+  EXPECT_EQ(Observe("HOSTONLY.DAT"), "error 2");  // the folder is not looked at
 }
 
 TEST_F(DosFilesTest, OnlyTheFirst79CharactersOfANameCount) {
@@ -294,7 +366,10 @@ class TextFileTest : public DosFilesTest {
     }
     return lines;
   }
-  void TearDown() override { CloseTextFile(text); }
+  void TearDown() override {
+    CloseTextFile(text);
+    DosFilesTest::TearDown();
+  }
 
   TextFile text;
 };

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/program.h"
+#include "tests/support/com_writer.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/test_files.h"
 
@@ -62,6 +65,24 @@ TEST_P(HostileEntryTest, OpensOnlyRegularFilesInsideTheIssueFolder) {
   const std::uint16_t count = BlockRead(file, buffer);
   EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + count), c.contents);
   CloseFile(file);
+}
+
+// INT 21h AX=4300h, a name's attributes, answers as the open of the name does.
+TEST_P(HostileEntryTest, AttributesAnswerAsTheOpenDoes) {
+  const HostileEntry& c = GetParam();
+  c.make({issue, outside});
+  constexpr int kAX = 0, kDX = 2;
+  const std::vector<std::uint8_t> program = test_support::ComWriter{}
+                                                .Mov(kAX, 0x4300)
+                                                .Address(kDX, c.dosName + '\0')
+                                                .Int(0x21)
+                                                .JumpIfNoCarry(4)  // over the exit with the error
+                                                .ExitWithAl()
+                                                .Exit(0)
+                                                .Build();
+  issue.Write("NFO.COM", std::string(program.begin(), program.end()));
+  RunProgram("NFO.COM", "");
+  EXPECT_EQ(OutcomeText(ProgramRuns().back().outcome), "ended " + std::to_string(c.error));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,7 +13,10 @@
 //     menu as the headless host, and without GFX.DAT the run-time error 002;
 //   - a drop too large for the page, files that are no issue and a cut ART.ZIP
 //     never hang the page, and the large one is refused in one line;
-//   - ?issue= reads folders of the site only;
+//   - ?issue= reads folders and ZIP archives of the site only, and says so
+//     when it cannot fetch one; the issue's archive, given by ?issue= (a path
+//     or a link) or dropped alone, shows the menu the headless host shows for
+//     its folder;
 //   - the reader starts before ART.ZIP and NFO.COM are in and keeps the
 //     person's keys until they are; the program comes from the plain
 //     WebAssembly when its gzip copy is missing or damaged;
@@ -201,7 +204,10 @@ async function restOrEnd(page) {
 
 // The end-to-end tests' issue, and the same without GFX.DAT: a run-time error.
 const own = path.join(work, 'own');
-execFileSync(args['make-test-issue'], [own]);
+const zips = path.join(work, 'zips');
+mkdirSync(zips);
+const ownZip = path.join(zips, 'own.zip');
+execFileSync(args['make-test-issue'], [own, ownZip]);
 const ownFiles = ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((name) => path.join(own, name));
 const noGfx = path.join(work, 'no-gfx');
 mkdirSync(noGfx);
@@ -210,7 +216,7 @@ const noGfxFiles = ['ART.ZIP', 'GFX.FAT'].map((name) => path.join(noGfx, name));
 const noGfxExpected = headless('no-gfx', noGfx, '');
 const errorLine = noGfxExpected.console.trim().split('\n').pop();
 
-const server = await serve({ '/sample/': args.issue, '/': args.site });
+const server = await serve({ '/sample/': args.issue, '/zips/': zips, '/': args.site });
 const { browser, close } = await launch();
 let measured = {};
 try {
@@ -464,13 +470,40 @@ try {
     await page.close();
   }
 
-  // --- ?issue= takes folders of the site only --------------------------------------
-  for (const asked of ['../sample/', 'http://127.0.0.1:9/x/', '/sample/']) {
+  // --- ?issue= takes folders and archives of the site only -------------------------
+  for (const asked of ['../sample/', 'http://127.0.0.1:9/x/', 'zips/own.zip/../../x.zip', 'sample/?x']) {
     const page = await browser.newPage();
     await page.goto(server.url + '?issue=' + encodeURIComponent(asked));
-    await page.waitForFunction(() => /must be a folder of this site/.test(document.getElementById('status').textContent),
-      { timeout: 60000 });
+    await page.waitForFunction(() => /must be a folder or a ZIP archive of this site/.test(
+      document.getElementById('status').textContent), { timeout: 60000 });
     check((await state(page)).runs === 0, `?issue=${asked} was read`);
+    await page.close();
+  }
+  {
+    const page = await browser.newPage();
+    await page.goto(server.url + '?issue=zips/none.zip');
+    await page.waitForFunction(() => /could not be fetched/.test(document.getElementById('status').textContent),
+      { timeout: 60000 });
+    check((await state(page)).runs === 0, 'a missing archive was read');
+    await page.close();
+  }
+
+  // --- the issue's archive, by ?issue= and dropped ---------------------------------
+  {
+    const zipExpected = headless('own-zip', own, 'sync\nshot menu\n');
+    for (const asked of ['zips/own.zip', server.url + 'zips/own.zip']) {
+      const { page, log } = await openPage(browser, server.url + '?issue=' + encodeURIComponent(asked));
+      await settle(page);
+      check((await state(page)).frameHash === zipExpected.frames.menu,
+        `?issue=${asked}: the menu differs from the headless one; ${log.join(' | ')}`);
+      await page.close();
+    }
+    const { page } = await openPage(browser, server.url + '?issue=sample/');
+    await settle(page);
+    await chooseFiles(page, [ownZip]);
+    await settle(page);
+    check((await state(page)).frameHash === zipExpected.frames.menu,
+      'the dropped archive\'s menu differs from the headless one');
     await page.close();
   }
 

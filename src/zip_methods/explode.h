@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "apps/artzip/methods/member_codec.h"
+#include "zip_methods/member_codec.h"
 
-namespace artzip::methods {
+namespace zip_methods {
 
 struct ImplodeSettings {
   bool bigWindow = false;    // 8 KB instead of 4 KB: 7 low distance bits instead of 6
@@ -21,4 +21,4 @@ ImplodeSettings ImplodeSettingsFromFlags(std::uint16_t flags);
 DecodeResult Explode(ImplodeSettings settings, std::uint64_t size, const ReadCompressed& read,
                      const WriteDecoded& write);
 
-}  // namespace artzip::methods
+}  // namespace zip_methods

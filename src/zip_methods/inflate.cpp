@@ -1,11 +1,11 @@
-#include "apps/artzip/methods/inflate.h"
+#include "zip_methods/inflate.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 
-namespace artzip::methods {
+namespace zip_methods {
 
 namespace {
 
@@ -49,4 +49,4 @@ DecodeResult Inflate(std::uint64_t limit, const ReadCompressed& read, const Writ
   return result;
 }
 
-}  // namespace artzip::methods
+}  // namespace zip_methods

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "apps/artzip/methods/member_codec.h"
+#include "zip_methods/member_codec.h"
 
-namespace artzip::methods {
+namespace zip_methods {
 
 // Decodes up to the end of the deflated data, but hands on at most `limit`
 // bytes: what would follow is not decoded at all.
 DecodeResult Inflate(std::uint64_t limit, const ReadCompressed& read, const WriteDecoded& write);
 
-}  // namespace artzip::methods
+}  // namespace zip_methods

@@ -1,4 +1,4 @@
-#include "apps/artzip/methods/explode.h"
+#include "zip_methods/explode.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace artzip::methods {
+namespace zip_methods {
 
 namespace {
 
@@ -307,4 +307,4 @@ DecodeResult Explode(ImplodeSettings settings, std::uint64_t size, const ReadCom
   return result;
 }
 
-}  // namespace artzip::methods
+}  // namespace zip_methods

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace artzip::methods {
+namespace zip_methods {
 
 // Fills the front of `area` with the member's next compressed bytes and says
 // how many it gave; 0 once they are used up.
@@ -21,4 +21,4 @@ struct DecodeResult {
   std::string damage;             // why decoding stopped early, empty when it did not
 };
 
-}  // namespace artzip::methods
+}  // namespace zip_methods
