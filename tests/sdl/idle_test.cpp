@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowIdle, AWaitForInputWithNothingSentSleepsUntilTheLightChasersNextStep) {
   host::Idle(IdleReason::Input, kNever);
-  host::Idle(IdleReason::Input, kNever);  // woken at the step: the program looks at it
+  // Woken at the step, the program polls a whole pass before it sleeps again:
+  // its chaser, which looks at the clock after the mouse, sees the step.
+  EXPECT_EQ(PollsBeforeASleep(5), 2);
   EXPECT_EQ(Fake.sleeps, (std::vector<std::uint64_t>{500'000, 1'000'000}));
   EXPECT_TRUE(Received.empty());
 }
@@ -155,6 +157,11 @@ TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndThenPolledEveryFrameWhi
     ASSERT_GT(Fake.sleeps.size(), slept);
     EXPECT_EQ(Fake.sleeps[slept], platform::FrameStart(platform::FrameAt(now) + 1)) << now;
   }
+  // The chaser's step at half a second: a whole pass looks at it unslept.
+  Fake.now = 520'000;
+  const std::size_t beforeStep = Fake.sleeps.size();
+  test_support::WaitLikeTheReader(1);
+  EXPECT_EQ(Fake.sleeps.size(), beforeStep);
   // Held across the lights' step, the step comes first when it falls within
   // the frame (at one second, 1.2 ms after the frame's start).
   Fake.now = platform::FrameStart(platform::FrameAt(1'000'000));
@@ -175,6 +182,8 @@ TEST_F(WindowIdle, ThePollsThatReadInputDoNotSleepAndThenTheWaitSleepsAgain) {
   EXPECT_GE(afterKey, 2);
   EXPECT_LT(afterKey, 10);
   ASSERT_EQ(Received.size(), 1u);
+  // That sleep ended at the chaser's step: a whole pass looks at it first.
+  EXPECT_EQ(PollsBeforeASleep(2), 2);
   // A pointer move that ends a sleep is given at that poll, and the next does not sleep.
   Fake.now = 600'000;
   Fake.send = [] { SendPointerPixel(Pixel(10, 10)); };

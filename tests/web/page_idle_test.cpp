@@ -91,9 +91,10 @@ TEST_F(PageIdle, ThePollsThatReadAnEventDoNotSleepAndThenTheWaitSleepsAgain) {
   EXPECT_GE(afterMove, 2);
   EXPECT_LT(afterMove, 10);
   EXPECT_EQ(Received.size(), 1u);
-  // The wait that follows sleeps to the next step of the lights, not at once again.
+  // The wait that follows sleeps to the next step of the lights, not at once
+  // again, once a whole pass has looked at the step it woke at.
   const double from = page.sleeps.back();
-  EXPECT_EQ(PollsBeforeASleep(10), 0);
+  EXPECT_EQ(PollsBeforeASleep(10), 2);
   EXPECT_GT(page.sleeps.back(), from);
 }
 
@@ -117,6 +118,11 @@ TEST_P(APressEndingASleep, IsActedOnBeforeTheNextSleepAndThenPolledEveryFrameWhi
     const auto frameEnd = platform::FrameStart(platform::FrameAt(now) + 1);
     EXPECT_NEAR(page.sleeps[slept], start + static_cast<double>(frameEnd) / 1000, 1e-3) << now;
   }
+  // The chaser's step at half a second: a whole pass looks at it unslept.
+  page.millis = start + 520;
+  const std::size_t beforeStep = page.sleeps.size();
+  test_support::WaitLikeTheReader(1);
+  EXPECT_EQ(page.sleeps.size(), beforeStep);
   // Held across the lights' step, the step comes first when it falls within
   // the frame (at one second, 1.2 ms after the frame's start).
   const std::uint64_t before = platform::FrameStart(platform::FrameAt(1'000'000));

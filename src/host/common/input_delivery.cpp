@@ -23,6 +23,7 @@ struct DeliveryState {
   std::vector<std::uint16_t> heldKeys;  // make codes the program was told are down
   std::uint8_t buttons = 0;
   InputPolls polls;
+  std::uint64_t nextLightStep = 0;  // as the last poll for input saw it; 0 before the first
   std::optional<Pixel> pointer;  // the person's
   std::optional<Pixel> given;    // the pixel the driver's position was last put under
 };
@@ -118,5 +119,13 @@ bool DeliverInput(bool inputPoll) {
 bool InputUnread() { return State.polls.Unread() || !State.waiting.empty(); }
 
 bool ButtonsDown() { return State.buttons != 0; }
+
+void CountLightSteps(std::uint64_t micros) {
+  const std::uint64_t next = input::NextLightStep(micros);
+  if (next == State.nextLightStep) return;
+  const bool stepped = State.nextLightStep != 0;
+  State.nextLightStep = next;
+  if (stepped) State.polls.Given();
+}
 
 }  // namespace host

@@ -51,5 +51,11 @@ bool DeliverInput(bool inputPoll);
 bool InputUnread();
 // A mouse button is down for the program.
 bool ButtonsDown();
+// At a poll for input at `micros`. The light chaser looks at the clock once a
+// pass, after the mouse (input::kWaitPass): when its step has come since the
+// last poll, the program must poll a whole pass before it sleeps again, as
+// for input given, or a sleep at the mouse's poll would carry it to the next
+// step, when the half-second tick it compares has turned back.
+void CountLightSteps(std::uint64_t micros);
 
 }  // namespace host

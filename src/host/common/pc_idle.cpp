@@ -14,7 +14,9 @@ void IdleOnRealClock(IdleReason reason, std::uint64_t untilMicros) {
   if (const auto changes = ShowIdleDisplay(now))
     deadline = std::min(deadline, std::max(*changes, now));
   if (reason == IdleReason::Input) {
-    // The program reads what it was given only at its next polls.
+    // The program reads what it was given, and sees a light step, only at its
+    // next polls.
+    CountLightSteps(now);
     if (InputUnread()) return;
     deadline = std::min(deadline, InputWaitEnd(now, ButtonsDown()));
   }
