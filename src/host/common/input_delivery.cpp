@@ -24,8 +24,8 @@ struct DeliveryState {
   std::uint8_t buttons = 0;
   InputPolls polls;
   std::uint64_t nextLightStep = 0;  // as the last poll for input saw it; 0 before the first
-  std::optional<Pixel> pointer;  // the person's
-  std::optional<Pixel> given;    // the pixel the driver's position was last put under
+  std::optional<Pixel> pointer;     // the person's
+  std::optional<Pixel> given;       // the pixel the driver's position was last put under
 };
 DeliveryState State;
 
