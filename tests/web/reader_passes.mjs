@@ -165,6 +165,10 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   // NFO.COM's page, upright: its text under the picture, at a size to read.
   await page.setViewport(phone);
   await settle(page);
+  // The program may have settled before the resize: the page lays itself out
+  // upright in the frame after it.
+  await page.waitForFunction(() => document.body.classList.contains('portrait'),
+    { timeout: 5000, polling: 50 }).catch(() => {});
   const plainText = await page.$eval('#screen-plain', (pre) => ({
     shown: pre.getClientRects().length > 0, text: pre.textContent,
     size: parseFloat(getComputedStyle(pre).fontSize), width: pre.getBoundingClientRect().right }));
