@@ -6,9 +6,10 @@
 // slow link and a slow phone: the bytes of a first visit up to the menu (aim:
 // 500 KB), the time to the menu on a 1.6 Mbit/s link with 150 ms round trips
 // (aim: 6 s), and the longest main-thread task under a 4x CPU slowdown (aim:
-// 200 ms). Lighthouse's accessibility and best-practices scores must be 100;
-// it is the benchmark's own npm package (bench/package.json), never installed
-// for the tests.
+// 200 ms). Lighthouse's accessibility and best-practices scores must be 100,
+// as a phone and as a desktop, and it prints their performance scores and
+// total blocking time (aims: 90 and 200 ms); it is the benchmark's own npm
+// package (bench/package.json), never installed for the tests.
 //
 // usage: node bench/web_page.mjs [SITE]   (default build/web/site; after
 //        scripts/setup, scripts/build web and, for Lighthouse,
@@ -80,23 +81,31 @@ async function firstVisit(browser, server, slow) {
   return { bytes, seconds, longest };
 }
 
-// Lighthouse's scores of the page in `browser`'s own Chromium; null when the
-// benchmark's npm packages are not installed.
-async function lighthouseScores(browser, url) {
+// Lighthouse's scores of the page in `browser`'s own Chromium, as a phone
+// (its default: a 4x slower CPU on a slow link, simulated) or a desktop; null
+// when the benchmark's npm packages are not installed.
+async function lighthouseScores(browser, url, desktop) {
   let lighthouse;
+  let desktopConfig;
   try {
     lighthouse = (await import('lighthouse')).default;
+    desktopConfig = (await import('lighthouse/core/config/desktop-config.js')).default;
   } catch {
     return null;
   }
   const port = Number(new URL(browser.wsEndpoint()).port);
   const { lhr } = await lighthouse(url, { port, output: 'json', logLevel: 'error',
-    onlyCategories: ['accessibility', 'best-practices'] });
+    onlyCategories: ['performance', 'accessibility', 'best-practices'] }, desktop ? desktopConfig : undefined);
   const failing = Object.values(lhr.audits)
     .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode === 'binary')
     .map((audit) => audit.id);
+  const audit = (id) => lhr.audits[id].numericValue;
   return { accessibility: lhr.categories.accessibility.score * 100,
-    bestPractices: lhr.categories['best-practices'].score * 100, failing };
+    bestPractices: lhr.categories['best-practices'].score * 100, failing,
+    performance: Math.round(lhr.categories.performance.score * 100),
+    blocking: audit('total-blocking-time'), shift: audit('cumulative-layout-shift'),
+    paint: audit('first-contentful-paint'), largest: audit('largest-contentful-paint'),
+    speed: audit('speed-index') };
 }
 
 const server = await serve({ '/': site });
@@ -118,13 +127,20 @@ try {
   console.log(`     on 1.6 Mbit/s with 150 ms round trips and a 4x slower CPU: the menu after ` +
     `${slow.seconds.toFixed(1)} s (aim 6), longest main-thread task ${slow.longest.toFixed(0)} ms (aim 200)`);
 
-  const scores = await lighthouseScores(browser, server.url);
-  if (scores === null) {
-    console.log('     Lighthouse: not installed (cd bench && npm ci)');
-  } else {
+  for (const desktop of [false, true]) {
+    const scores = await lighthouseScores(browser, server.url, desktop);
+    if (scores === null) {
+      console.log('     Lighthouse: not installed (cd bench && npm ci)');
+      break;
+    }
+    const as = desktop ? 'desktop' : 'mobile';
     judge(scores.accessibility === 100 && scores.bestPractices === 100,
-      `Lighthouse: accessibility ${scores.accessibility}, best practices ${scores.bestPractices} (both 100)` +
+      `Lighthouse (${as}): accessibility ${scores.accessibility}, best practices ${scores.bestPractices} (both 100)` +
       (scores.failing.length > 0 ? `; failing: ${scores.failing.join(', ')}` : ''));
+    console.log(`     Lighthouse (${as}): performance ${scores.performance} (aim 90), total blocking time ` +
+      `${scores.blocking.toFixed(0)} ms (aim 200), layout shift ${scores.shift.toFixed(3)}, first paint ` +
+      `${(scores.paint / 1000).toFixed(1)} s, largest paint ${(scores.largest / 1000).toFixed(1)} s, ` +
+      `speed index ${(scores.speed / 1000).toFixed(1)} s`);
   }
 
   const recorded = (await openPage(browser, server.url + '?record')).page;

@@ -86,7 +86,8 @@ export function draw(rgba, width, height, graphics, hash) {
     source.width = width;
     source.height = height;
   }
-  sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+  sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.byteLength),
+    width, height), 0, 0);
   state.frameHash = hash;
   if (state.hashes.length < MAX_HASHES) state.hashes.push(hash);
   state.graphics = graphics;

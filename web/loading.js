@@ -90,19 +90,23 @@ export async function fetchIssueFile(url, progress) {
   return fetchBytes(url, progress);
 }
 
-// The program's WebAssembly, compiled while it downloads
-// (Module.instantiateWasm); `failed` is told why when it cannot be. It is
-// fetched as it is, for the server to compress: the browser then unpacks it
-// off the page's thread. Unpacking a gzip copy in the page instead held the
-// page's thread while the program started, and cost the title's fade retraces.
-export function instantiateWasm(url, progress, failed) {
-  return (imports, success) => {
-    fetch(url).then((response) => {
-      if (!response.ok) throw new Error(`${url}: ${response.status}`);
-      const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
-      return WebAssembly.instantiateStreaming(body, imports);
-    }).then(({ instance, module }) => success(instance, module))
-      .catch((error) => failed(String(error.message || error)));
-    return {};
-  };
+// The program's WebAssembly, compiled while it downloads, for the worker that
+// runs it. It is fetched as it is, for the server to compress: the browser
+// then unpacks it off the page's thread. Unpacking a gzip copy in the page
+// instead held the page's thread while the program started, and cost the
+// title's fade retraces.
+export async function compileWasm(url, progress) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
+  return WebAssembly.compileStreaming(body);
+}
+
+// The program's JavaScript, for the worker that runs it: fetched here, where
+// index.html asked for it at once, since a worker's own request could not use
+// that answer.
+export async function fetchBlob(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  return response.blob();
 }

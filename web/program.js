@@ -1,17 +1,18 @@
-// The bridge to the program (quintaro.js and its WebAssembly): the object the
-// host reaches as Module.page (src/host/web/page_bridge.cpp), the host's
-// sleeps and what wakes them, the events queued for it, and the start and end
-// of each run in the in-memory file system. Nothing of the program runs inside
-// a call from the page: the page only queues, and the host takes at its idles.
+// The bridge to the program, which runs in a dedicated worker (pc_worker.js)
+// so that its slices never hold the page's thread: the program's messages
+// (messages.js) turned into the picture, the words, the downloads and the
+// state tests read, and the page's issues, runs and events sent to it. The
+// worker keeps the in-memory file system and the events until the host takes
+// them at its idles.
 //
 // The program comes in two builds, alike but for records: quintaro.js reads,
 // quintaro-record.js also records and plays records back. The page loads the
 // second only when its address has ?record or a record is given to it; from
-// then on that one takes every run.
+// then on that one takes every run, and the first one's worker is ended.
 import { draw, showLights } from './display.js';
 import { printout, record, screenshot } from './downloads.js';
-import { EventKind } from './event_kinds.js';
-import { Progress, instantiateWasm } from './loading.js';
+import { Progress, compileWasm, fetchBlob } from './loading.js';
+import { ToPage, ToWorker } from './messages.js';
 import { $, recording, state } from './state.js';
 import { forgetScreenText, lastArticle, showScreenText } from './screen_text.js';
 import { forgetRunStatus, runRequested, setStatus } from './status.js';
@@ -20,91 +21,34 @@ const { run } = state;
 const READER = 'quintaro';
 const RECORDER = 'quintaro-record';
 
-// The program that takes the runs: its name, its Module and its host's sleep.
-// Another one loaded sleeps until it takes over, one replaced sleeps for good.
+// The program that takes the runs: its name and its worker.
 let program = null;
 // While the record program loads for a record given to the reader: the
-// folder (in the reader's file system) to read once it is in.
+// folder to read once it is in.
 let moving = null;
 // Runs each time the program has settled into waiting for input.
 let whenSettled = () => {};
 // Runs once, at the program's first frame.
 let whenFirstFrame = null;
-// Runs once the run in progress has ended (noRun).
-let runEnded = null;
 
-function wake() {
-  const sleeping = program.sleeping;
-  if (!sleeping.waker) return;
-  const wakeUp = sleeping.waker;
-  sleeping.waker = null;
-  clearTimeout(sleeping.timer);
-  wakeUp();
+function send(message, transfer = []) {
+  program.worker.postMessage(message, transfer);
 }
 
-// While the issue's last files are on their way the person's input waits, and
-// so does a run that plays a record back: the reader reads them only for what
-// it is asked to do (an article, the end), never while it starts.
-const inputHeld = () => run.arriving !== null && run.arriving === run.currentFolder;
-const startHeld = () => run.arriving !== null && run.arriving === run.startFolder && run.replayText !== null;
-
-// What ends a sleep early: while the program runs, a request for another run,
-// or an event if the host wants to take it now; between runs, an issue to read.
-function awaited() {
-  return run.running
-    ? (program.sleeping.wantsEvents && run.queue.length > 0 && !inputHeld()) || run.restartWanted
-    : run.startFolder !== null && !startHeld();
-}
-
-function wakeIfAwaited() {
-  if (awaited()) wake();
-}
-
-function sleep(loaded, millis, wakeUp, wakeForEvents) {
-  const sleeping = loaded.sleeping;
-  sleeping.waker = wakeUp;
-  sleeping.wantsEvents = wakeForEvents;
-  if (loaded !== program) return;
-  if (awaited()) {
-    queueMicrotask(wake);
-  } else {
-    sleeping.timer = setTimeout(wake, Math.min(millis, 2 ** 31 - 1));
-  }
-}
-
-// Queues [kind, a, b, c] (event_kinds.js) for the host and wakes it. Between
-// runs nobody reads the events: they are dropped. The program looks where the
-// pointer is, not where it went: a move the host has not taken yet gives way
-// to a newer one, so a moving pointer never builds up a backlog.
+// Sends [kind, a, b, c] (event_kinds.js) for the run in progress; between
+// runs nobody reads the events: they are dropped.
 export function push(kind, a = 0, b = 0, c = 0) {
   if (!run.running) return;
-  const last = run.queue.length - 1;
-  if (kind === EventKind.Pointer && last >= 0 && run.queue[last][0] === EventKind.Pointer) {
-    run.queue[last] = [kind, a, b, c];
-  } else {
-    run.queue.push([kind, a, b, c]);
-    state.eventsQueued += 1;
-  }
-  queueMicrotask(wakeIfAwaited);
+  send({ kind: ToWorker.Event, run: run.number, event: [kind, a, b, c] });
+  state.eventsQueued += 1;
 }
 
-function newFolder(files) {
-  const folder = '/issue-' + (++run.folderCount);
-  program.module.FS.mkdir(folder);
-  for (const [name, bytes] of files) program.module.FS.writeFile(folder + '/' + name, bytes);
-  return folder;
-}
+// The files' buffers go to the worker, not copies of them; two files may
+// share one (an archive's stored members).
+const buffersOf = (files) => [...new Set(files.map(([, bytes]) => bytes.buffer))];
 
-// The last run's folder, once the program has left it.
-function dropFolder(folder) {
-  if (!folder) return;
-  const { FS } = program.module;
-  FS.chdir('/');
-  for (const name of FS.readdir(folder)) {
-    if (name !== '.' && name !== '..') FS.unlink(folder + '/' + name);
-  }
-  FS.rmdir(folder);
-  run.problems.delete(folder);
+function putFiles(folder, files, fields) {
+  send({ kind: ToWorker.Files, folder, files, ...fields }, buffersOf(files));
 }
 
 function start(folder) {
@@ -113,10 +57,9 @@ function start(folder) {
     moveToRecorder(folder);
     return;
   }
-  run.startFolder = folder;
   $('again').hidden = true;
-  if (run.running) run.restartWanted = true;
-  queueMicrotask(wake);
+  send({ kind: ToWorker.Start, folder, replay: run.replayText });
+  run.replayText = null;
 }
 
 // The issue read last, from the start.
@@ -140,40 +83,35 @@ function addLater(folder, later) {
     if (run.arriving !== folder) return;
     run.arriving = null;
     run.arrivingFiles = null;
-    try {
-      for (const [name, bytes] of files) program.module.FS.writeFile(folder + '/' + name, bytes);
-    } catch (error) {
-      setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
-    }
-    wakeIfAwaited();
+    putFiles(folder, files, { add: true });
   });
 }
 
-// Runs the program on `files` ([name, bytes]); the page never ends on an error
-// the person cannot see. `problem`: what is wrong with the files, in a
-// reader's words, said again if the program stops on it. `later`: a promise of
-// the issue's other files, which the reader starts without.
+// Runs the program on `files` ([name, bytes], whose buffers it takes); the
+// page never ends on an error the person cannot see. `problem`: what is wrong
+// with the files, in a reader's words, said again if the program stops on it.
+// `later`: a promise of the issue's other files, which the reader starts
+// without.
 export function startWith(files, problem = null, later = null) {
+  const folder = '/issue-' + (++run.folderCount);
   try {
-    const folder = newFolder(files);
-    if (problem !== null) run.problems.set(folder, problem);
-    run.arriving = null;
-    run.arrivingFiles = null;
-    if (later !== null) addLater(folder, later);
-    start(folder);
+    putFiles(folder, files, { later: later !== null });
   } catch (error) {
     setStatus(`The issue could not be put in the page's memory: ${error.message || error}.`, true);
+    return;
   }
+  if (problem !== null) run.problems.set(folder, problem);
+  run.arriving = null;
+  run.arrivingFiles = null;
+  if (later !== null) addLater(folder, later);
+  start(folder);
 }
 
-function takeStart() {
-  if (run.startFolder === null || run.running || startHeld()) return null;
-  const folder = run.startFolder;
-  run.startFolder = null;
-  if (run.currentFolder !== folder) dropFolder(run.currentFolder);
+function started(folder, number) {
+  if (run.currentFolder !== folder) run.problems.delete(run.currentFolder);
   run.currentFolder = folder;
+  run.number = number;
   run.running = true;
-  run.queue = [];
   state.eventsQueued = 0;
   state.hashes = [];
   state.ended = null;
@@ -181,7 +119,6 @@ function takeStart() {
   forgetScreenText();
   forgetRunStatus();
   showTextWaits(false);
-  return folder;
 }
 
 // A text screen that waits for a key (NFO.COM's page) or was left at the end
@@ -192,11 +129,8 @@ function showTextWaits(waits) {
 }
 
 // `stopWords`: the file the program stopped on, in plain words, or empty.
-function ended(exitCode, restarted, screenText, stopWords) {
+function ended({ exitCode, restarted, screenText, stopWords }) {
   run.running = false;
-  run.restartWanted = false;
-  if (runEnded !== null) queueMicrotask(runEnded);
-  runEnded = null;
   if (restarted) {
     run.recordFile = null;
     return;
@@ -216,84 +150,87 @@ function ended(exitCode, restarted, screenText, stopWords) {
   $('again').focus();
 }
 
-// The page's object for one loaded program (Module.page): only the program
-// that takes the runs is woken and given an issue; another one sleeps.
-function pageFor(loaded) {
-  return {
-    sleep: (millis, wakeUp, wakeForEvents) => sleep(loaded, millis, wakeUp, wakeForEvents),
-    takeStart: () => (loaded === program ? takeStart() : null),
-    draw(...frame) {
-      draw(...frame);
-      if (whenFirstFrame !== null) {
-        whenFirstFrame();
-        whenFirstFrame = null;
-      }
-    },
-    showLights, ended, screenshot, showScreenText,
-    printout: (bytes, text) => printout(bytes, text, lastArticle()),
-    record(text) {
-      run.recordFile = record(text);
-    },
-    recordWanted: () => recording,
-    replay: () => run.replayText,
-    takeReplay() {
-      const text = run.replayText;
-      run.replayText = null;
-      return text;
-    },
-    takeEvent: () => (inputHeld() ? null : run.queue.shift() || null),
-    restartRequested: () => run.restartWanted,
-    reportInput(isSettled, eventsTaken) {
-      state.settled = isSettled;
-      showTextWaits(isSettled && !state.graphics);
-      state.eventsTaken = eventsTaken;
-      if (isSettled) whenSettled();
-    },
-    reportFade(first, last, retraces) { state.fades.push({ first, last, retraces }); },
-    status: (text) => setStatus(text, false, { ofRun: true, wholeRun: true }),
-  };
-}
+// What the program that takes the runs says.
+const receive = {
+  [ToPage.Started]: ({ folder, run: number }) => started(folder, number),
+  [ToPage.Draw]({ rgba, width, height, graphics, hash }) {
+    draw(new Uint8Array(rgba), width, height, graphics, hash);
+    if (whenFirstFrame !== null) {
+      whenFirstFrame();
+      whenFirstFrame = null;
+    }
+  },
+  [ToPage.Lights]: ({ lights }) => showLights(lights),
+  [ToPage.Input]({ settled, eventsTaken, busyMillis }) {
+    state.settled = settled;
+    showTextWaits(settled && !state.graphics);
+    state.eventsTaken = eventsTaken;
+    state.workerMillis = busyMillis;
+    if (settled) whenSettled();
+  },
+  [ToPage.Fade]: ({ first, last, retraces }) => state.fades.push({ first, last, retraces }),
+  [ToPage.Printout]: ({ bytes, text }) => printout(bytes, text, lastArticle()),
+  [ToPage.Screenshot]: ({ rgba, width, height, name, hash }) => screenshot(rgba, width, height, name, hash),
+  [ToPage.Record]({ text }) {
+    run.recordFile = record(text);
+  },
+  [ToPage.Status]: ({ text }) => setStatus(text, false, { ofRun: true, wholeRun: true }),
+  [ToPage.ScreenText]: ({ heading, body }) => showScreenText(heading, body),
+  [ToPage.Ended]: ended,
+  [ToPage.Problem]: ({ text }) => setStatus(text, true),
+};
 
-// Loads NAME.js (built as a factory, createQuintaro) and its WebAssembly,
-// counted into `progress`; resolves once it can take an issue.
+// Loads NAME.js and its WebAssembly (compiled as it arrives, counted into
+// `progress`) into a worker of its own; resolves once it can take an issue.
 function load(name, progress) {
   return new Promise((resolve, reject) => {
-    const loaded = { name, module: null, sleeping: { waker: null, wantsEvents: true, timer: 0 } };
-    loaded.module = {
-      instantiateWasm: instantiateWasm(`${name}.wasm`, progress, reject),
-      page: pageFor(loaded),
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
-      onRuntimeInitialized: () => resolve(loaded),
-      onAbort(what) { setStatus(`The reader stopped: ${what}`, true); },
+    const worker = new Worker('pc_worker.js', { type: 'module' });
+    const loaded = { name, worker, collected: null, ready: false };
+    const fail = (what) => {
+      if (!loaded.ready) reject(new Error(what));
+      else setStatus(`The reader stopped: ${what}`, true);
     };
-    const script = document.createElement('script');
-    script.src = `${name}.js`;
-    script.async = true;
-    script.onload = () => window.createQuintaro(loaded.module).catch(reject);
-    script.onerror = () => reject(new Error(`${name}.js could not be fetched`));
-    document.body.append(script);
+    worker.onmessage = ({ data }) => {
+      if (data.kind === ToPage.Ready) {
+        loaded.ready = true;
+        resolve(loaded);
+      } else if (data.kind === ToPage.Collected) {
+        loaded.collected(data.files);
+      } else if (data.kind === ToPage.Aborted) {
+        fail(data.what);
+      } else if (data.kind === ToPage.Log) {
+        if (data.warning) console.warn(data.text);
+        else console.log(data.text);
+      } else if (loaded === program) {
+        receive[data.kind]?.(data);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      fail(event.message || `${name} could not be started`);
+    };
+    Promise.all([fetchBlob(`${name}.js`), compileWasm(`${name}.wasm`, progress)])
+      .then(([script, wasm]) => worker.postMessage({ kind: ToWorker.Load, script, wasm, record: recording }))
+      .catch((error) => {
+        worker.terminate();
+        reject(error);
+      });
   });
 }
 
-// Resolves once no run is in progress, asking the one in progress to end.
-function noRun() {
-  if (!run.running) return Promise.resolve();
-  run.restartWanted = true;
-  queueMicrotask(wake);
-  return new Promise((resolve) => { runEnded = resolve; });
+// The files of `folder` in `loaded`'s worker, once no run is in progress
+// there (the one in progress is asked to end).
+function collect(loaded, folder) {
+  return new Promise((resolve) => {
+    loaded.collected = resolve;
+    loaded.worker.postMessage({ kind: ToWorker.Collect, folder });
+  });
 }
 
-function filesOf(loaded, folder) {
-  const { FS } = loaded.module;
-  return FS.readdir(folder).filter((name) => name !== '.' && name !== '..')
-    .map((name) => [name, FS.readFile(`${folder}/${name}`)]);
-}
-
-// A record was given to the reader: the record program is loaded, the run in
-// progress ended, and `folder` read there. The reader, asleep between runs,
-// is let go with its file system. Should the record program not load, the
-// reader reads the folder without the record.
+// A record was given to the reader: the run in progress is ended, the record
+// program loaded, and `folder` read there. The reader's worker, with its file
+// system, is then let go. Should the record program not load, the reader
+// reads the folder without the record.
 async function moveToRecorder(folder) {
   $('again').hidden = true;
   if (moving !== null) {
@@ -302,7 +239,7 @@ async function moveToRecorder(folder) {
   }
   moving = { folder };
   const reader = program;
-  const ending = noRun();
+  send({ kind: ToWorker.End });
   const progress = new Progress('the record player');
   let recorder = null;
   try {
@@ -313,21 +250,22 @@ async function moveToRecorder(folder) {
       { nextRun: true });
   }
   progress.finish();
-  await ending;
-  const wanted = moving.folder;
-  moving = null;
   if (recorder === null) {
+    const wanted = moving.folder;
+    moving = null;
     start(wanted);
     return;
   }
+  const wanted = moving.folder;
+  const files = await collect(reader, wanted);
+  moving = null;
   const problem = run.problems.get(wanted) ?? null;
-  const files = filesOf(reader, wanted);
   // The issue's last files, should they still be on their way, go to the
   // record program's folder instead.
   const later = run.arriving === wanted ? run.arrivingFiles : null;
   program = recorder;
-  clearTimeout(reader.sleeping.timer);
-  reader.sleeping.waker = null;
+  reader.worker.terminate();
+  run.running = false;
   run.currentFolder = null;
   run.problems.clear();
   startWith(files, problem, later);

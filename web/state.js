@@ -5,13 +5,12 @@ export const MAX_HASHES = 20000;
 
 export const state = {
   frameHash: '', hashes: [], graphics: false, settled: false, eventsTaken: 0, eventsQueued: 0,
+  workerMillis: 0,  // the worker's time in the program since it loaded, as of its last poll for input
   fades: [], printouts: [], screenshots: [], records: [], lights: 0, lightChanges: 0, runs: 0,
   ended: null, status: '', screenText: { heading: '', lines: [] }, textWaits: false,
   run: {
-    queue: [],            // events for the host, taken at its idles
     running: false,
-    startFolder: null,    // the folder of the run to start next
-    restartWanted: false,
+    number: 0,            // the worker's number of the run in progress
     currentFolder: null,  // the folder of the run in progress or ended last
     arriving: null,       // a folder whose last files are still on their way
     arrivingFiles: null,  // the promise of those files

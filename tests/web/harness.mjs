@@ -84,13 +84,18 @@ export function layoutShift(page) {
 }
 
 // The page's CPU over `seconds`, in percent of one core: the browser's own
-// task time for the page (layout, scripts, painting), not the whole browser's.
+// task time for the page's thread (layout, scripts, painting) and the time
+// the worker that runs the program spent in it, as that worker counts it at
+// each poll for input; not the whole browser's.
 export async function pageCpu(page, seconds) {
+  const workerMillis = () => page.evaluate(() => window.quintaro.state.workerMillis);
   const before = await page.metrics();
+  const workerBefore = await workerMillis();
   const started = Date.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const after = await page.metrics();
-  return (100 * (after.TaskDuration - before.TaskDuration)) / ((Date.now() - started) / 1000);
+  const worker = (await workerMillis()) - workerBefore;
+  return (100 * (after.TaskDuration - before.TaskDuration + worker / 1000)) / ((Date.now() - started) / 1000);
 }
 
 // The title fade from white: the first run of palette changes the page saw.

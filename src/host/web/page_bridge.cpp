@@ -2,8 +2,9 @@
 
 #include <emscripten.h>
 
-// Each function hands its arguments to the page's object; the page keeps no
-// pointer into the program's memory after a call returns.
+// Each function hands its arguments to the worker's relay (web/pc_worker.js),
+// which sends them to the page as messages: pixels and bytes go as copies out
+// of the program's memory, so that their buffers can be handed over whole.
 
 // The bodies are JavaScript, which clang-format would mangle.
 // clang-format off
@@ -44,7 +45,7 @@ EM_JS(void, quintaro_page_take_replay, (char* out, int size), {
 
 EM_JS(void, quintaro_page_draw,
       (const unsigned char* rgba, int size, int width, int height, int graphics, const char* hash), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + size), width, height, graphics !== 0,
+  Module.page.draw(HEAPU8.slice(rgba, rgba + size), width, height, graphics !== 0,
                    UTF8ToString(hash));
 });
 

@@ -1,6 +1,7 @@
-// The host's calls into the page (web/page.js, reached as Module.page), and the
-// page's events and requests taken from it. Nothing of the program runs inside
-// a call from the page: the page only queues, and the host takes at its idles.
+// The host's calls out to the page, and the page's events and requests taken
+// from it. The program runs in a worker of the page (web/pc_worker.js, reached
+// as Module.page), which sends the calls on as messages and keeps what the
+// page sends until the host takes it at its idles.
 #pragma once
 
 #include <cstdint>
