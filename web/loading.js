@@ -97,7 +97,7 @@ export async function fetchIssueFile(url, progress) {
 // title's fade retraces.
 export async function compileWasm(url, progress) {
   const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  if (!response.ok) throw new Error(`the server answered ${response.status}`);
   const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
   return WebAssembly.compileStreaming(body);
 }
@@ -107,6 +107,6 @@ export async function compileWasm(url, progress) {
 // that answer.
 export async function fetchBlob(url) {
   const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  if (!response.ok) throw new Error(`the server answered ${response.status}`);
   return response.blob();
 }

@@ -207,7 +207,7 @@ async function load({ script, wasm, record }) {
 self.onmessage = ({ data }) => {
   switch (data.kind) {
     case ToWorker.Load:
-      load(data).catch((error) => post(ToPage.Aborted, { what: String(error.message || error) }));
+      load(data).catch((error) => post(ToPage.Aborted, { what: `it could not start (${error.message || error})` }));
       return;
     case ToWorker.Files:
       putFiles(data);

@@ -112,7 +112,10 @@ function started(folder, number) {
   run.currentFolder = folder;
   run.number = number;
   run.running = true;
+  // Nothing of the new run has been sent or taken yet, and it has not settled.
   state.eventsQueued = 0;
+  state.eventsTaken = 0;
+  state.settled = false;
   state.hashes = [];
   state.ended = null;
   state.runs += 1;
@@ -209,7 +212,11 @@ function load(name, progress) {
       event.preventDefault();
       fail(event.message || `${name} could not be started`);
     };
-    Promise.all([fetchBlob(`${name}.js`), compileWasm(`${name}.wasm`, progress)])
+    const why = (file) => (error) => {
+      throw new Error(`${file}: ${error.message || error}`);
+    };
+    Promise.all([fetchBlob(`${name}.js`).catch(why(`${name}.js`)),
+      compileWasm(`${name}.wasm`, progress).catch(why(`${name}.wasm`))])
       .then(([script, wasm]) => worker.postMessage({ kind: ToWorker.Load, script, wasm, record: recording }))
       .catch((error) => {
         worker.terminate();

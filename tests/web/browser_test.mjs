@@ -33,8 +33,12 @@
 //     ?record (which loads the record program only then); a key takes over a
 //     record that waits, and a record with a bad line is refused with its
 //     number.
-// It prints, without judging them, the title fade's length and the page's CPU
-// while the menu waits.
+//   - an NFO.COM that never waits leaves the page's thread free: Ctrl+Break
+//     reaches it, and the issue reads again.
+// It prints, without judging them, the title fade's length, the page's CPU
+// while the menu waits (its thread and the program's worker), the layout shift
+// and blocking time on the way to the menu, and the page's longest task while
+// NFO.COM never waits.
 //
 // usage: node browser_test.mjs --site DIR --headless BIN --issue DIR
 //                              --make-test-issue BIN [--chromium BIN]
@@ -43,7 +47,10 @@ import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSyn
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { describeFade, launch, layoutShift, openPage, pageCpu, pagePoint, serve, settle, state } from './harness.mjs';
+import {
+  blockingTime, describeFade, launch, layoutShift, openPage, pageCpu, pagePoint, pauseRequests, serve, settle, state,
+  untilRunning,
+} from './harness.mjs';
 import { accessibilityPass, heldButtonPass, keyboardPass, phonePass } from './reader_passes.mjs';
 
 const { values: args } = parseArgs({
@@ -227,7 +234,10 @@ try {
     const { page, log } = await openPage(browser, server.url + '?issue=sample/',
       { width: 1024, height: 800, hasTouch: true });
     await playTour(page, expected, 'first reading:', async (shot) => {
-      if (shot === 'menu-1') measured.desktopShift = await layoutShift(page);
+      if (shot === 'menu-1') {
+        measured.desktopShift = await layoutShift(page);
+        measured.blocking = await blockingTime(page);
+      }
       if (shot !== 'closing') return;
       // The closing picture has its words as it shows, the menu's are gone.
       await page.waitForFunction(() => window.quintaro.state.screenText.heading === 'The closing picture',
@@ -282,14 +292,9 @@ try {
     await page.setViewport({ width: 1024, height: 800 });
     // The worker an earlier pass started would answer for the issue itself.
     await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    const held = [];
-    page.on('request', (request) => {
-      if (/\/issue\/(ART\.ZIP|NFO\.COM)/.test(request.url())) held.push(request);
-      else request.continue();
-    });
+    const { held, release } = await pauseRequests(page, ['*/issue/ART.ZIP*', '*/issue/NFO.COM*'], 'hold');
     await page.goto(server.url);
-    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+    await untilRunning(page);
     await settle(page);
     // They are asked for once the reader first waits.
     for (let tries = 0; held.length < 2 && tries < 100; tries++) await new Promise((resolve) => setTimeout(resolve, 50));
@@ -300,7 +305,7 @@ try {
     const waiting = await state(page);
     check(waiting.eventsTaken < waiting.eventsQueued && waiting.frameHash === late.frames.menu,
       'the reader took a key before ART.ZIP was in');
-    for (const request of held) await request.continue();
+    await release();
     await settle(page);
     check((await state(page)).frameHash === late.frames.article, 'once ART.ZIP is in, B does not open the article');
     await page.close();
@@ -353,7 +358,8 @@ try {
     const checkReplay = async (where, replaying) => {
       const printedBefore = (await state(replaying)).printouts;
       await chooseFiles(replaying, [recordFile]);
-      check(/Replaying a record/.test((await state(replaying)).status), `${where} does not say it replays`);
+      const replayStatus = (await state(replaying)).status;
+      check(/Replaying a record/.test(replayStatus), `${where} does not say it replays: "${replayStatus}"`);
       const replayEnd = await waitForEnd(replaying);
       const replayed = await replaying.evaluate(() => ({ hashes: window.quintaro.state.hashes,
         printouts: window.quintaro.state.printouts.map((p) => Array.from(p.bytes)) }));
@@ -416,11 +422,7 @@ try {
     {
       const offline = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
       await offline.page.setBypassServiceWorker(true);
-      await offline.page.setRequestInterception(true);
-      offline.page.on('request', (request) => {
-        if (/quintaro-record\./.test(request.url())) request.abort();
-        else request.continue();
-      });
+      await pauseRequests(offline.page, ['*quintaro-record.*'], 'fail');
       await settle(offline.page);
       await chooseFiles(offline.page, [recordFile]);
       const { status } = await state(offline.page);
@@ -462,7 +464,7 @@ try {
     }, { timeout: 60000, polling: 200 });
     await site.close();
     await page.reload();
-    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+    await untilRunning(page);
     await settle(page);
     check((await state(page)).frameHash === expected.frames['menu-1'],
       'without its site, the installed page does not reach the menu');
@@ -475,7 +477,9 @@ try {
     const page = await browser.newPage();
     await page.goto(server.url + '?issue=' + encodeURIComponent(asked));
     await page.waitForFunction(() => /must be a folder or a ZIP archive of this site/.test(
-      document.getElementById('status').textContent), { timeout: 60000 });
+      document.getElementById('status').textContent), { timeout: 60000 }).catch(() => {});
+    const refused = (await state(page)).status;
+    check(/must be a folder or a ZIP archive of this site/.test(refused), `?issue=${asked}: "${refused}"`);
     check((await state(page)).runs === 0, `?issue=${asked} was read`);
     await page.close();
   }
@@ -604,6 +608,41 @@ try {
     check(junkZip.exitCode === 0 && junkZip.error && /stopped reading ART\.ZIP: it is damaged/.test(junkZip.status),
       `a junk ART.ZIP: ${junkZip.exitCode}, "${junkZip.status}"`);
 
+    // An NFO.COM that never waits (jmp $) keeps the program busy in its
+    // worker: the page's thread stays free, and Ctrl+Break reaches the
+    // program and ends NFO.COM (a break before it starts is the reader's
+    // and dropped, so it is pressed until the reader ends); then the issue
+    // reads again.
+    const busy = path.join(work, 'busy');
+    mkdirSync(busy);
+    for (const file of ['ART.ZIP', 'GFX.DAT', 'GFX.FAT']) copyFileSync(path.join(own, file), path.join(busy, file));
+    writeFileSync(path.join(busy, 'NFO.COM'), Buffer.from([0xeb, 0xfe]));
+    await chooseFiles(page, ['ART.ZIP', 'GFX.DAT', 'GFX.FAT', 'NFO.COM'].map((file) => path.join(busy, file)));
+    await settle(page);
+    await page.evaluate(() => {
+      window.busyTasks = [];
+      new PerformanceObserver((list) => window.busyTasks.push(...list.getEntries().map((entry) => entry.duration)))
+        .observe({ type: 'longtask' });
+    });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !window.quintaro.state.graphics, { timeout: 60000, polling: 50 });
+    const busyFrom = Date.now();
+    while ((await state(page)).ended === null && Date.now() - busyFrom < 60000) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('Pause');
+      await page.keyboard.up('Control');
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+    const busyEnd = await waitForEnd(page);
+    check(busyEnd.exitCode === 0, `Ctrl+Break during a busy NFO.COM ended the reader with ${busyEnd.exitCode}`);
+    measured.busyTask = Math.max(0, ...await page.evaluate(() => window.busyTasks));
+    const busyRuns = (await state(page)).runs;
+    await page.click('#again');
+    await page.waitForFunction((before) => window.quintaro.state.runs > before, { timeout: 60000 }, busyRuns);
+    await settle(page);
+    check((await state(page)).frameHash === ownExpected.frames.menu,
+      'after a busy NFO.COM, "Read the issue again" did not reach the menu');
+
     // The sample issue again: no message of the damaged ones is left.
     const runs = (await state(page)).runs;
     await page.click('#sample');
@@ -624,6 +663,13 @@ try {
 if (measured.fade) console.log(describeFade(measured.fade));
 for (const [where, shift] of [['desktop', measured.desktopShift], ['phone', measured.phoneShift]]) {
   if (shift !== undefined) console.log(`layout shift on the way to the menu, ${where}: ${shift.toFixed(4)}`);
+}
+if (measured.blocking !== undefined) {
+  console.log(`the page's thread on the way to the menu, desktop: ${measured.blocking.blocking.toFixed(0)} ms ` +
+    `of blocking time, longest task ${measured.blocking.longest.toFixed(0)} ms`);
+}
+if (measured.busyTask !== undefined) {
+  console.log(`the page's longest task while NFO.COM never waited: ${measured.busyTask.toFixed(0)} ms`);
 }
 if (measured.cpu !== undefined) {
   console.log(`page CPU while the menu waits, over 10 s: ${measured.cpu.toFixed(2)}% of one core`);

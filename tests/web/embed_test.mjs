@@ -12,7 +12,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch, openPage, pageCpu, serve, settle, state } from './harness.mjs';
+import { launch, openPage, pageCpu, serve, settle, state, untilRunning } from './harness.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -72,7 +72,7 @@ try {
   await embeds[1].click('#read');
   await page.waitForFrame((frame) => frame.url().includes('index.html?embed'), { timeout: 60000 });
   const readerFrame = page.frames().find((frame) => frame.url().includes('index.html?embed'));
-  await readerFrame.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  await untilRunning(readerFrame);
   await settle(readerFrame);
   check((await state(readerFrame)).frameHash === expectedMenu, 'the clicked embed\'s menu differs from the headless one');
   check(await readerFrame.evaluate(() => document.body.classList.contains('embed') &&

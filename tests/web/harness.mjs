@@ -33,19 +33,29 @@ export async function launch() {
   return { browser, close };
 }
 
+// Waits until the reader runs in `page` (a page or a frame); when it does not,
+// says what the page shows instead.
+export async function untilRunning(page, timeout = 60000, log = []) {
+  try {
+    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout });
+  } catch (error) {
+    const shown = await page.evaluate(() => ['status', 'progress-label', 'notice']
+      .map((id) => document.getElementById(id).textContent).join('" / "')).catch(() => '');
+    throw new Error(`the reader did not start: ${error.message}; the page shows "${shown}"; ` +
+      `its log: ${log.join(' | ')}`);
+  }
+}
+
 // Opens the page and waits until the reader runs.
 export async function openPage(browser, url, viewport = { width: 1100, height: 900 }) {
   const page = await browser.newPage();
   const log = [];
   page.on('console', (message) => log.push(message.text()));
   page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  page.on('requestfailed', (request) => log.push(`failed: ${request.url()} ${request.failure()?.errorText}`));
   await page.setViewport(viewport);
   await page.goto(url);
-  try {
-    await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
-  } catch (error) {
-    throw new Error(`the reader did not start: ${error.message}; the page's log: ${log.join(' | ')}`);
-  }
+  await untilRunning(page, 60000, log);
   return { page, log };
 }
 
@@ -59,6 +69,22 @@ export async function pagePoint(page, x, y) {
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
   return [box.left + (x + 0.5) * box.width / 320, box.top + (y + 0.5) * box.height / 200];
+}
+
+// The requests of the page's own thread whose address matches one of
+// `patterns` (CDP wildcards), held until `release` (`how` 'hold') or failed
+// ('fail'). Puppeteer's own interception would also ask the program's worker,
+// whose requests cannot be intercepted, and fail.
+export async function pauseRequests(page, patterns, how) {
+  const cdp = await page.target().createCDPSession();
+  const held = [];
+  const go = (requestId) => cdp.send('Fetch.continueRequest', { requestId }).catch(() => {});
+  cdp.on('Fetch.requestPaused', ({ requestId }) => {
+    if (how === 'hold') held.push(requestId);
+    else cdp.send('Fetch.failRequest', { requestId, errorReason: 'Failed' }).catch(() => {});
+  });
+  await cdp.send('Fetch.enable', { patterns: patterns.map((urlPattern) => ({ urlPattern })) });
+  return { held, release: () => Promise.all(held.splice(0).map(go)) };
 }
 
 // Waits until the program waits for input again after every event the page
@@ -80,6 +106,22 @@ export function layoutShift(page) {
       for (const entry of list.getEntries()) if (!entry.hadRecentInput) sum += entry.value;
     }).observe({ type: 'layout-shift', buffered: true });
     setTimeout(() => resolve(sum), 50);
+  }));
+}
+
+// The page's thread's long tasks since it opened: their total blocking time
+// as Lighthouse counts it (what each task took beyond 50 ms) and the longest.
+export function blockingTime(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let blocking = 0;
+    let longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        blocking += Math.max(0, entry.duration - 50);
+        longest = Math.max(longest, entry.duration);
+      }
+    }).observe({ type: 'longtask', buffered: true });
+    setTimeout(() => resolve({ blocking, longest }), 50);
   }));
 }
 

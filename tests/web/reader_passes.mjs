@@ -20,7 +20,7 @@
 //     for the same steps, each once, after the scene's heading and without
 //     rules of punctuation, and the error of a damaged issue, gone on the
 //     next run.
-import { layoutShift, pagePoint, settle, state } from './harness.mjs';
+import { layoutShift, pagePoint, settle, state, untilRunning } from './harness.mjs';
 import { spokenLine, spokenLines } from '../../web/spoken.js';
 
 const GRID_HEIGHT = 200;
@@ -107,7 +107,7 @@ export async function phonePass({ browser, url, headless, issue, check }) {
   const page = await browser.newPage();
   await page.setViewport(phone);
   await page.goto(url);
-  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  await untilRunning(page);
   await settle(page);
   const shifted = await layoutShift(page);
   await checkLayout(page, check, 'phone upright');
@@ -207,7 +207,7 @@ export async function heldButtonPass({ browser, url, headless, issue, check }) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 900 });
   await page.goto(url);
-  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  await untilRunning(page);
   await settle(page);
   await page.keyboard.press('KeyB');
   await settle(page);
@@ -252,7 +252,7 @@ export async function keyboardPass({ browser, url, expected, check }) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(url);
-  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  await untilRunning(page);
   await settle(page);
   check(await focused(page) === 'screen', `at the start the focus is on ${await focused(page)}`);
   // Tab from the picture round the page and back to it.
@@ -317,7 +317,7 @@ export async function accessibilityPass({ browser, url, headless, issue, chooseF
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(url);
-  await page.waitForFunction(() => window.quintaro && window.quintaro.state.runs > 0, { timeout: 60000 });
+  await untilRunning(page);
   await settle(page);
   const steps = ['key B', 'key Down', 'key Down', 'key Down', 'key PgDn'];
   const words = headless('words', issue, `sync\nshot menu\n${steps.join('\n')}\nsync\nshot scrolled\n`).words;
