@@ -90,23 +90,36 @@ export async function fetchIssueFile(url, progress) {
   return fetchBytes(url, progress);
 }
 
+// The program's files are preloaded (index.html), and a fetch takes the
+// preloaded answer; the browser may drop that answer on the way (seen with the
+// service worker in between), which fails the fetch: it is asked for again.
+async function fetchProgramFile(url, read) {
+  const once = async () => {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`the server answered ${response.status}`);
+    return read(response);
+  };
+  try {
+    return await once();
+  } catch (error) {
+    if (!(error instanceof TypeError)) throw error;
+    return once();
+  }
+}
+
 // The program's WebAssembly, compiled while it downloads, for the worker that
 // runs it. It is fetched as it is, for the server to compress: the browser
 // then unpacks it off the page's thread. Unpacking a gzip copy in the page
 // instead held the page's thread while the program started, and cost the
 // title's fade retraces.
-export async function compileWasm(url, progress) {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`the server answered ${response.status}`);
-  const body = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
-  return WebAssembly.compileStreaming(body);
+export function compileWasm(url, progress) {
+  return fetchProgramFile(url, (response) => WebAssembly.compileStreaming(
+    new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } })));
 }
 
 // The program's JavaScript, for the worker that runs it: fetched here, where
 // index.html asked for it at once, since a worker's own request could not use
 // that answer.
-export async function fetchBlob(url) {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`the server answered ${response.status}`);
-  return response.blob();
+export function fetchBlob(url) {
+  return fetchProgramFile(url, (response) => response.blob());
 }
