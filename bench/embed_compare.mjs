@@ -3,10 +3,10 @@
 // another origin; for each side: the bytes served before any click, the bytes
 // from the click on one until its program waits for a key (our menu; for the
 // emulator, a .COM of ours that prints a line and waits in INT 16h), and the
-// CPU while it waits. The CPU is the CPU time of every process of the browser
-// (renderer, GPU, the browser itself; an emulator's worker too), in percent
-// of one core, beside the same browser with the three posters only; the
-// renderer's main-thread task time is printed too. Every file goes through
+// CPU before the click and while the program waits: the CPU time of every
+// process of the browser (renderer, GPU, the browser itself; an emulator's
+// worker too), in percent of one core, and the renderer's main-thread task
+// time beside it. Every file goes through
 // scripts/serve_site.mjs (gzip for text and WebAssembly, no-store), so each
 // embed fetches its own copies, as with a cold cache.
 //
@@ -141,6 +141,7 @@ if (args.emulator) {
     sides.push({
       name: `js-dos ${version} (${label})`,
       roots: { '/js-dos/': path.join(installed, 'dist'), '/': pages },
+      // As archive sites embed it: a plain frame of the emulator's site.
       embed: (url) => `<iframe src="${url}emulator.html${query}" title="Issue 12" width="660" height="480"
         allow="fullscreen"></iframe>`,
       start: (frame) => frame.click('.play-button'),
@@ -154,9 +155,9 @@ if (args.emulator) {
 const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 const percent = (cpu) => `${cpu.browser.toFixed(1)}% of a core (main thread ${cpu.mainThread.toFixed(1)}%)`;
 
-// One side: the archive page with its three embeds on a fresh profile, then
-// one clicked, then left alone.
-async function measure(browser, side, withBaseline) {
+// One side: the archive page with its three embeds on a fresh profile, left
+// alone, then one clicked and left alone again.
+async function measure(browser, side) {
   const server = await serve(side.roots);
   const archive = folder('archive', side.name.replace(/\W+/g, '-'));
   writeFileSync(path.join(archive, 'index.html'), `<!doctype html><meta charset="utf-8"><title>Issues</title>
@@ -170,21 +171,21 @@ ${[1, 2, 3].map(() => side.embed(server.url)).join('\n')}`);
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
     const asked = [];
     page.on('request', (request) => asked.push(request.url()));
+    const askedSince = (count) => files(asked.slice(count), server.url);
     await page.goto(host.url, { waitUntil: 'networkidle0', timeout: 120000 });
     const before = server.sent();
-    const askedBefore = asked.splice(0);
     console.log(`${side.name}`);
-    console.log(`  before a click: ${kb(before)} for three embeds (${files(askedBefore, server.url)})`);
-    if (withBaseline) console.log(`  the browser with the three posters, over ${seconds} s: ${percent(await idleCpu(browser, page))}`);
+    console.log(`  before a click: ${kb(before)} for three embeds (${askedSince(0)})`);
+    console.log(`  before a click, over ${seconds} s: ${percent(await idleCpu(browser, page))}`);
 
-    const clicked = Date.now();
+    const [clicked, askedBeforeClick] = [Date.now(), asked.length];
     const embed = page.mainFrame().childFrames()[1];
     await side.start(embed);
     await side.waits(await side.running(page, embed));
     const waited = (Date.now() - clicked) / 1000;
     const after = server.sent() - before;
     console.log(`  click to a waiting program: ${kb(after)} more, ${waited.toFixed(1)} s on this machine ` +
-      `(${files(asked.splice(0), server.url)})`);
+      `(${askedSince(askedBeforeClick)})`);
     const cpu = await idleCpu(browser, page);
     const late = server.sent() - before - after;
     console.log(`  while it waits, over ${seconds} s: ${percent(cpu)}` + (late > 0 ? `; ${kb(late)} fetched meanwhile` : ''));
@@ -213,7 +214,7 @@ const { browser, close } = await launch();
 // still stretches the main thread's tasks and the emulator's pacing.
 console.log(`load average at the start: ${loadavg().map((load) => load.toFixed(1)).join(', ')}`);
 try {
-  for (const [index, side] of sides.entries()) await measure(browser, side, index === 0);
+  for (const side of sides) await measure(browser, side);
 } finally {
   await close();
   rmSync(work, { recursive: true, force: true });
