@@ -95,9 +95,10 @@ copyFileSync(path.join(site, 'edition', 'title.png'), path.join(issues, 'mag12.p
 const sides = [{
   name: 'this reader',
   roots: { '/issues/': issues, '/': site },
-  embed: (url) => `<iframe src="${url}embed.html?issue=issues/mag12.zip&amp;poster=issues/mag12.png&amp;title=Issue%2012"
-    title="Issue 12" width="660" height="480" allow="fullscreen"
+  embed: (url, number) => `<iframe src="${url}embed.html?issue=issues/mag12.zip&amp;poster=issues/mag12.png%3F${number}` +
+    `&amp;title=Issue%20${number}" title="Issue ${number}" width="660" height="480" allow="fullscreen"
     sandbox="allow-scripts allow-same-origin allow-downloads"></iframe>`,
+  ready: '#read',
   start: (frame) => frame.click('#read'),
   // The click puts the reader in the embed's place.
   running: (page) => page.waitForFrame((frame) => frame.url().includes('index.html?embed'), { timeout: 120000 }),
@@ -123,7 +124,11 @@ if (args.emulator) {
   const pages = folder('emulator-files');
   zipFolder(bundle, ['.jsdos', 'WAIT.COM'], path.join(pages, 'wait.jsdos'));
   // Its page, as its documentation embeds it: its script and style, a box,
-  // and the bundle's address; `?canvas` draws with a 2D canvas, not WebGL.
+  // and the bundle's address; `canvas` draws with a 2D canvas, not WebGL.
+  // Each embed names a bundle of its own (`?issue=N`), as each issue on an
+  // archive page has its own: with one address for all three, the browser at
+  // times fetched it fewer times, and the clicked emulator then never ran
+  // its program.
   writeFileSync(path.join(pages, 'emulator.html'), `<!doctype html><meta charset="utf-8"><title>DOS</title>
 <link rel="stylesheet" href="js-dos/js-dos.css">
 <script src="js-dos/js-dos.js"></script>
@@ -132,18 +137,21 @@ if (args.emulator) {
 <script>
   window.emulator = {};
   Dos(document.getElementById('dos'), {
-    url: 'wait.jsdos', pathPrefix: 'js-dos/emulators/', noCloud: true,
-    ...(location.search === '?canvas' ? { renderBackend: 'canvas' } : {}),
+    url: 'wait.jsdos?' + new URLSearchParams(location.search).get('issue'),
+    pathPrefix: 'js-dos/emulators/', noCloud: true,
+    ...(new URLSearchParams(location.search).has('canvas') ? { renderBackend: 'canvas' } : {}),
     onEvent: (event, ci) => { if (event === 'ci-ready') window.emulator.ci = ci; },
   });
 </script>`);
-  for (const [label, query] of [['WebGL, its default', ''], ['2D canvas', '?canvas']]) {
+  for (const [label, query] of [['WebGL, its default', ''], ['2D canvas', '&amp;canvas']]) {
     sides.push({
       name: `js-dos ${version} (${label})`,
       roots: { '/js-dos/': path.join(installed, 'dist'), '/': pages },
       // As archive sites embed it: a plain frame of the emulator's site.
-      embed: (url) => `<iframe src="${url}emulator.html${query}" title="Issue 12" width="660" height="480"
-        allow="fullscreen"></iframe>`,
+      embed: (url, number) => `<iframe src="${url}emulator.html?issue=${number}${query}" title="Issue ${number}"
+        width="660" height="480" allow="fullscreen"></iframe>`,
+      // Its screen before a run, with the bundle fetched and unpacked.
+      ready: '.play-button',
       start: (frame) => frame.click('.play-button'),
       running: (page, clicked) => clicked,
       waits: (frame) => frame.waitForFunction(async () => window.emulator.ci &&
@@ -161,7 +169,7 @@ async function measure(browser, side) {
   const server = await serve(side.roots);
   const archive = folder('archive', side.name.replace(/\W+/g, '-'));
   writeFileSync(path.join(archive, 'index.html'), `<!doctype html><meta charset="utf-8"><title>Issues</title>
-${[1, 2, 3].map(() => side.embed(server.url)).join('\n')}`);
+${[1, 2, 3].map((number) => side.embed(server.url, number)).join('\n')}`);
   const host = await serve({ '/': archive });
   const context = await browser.createBrowserContext();
   try {
@@ -173,22 +181,25 @@ ${[1, 2, 3].map(() => side.embed(server.url)).join('\n')}`);
     page.on('request', (request) => asked.push(request.url()));
     const askedSince = (count) => files(asked.slice(count), server.url);
     await page.goto(host.url, { waitUntil: 'networkidle0', timeout: 120000 });
+    const embeds = page.mainFrame().childFrames();
+    await Promise.all(embeds.map((embed) => embed.waitForSelector(side.ready, { timeout: 120000 })));
+    await page.waitForNetworkIdle({ timeout: 120000 });
     const before = server.sent();
     console.log(`${side.name}`);
     console.log(`  before a click: ${kb(before)} for three embeds (${askedSince(0)})`);
     console.log(`  before a click, over ${seconds} s: ${percent(await idleCpu(browser, page))}`);
 
     const [clicked, askedBeforeClick] = [Date.now(), asked.length];
-    const embed = page.mainFrame().childFrames()[1];
-    await side.start(embed);
-    await side.waits(await side.running(page, embed));
+    await side.start(embeds[1]);
+    await side.waits(await side.running(page, embeds[1]));
     const waited = (Date.now() - clicked) / 1000;
     const after = server.sent() - before;
     console.log(`  click to a waiting program: ${kb(after)} more, ${waited.toFixed(1)} s on this machine ` +
       `(${askedSince(askedBeforeClick)})`);
     const cpu = await idleCpu(browser, page);
     const late = server.sent() - before - after;
-    console.log(`  while it waits, over ${seconds} s: ${percent(cpu)}` + (late > 0 ? `; ${kb(late)} fetched meanwhile` : ''));
+    console.log(`  while it waits, over ${seconds} s: ${percent(cpu)}` +
+      (late > 0 ? `; ${kb(late)} fetched meanwhile` : ''));
     const elsewhere = asked.filter((url) => !url.startsWith(server.url) && !url.startsWith(host.url) &&
       !url.startsWith('blob:') && !url.startsWith('data:'));
     if (elsewhere.length > 0) console.log(`  asked of other sites (not reached): ${elsewhere.join(', ')}`);
