@@ -384,11 +384,11 @@ TEST_P(ShotLimitTest, ShotsPastTheLimitAreCutAndTheRunGoesOn) {
   }
   std::string rest;
   std::getline(lines, rest, '\0');
-  EXPECT_EQ(rest, ShotsCutText(names.size() - c.taken, c.limits));
-  EXPECT_TRUE(
-      rest.starts_with("[cut here: " + std::to_string(names.size() - c.taken) + " more shots"))
-      << rest;
-  EXPECT_EQ(run.outcome.shotsCut, rest);
+  const std::string notTaken = ShotsNotTaken(names.size() - c.taken, c.limits);
+  EXPECT_TRUE(notTaken.starts_with(std::to_string(names.size() - c.taken) + " more shots"))
+      << notTaken;
+  EXPECT_EQ(rest, "[cut here: " + notTaken + "]\n");
+  EXPECT_EQ(run.outcome.shotsNotTaken, notTaken);
   EXPECT_TRUE(run.outcome.capturesWritten);
   EXPECT_EQ(run.File("exit.txt"), "3\n");  // the Esc after the shots was typed
 }

@@ -17,6 +17,11 @@ void NoteError(Captures& captures, const std::filesystem::path& path) {
   if (captures.error.empty()) captures.error = "cannot write " + path.string();
 }
 
+std::string ShotsCutLine(const Captures& captures) {
+  const std::string notTaken = ShotsNotTaken(captures.shotsCut, captures.shotLimits);
+  return notTaken.empty() ? "" : "[cut here: " + notTaken + "]\n";
+}
+
 void WriteFile(Captures& captures, const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -40,11 +45,11 @@ std::string CutLine(std::uint64_t cutBytes) {
   return "[cut here: " + std::to_string(cutBytes) + " more bytes were not kept]\n";
 }
 
-std::string ShotsCutText(std::uint64_t shotsCut, const ShotLimits& limits) {
+std::string ShotsNotTaken(std::uint64_t shotsCut, const ShotLimits& limits) {
   if (shotsCut == 0) return {};
-  return "[cut here: " + std::to_string(shotsCut) + " more shots were not taken; a run takes " +
+  return std::to_string(shotsCut) + " more shots were not taken; a run takes " +
          std::to_string(limits.shots) + " shots at most, and none after " +
-         std::to_string(limits.bytes) + " bytes of them]\n";
+         std::to_string(limits.bytes) + " bytes of them";
 }
 
 bool PrinterHasRoom(const Captures& captures, std::size_t bytes) {
@@ -112,8 +117,7 @@ bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
   captures.locks.close();
   if (!captures.locks) NoteError(captures, outDir / "locks.txt");
   WriteFile(captures, outDir / "frames.txt",
-            captures.frames + CutLine(captures.framesSize.cut) +
-                ShotsCutText(captures.shotsCut, captures.shotLimits));
+            captures.frames + CutLine(captures.framesSize.cut) + ShotsCutLine(captures));
   WriteFile(captures, outDir / "exit.txt", std::string(exitText) + "\n");
   return captures.error.empty();
 }

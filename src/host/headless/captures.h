@@ -68,9 +68,9 @@ struct Captures {
 
 // The last line of a capture that was cut: empty when nothing was.
 std::string CutLine(std::uint64_t cutBytes);
-// What frames.txt ends with when shots were not taken, and what the runner
-// says then: empty when every shot was taken.
-std::string ShotsCutText(std::uint64_t shotsCut, const ShotLimits& limits);
+// How many shots were not taken and why, as frames.txt's cut line and the
+// runner say it: empty when every shot was taken.
+std::string ShotsNotTaken(std::uint64_t shotsCut, const ShotLimits& limits);
 // Whether the printer takes `bytes` more before printer.bin is full.
 bool PrinterHasRoom(const Captures& captures, std::size_t bytes);
 

@@ -210,7 +210,7 @@ RunOutcome FinishHeadlessRun(RunEnd end, int exitCode) {
   RunOutcome outcome{.end = end, .exitCode = exitCode};
   outcome.capturesWritten = WriteCaptures(State.captures, State.settings.outDir, exitText);
   outcome.error = State.captures.error;
-  outcome.shotsCut = ShotsCutText(State.captures.shotsCut, State.captures.shotLimits);
+  outcome.shotsNotTaken = ShotsNotTaken(State.captures.shotsCut, State.captures.shotLimits);
   State.script = nullptr;
   return outcome;
 }

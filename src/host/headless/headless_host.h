@@ -48,9 +48,9 @@ struct RunOutcome {
   int exitCode = 0;  // when Exited
   bool capturesWritten = false;
   std::string error;  // what could not be written
-  // What the run says about shots it did not take (ShotsCutText); empty when
-  // it took them all.
-  std::string shotsCut;
+  // The shots the run did not take (ShotsNotTaken); empty when it took them
+  // all.
+  std::string shotsNotTaken;
 };
 
 // Thrown from host::Idle to stop the program; only RunHeadless catches it.
