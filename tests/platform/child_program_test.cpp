@@ -364,7 +364,7 @@ TEST_P(LookupLoops, LookAtNoMoreFilesThanTheirSlicesPayFor) {
   EXPECT_EQ(RunNfo(issue, GetParam().make()).outcome, "break");
   const std::uint64_t lookedAt = FilesLookedAt() - before;
   const std::uint64_t slices = Host.inputPolls;
-  // Each slice looked some names up, and its lookups took no more than it had.
+  // The lookups went on all run long, and took no more than the slices had.
   // Beyond that: the reader's own lookup of NFO.COM, and the last call, which
   // may overrun its slice; each at most a listing of the folder, a name sought
   // and the file checked.
