@@ -234,11 +234,10 @@ HostFile FindHostFile(std::string_view dosName) {
     const Listing* listing = nullptr;
     auto entry = Listing::const_iterator{};
     for (const bool lookAgain : {false, true}) {
+      ++LookedAt;  // the name sought, whether or not its folder could be listed
       listing = ListingOf(key, here, lookAgain, error);
       if (error) return NotFound(DosErrorFromErrno(error.value(), here.string()));
-      if (listing == nullptr) continue;
-      ++LookedAt;
-      if ((entry = listing->find(components[i])) != listing->end()) break;
+      if (listing != nullptr && (entry = listing->find(components[i])) != listing->end()) break;
     }
     if (listing == nullptr || entry == listing->end())
       return NotFound(last ? kErrorFileNotFound : kErrorPathNotFound);
