@@ -7,8 +7,8 @@
 // the table in docs/strangers.md is made from its output.
 //
 // usage: node bench/strangers.mjs [BUILD [SITE]] [--headless | --page] [--case=ID,...]
-//        (default build/ci and build/web/site; after scripts/build ci and
-//        QUINTARO_NATIVE_PRESET=ci scripts/build web; the IDs are those of
+//        (default build/ci and build/web/site; after scripts/setup,
+//        scripts/build ci and QUINTARO_NATIVE_PRESET=ci scripts/build web; the IDs are those of
 //        CASES below, and a choice of cases leaves the scripts and the
 //        server's request out)
 //
