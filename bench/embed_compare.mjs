@@ -6,9 +6,9 @@
 // CPU before the click and while the program waits: the CPU time of every
 // process of the browser (renderer, GPU, the browser itself; an emulator's
 // worker too), in percent of one core, and the renderer's main-thread task
-// time beside it. Every file goes through
-// scripts/serve_site.mjs (gzip for text and WebAssembly, no-store), so each
-// embed fetches its own copies, as with a cold cache.
+// time beside it. Every file goes through scripts/serve_site.mjs (gzip for
+// text and WebAssembly, no-store), so each embed fetches its own copies, as
+// with a cold cache.
 //
 // The emulator is not part of this project: install it outside the tree and
 // give the folder the install was run in (the one holding node_modules/js-dos):
@@ -163,8 +163,9 @@ if (args.emulator) {
 const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 const percent = (cpu) => `${cpu.browser.toFixed(1)}% of a core (main thread ${cpu.mainThread.toFixed(1)}%)`;
 
-// One side: the archive page with its three embeds on a fresh profile, left
-// alone, then one clicked and left alone again.
+// One side: the archive page with its three embeds in a browser context of
+// its own (no cache or storage of another side), left alone, then one
+// clicked and left alone again.
 async function measure(browser, side) {
   const server = await serve(side.roots);
   const archive = folder('archive', side.name.replace(/\W+/g, '-'));
