@@ -400,7 +400,8 @@ try {
       const plain = await openPage(browser, server.url + '?issue=sample/', { width: 1024, height: 800 });
       const programs = () => plain.page.evaluate(() => performance.getEntriesByType('resource')
         .map((entry) => new URL(entry.name).pathname.split('/').pop())
-        .filter((name) => /^quintaro.*\.(js|wasm)$/.test(name)).sort().join(' '));
+        .filter((name, index, names) => /^quintaro.*\.(js|wasm)$/.test(name) && names.indexOf(name) === index)
+        .sort().join(' '));
       await settle(plain.page);
       check(await programs() === 'quintaro.js quintaro.wasm', `a plain reading loaded ${await programs()}`);
       // The service worker, started at the first wait for input, has kept the

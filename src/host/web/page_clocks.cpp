@@ -9,6 +9,7 @@
 #include "host/web/page_printer.h"
 #include "host/web/web_host.h"
 #include "platform/bios_keyboard.h"
+#include "platform/retrace.h"
 
 namespace host::web {
 namespace {
@@ -33,6 +34,7 @@ struct ClockState {
   double runStartMillis = 0;  // the page's clock when the PC powered on
   bool virtualClock = false;
   std::uint64_t virtualMicros = 0;
+  std::uint64_t shownMicros = 0;  // the virtual moment the display was last shown
   double lastYieldMillis = 0;
 };
 ClockState State;
@@ -105,12 +107,20 @@ bool SleepIdle(IdleReason, std::uint64_t now, std::uint64_t until) {
 // what the browser can show is drawn: the display as the program left it,
 // before the browser gets its thread.
 void PaceVirtualClock(std::uint64_t now, std::uint64_t next) {
+  // Behind real time the clock catches up without sleeping, through seconds
+  // of a wait for input in a moment; a screen that stays for a frame of the
+  // PC's time is shown all the same, so that none the run shows is skipped.
+  auto show = [now] {
+    web::ShowDisplay(now);
+    web::State.shownMicros = now;
+  };
+  if (now >= web::State.shownMicros + static_cast<std::uint64_t>(platform::kFrameMicros)) show();
   for (bool shown = false;; shown = true) {
     const double real = web::page::NowMillis();
     const double ahead = web::RunMillis(next) - real;
     if (ahead <= web::kLeadMillis && real - web::State.lastYieldMillis < web::kLongestRunMillis)
       break;
-    if (!shown) web::ShowDisplay(now);
+    if (!shown) show();
     web::page::Sleep(std::max(ahead, 0.0), false);
     web::State.lastYieldMillis = web::page::NowMillis();
     if (web::page::RestartRequested()) throw web::RunRestart{};
