@@ -81,6 +81,21 @@ function presentNow() {
   context.drawImage(source, 0, 0, screenCanvas.width, screenCanvas.height);
 }
 
+// A frame of the program's is shown at once: it comes as a message from its
+// worker, often after the browser's animation frame has run, and waiting for
+// the next one cost the answer to a key a display frame. More frames in the
+// same display frame (a fade's 70 a second) wait for the next one.
+let shownThisFrame = false;
+function presentFrame() {
+  if (shownThisFrame) {
+    present();
+    return;
+  }
+  presentNow();
+  shownThisFrame = true;
+  requestAnimationFrame(() => { shownThisFrame = false; });
+}
+
 export function draw(rgba, width, height, graphics, hash) {
   if (source.width !== width || source.height !== height) {
     source.width = width;
@@ -92,7 +107,7 @@ export function draw(rgba, width, height, graphics, hash) {
   if (state.hashes.length < MAX_HASHES) state.hashes.push(hash);
   state.graphics = graphics;
   screenCanvas.classList.toggle('graphics', graphics);
-  present();
+  presentFrame();
 }
 
 export function showLights(lights) {
