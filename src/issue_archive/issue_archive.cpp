@@ -1,7 +1,5 @@
 #include "issue_archive/issue_archive.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -19,8 +17,11 @@
 #include "platform/pc.h"
 #include "platform/program.h"
 #include "printable/printable_text.h"
+#include "zip_methods/central_directory.h"
+#include "zip_methods/crc32.h"
 #include "zip_methods/explode.h"
 #include "zip_methods/inflate.h"
+#include "zip_methods/zip_format.h"
 
 namespace issue_archive {
 namespace {
@@ -29,13 +30,9 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Archive = std::span<const std::uint8_t>;
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;    // PK 3 4
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;  // PK 1 2
-constexpr std::uint32_t kEndRecordSignature = 0x06054B50;      // PK 5 6
+using zip_methods::kLocalHeaderSignature;
+using zip_methods::LittleEndian;
 constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
 constexpr std::uint16_t kSizesAfterDataFlag = 0x0008;
 constexpr std::uint16_t kStored = 0;
@@ -43,14 +40,6 @@ constexpr std::uint16_t kReducedLast = 5;
 constexpr std::uint16_t kImploded = 6;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint32_t kMegabyte = 1u << 20;
-
-// The little-endian number of `size` bytes at `at`, which the caller has
-// checked lie inside `bytes`.
-std::uint32_t Word(Archive bytes, std::size_t at, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;) value = value << 8 | bytes[at + i];
-  return value;
-}
 
 bool Fits(Archive bytes, std::uint64_t at, std::uint64_t size) {
   return at <= bytes.size() && size <= bytes.size() - at;
@@ -62,70 +51,36 @@ std::string Megabytes(std::uint64_t bytes) {
   return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB";
 }
 
-// A member as the central directory states it.
-struct Member {
-  std::string name;  // as stored
-  std::uint16_t flags = 0;
-  std::uint16_t method = 0;
-  std::uint32_t crc32 = 0;
-  std::uint32_t packedSize = 0;
-  std::uint32_t size = 0;
-  std::uint32_t localOffset = 0;
-};
+using Member = zip_methods::CentralEntry;
 
 struct Directory {
   std::vector<Member> members;
   std::string problem;
 };
 
-// The end record: the last one within a comment's reach of the end.
-std::optional<std::size_t> FindEndRecord(Archive archive) {
-  if (archive.size() < kEndRecordSize) return std::nullopt;
-  const std::size_t last = archive.size() - kEndRecordSize;
-  const std::size_t first = last > kLongestComment ? last - kLongestComment : 0;
-  for (std::size_t at = last + 1; at-- > first;) {
-    if (Word(archive, at, 4) == kEndRecordSignature) return at;
-  }
-  return std::nullopt;
-}
-
 Directory ReadDirectory(Archive archive) {
   Directory directory;
-  const std::optional<std::size_t> end = FindEndRecord(archive);
+  const std::optional<zip_methods::EndRecord> end = zip_methods::FindEndRecord(
+      archive.last(std::min(archive.size(), zip_methods::kEndRecordReach)));
   if (!end) {
     directory.problem = "it is no ZIP archive (it has no central directory)";
     return directory;
   }
-  const std::uint32_t count = Word(archive, *end + 10, 2);
-  std::uint64_t at = Word(archive, *end + 16, 4);
-  if (count > kMaxMembers) {
-    directory.problem = "it holds " + std::to_string(count) +
+  if (end->entries > kMaxMembers) {
+    directory.problem = "it holds " + std::to_string(end->entries) +
                         " members; an issue's archive may hold at most " +
                         std::to_string(kMaxMembers);
     return directory;
   }
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (!Fits(archive, at, kCentralHeaderSize) || Word(archive, at, 4) != kCentralHeaderSignature) {
-      directory.problem = "it is damaged (its central directory ends early)";
-      return directory;
-    }
-    const std::size_t nameLength = Word(archive, at + 28, 2);
-    const std::uint64_t next = at + kCentralHeaderSize + nameLength + Word(archive, at + 30, 2) +
-                               Word(archive, at + 32, 2);
-    if (!Fits(archive, at + kCentralHeaderSize, nameLength)) {
-      directory.problem = "it is damaged (its central directory ends early)";
-      return directory;
-    }
-    const auto* name = reinterpret_cast<const char*>(archive.data() + at + kCentralHeaderSize);
-    directory.members.push_back({.name = std::string(name, nameLength),
-                                 .flags = static_cast<std::uint16_t>(Word(archive, at + 8, 2)),
-                                 .method = static_cast<std::uint16_t>(Word(archive, at + 10, 2)),
-                                 .crc32 = Word(archive, at + 16, 4),
-                                 .packedSize = Word(archive, at + 20, 4),
-                                 .size = Word(archive, at + 24, 4),
-                                 .localOffset = Word(archive, at + 42, 4)});
-    at = next;
+  zip_methods::CentralDirectory read =
+      end->directoryOffset <= archive.size()
+          ? zip_methods::ReadCentralDirectory(archive.subspan(end->directoryOffset), end->entries)
+          : zip_methods::CentralDirectory{.cut = true};
+  if (read.cut) {
+    directory.problem = "it is damaged (its central directory ends early)";
+    return directory;
   }
+  directory.members = std::move(read.entries);
   return directory;
 }
 
@@ -234,8 +189,8 @@ std::string DecodeOnPc(const Member& member, Archive data, Bytes& out) {
   put(6, member.flags & ~kSizesAfterDataFlag, 2);
   put(8, member.method, 2);
   put(14, member.crc32, 4);
-  put(18, member.packedSize, 4);
-  put(22, member.size, 4);
+  put(18, member.compressedSize, 4);
+  put(22, member.uncompressedSize, 4);
   put(26, 1, 2);  // the name's length
   single.push_back(kName);
   single.insert(single.end(), data.begin(), data.end());
@@ -253,7 +208,7 @@ std::string DecodeOnPc(const Member& member, Archive data, Bytes& out) {
                                                      bytes.begin(), bytes.end());
               },
           .context = &out,
-          .capacity = std::uint64_t{member.size} + 1});
+          .capacity = std::uint64_t{member.uncompressedSize} + 1});
       archive::ExtractMember();
     }
     archive::CloseWalk();
@@ -270,13 +225,15 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
   using Result = std::variant<Bytes, std::string>;
   if (member.flags & kEncryptedFlag) return Result(std::in_place_index<1>, "is encrypted");
   const std::uint64_t header = member.localOffset;
-  if (!Fits(archive, header, kLocalHeaderSize) || Word(archive, header, 4) != kLocalHeaderSignature)
+  if (!Fits(archive, header, kLocalHeaderSize) ||
+      LittleEndian(archive.data() + header, 4) != kLocalHeaderSignature)
     return Result(std::in_place_index<1>, "has no local header where the directory says");
-  const std::uint64_t start =
-      header + kLocalHeaderSize + Word(archive, header + 26, 2) + Word(archive, header + 28, 2);
-  if (!Fits(archive, start, member.packedSize))
+  const std::uint64_t start = header + kLocalHeaderSize +
+                              LittleEndian(archive.data() + header + 26, 2) +
+                              LittleEndian(archive.data() + header + 28, 2);
+  if (!Fits(archive, start, member.compressedSize))
     return Result(std::in_place_index<1>, "runs past the end of the archive");
-  const Archive data = archive.subspan(start, member.packedSize);
+  const Archive data = archive.subspan(start, member.compressedSize);
 
   Bytes out;
   std::string damage;
@@ -295,21 +252,21 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
   } else if (member.method <= kReducedLast) {
     damage = DecodeOnPc(member, data, out);
   } else if (member.method == kImploded) {
-    damage = zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(member.flags), member.size,
-                                  read, write)
+    damage = zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(member.flags),
+                                  member.uncompressedSize, read, write)
                  .damage;
   } else if (member.method == kDeflated) {
-    damage = zip_methods::Inflate(std::uint64_t{member.size} + 1, read, write).damage;
+    damage = zip_methods::Inflate(std::uint64_t{member.uncompressedSize} + 1, read, write).damage;
   } else {
     return Result(std::in_place_index<1>, "is packed by method " + std::to_string(member.method) +
                                               ", which the reader does not know");
   }
   if (!damage.empty()) return Result(std::in_place_index<1>, damage);
-  if (out.size() != member.size)
+  if (out.size() != member.uncompressedSize)
     return Result(std::in_place_index<1>, "unpacks to " + std::to_string(out.size()) +
                                               " bytes where it states " +
-                                              std::to_string(member.size));
-  if (crc32(0, out.data(), static_cast<uInt>(out.size())) != member.crc32)
+                                              std::to_string(member.uncompressedSize));
+  if (zip_methods::Crc32(out) != member.crc32)
     return Result(std::in_place_index<1>, "is damaged (its CRC-32 does not match)");
   return out;
 }
@@ -397,13 +354,13 @@ UnpackedIssue UnpackIssue(Archive archive) {
   std::uint64_t total = 0;
   for (const auto& [path, member] : files) {
     if (!platform::UpperAscii(path).starts_with(rootUpper)) continue;
-    if (member.size > kMaxFileBytes) {
-      issue.problem = "its file " + Quoted(path) + " states " + Megabytes(member.size) +
+    if (member.uncompressedSize > kMaxFileBytes) {
+      issue.problem = "its file " + Quoted(path) + " states " + Megabytes(member.uncompressedSize) +
                       ", more than the " + Megabytes(kMaxFileBytes) +
                       " a file of an issue may have";
       return issue;
     }
-    total += member.size;
+    total += member.uncompressedSize;
     if (total > kMaxIssueBytes) {
       issue.problem =
           "it unpacks to more than the " + Megabytes(kMaxIssueBytes) + " an issue may have";
