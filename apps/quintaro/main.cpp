@@ -131,26 +131,21 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path issue =
       options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
-  std::error_code error;
-  if (issue_archive::IsArchiveFile(issue)) {
-    // Read from memory: the reader stays in the folder it was started in.
-    const issue_archive::ArchiveOpening opening = issue_archive::ReadIssueFromArchive(issue);
-    if (!opening.opened) {
-      host::sdl::ReportError(opening.messages.back());
-      return kExitUsage;
-    }
-    for (const std::string& line : opening.messages)
-      std::fprintf(stderr, "quintaro: %s\n", line.c_str());
-  } else if (auto problem = host::sdl::IssueProblem(issue)) {
-    host::sdl::ReportError(*problem);
-    return kExitUsage;
-  } else {
-    std::filesystem::current_path(issue, error);
-    if (error) {
-      host::sdl::ReportError("cannot enter " + issue.string() + ": " + error.message());
+  // An archive says what is wrong with it when it is read, from memory: the
+  // reader then stays in the folder it was started in.
+  if (!issue_archive::IsArchiveFile(issue)) {
+    if (auto problem = host::sdl::IssueProblem(issue)) {
+      host::sdl::ReportError(*problem);
       return kExitUsage;
     }
   }
+  const issue_archive::ArchiveOpening opening = issue_archive::OpenIssue(issue);
+  if (!opening.opened) {
+    host::sdl::ReportError(opening.messages.back());
+    return kExitUsage;
+  }
+  for (const std::string& line : opening.messages)
+    std::fprintf(stderr, "quintaro: %s\n", line.c_str());
 
   options.window.pointerSpanX = input::kPointerMaxX;
   options.window.pointerSpanY = input::kPointerMaxY;

@@ -283,6 +283,16 @@ ArchiveOpening ReadIssueFromArchive(const fs::path& path) {
   return opening;
 }
 
+ArchiveOpening OpenIssue(const fs::path& issue) {
+  if (IsArchiveFile(issue)) return ReadIssueFromArchive(issue);
+  std::error_code error;
+  fs::current_path(issue, error);
+  if (error)
+    return {.messages = {"cannot enter " + Quoted(issue.string()) + ": " + error.message()}};
+  platform::ReadIssueFromFolder();
+  return {.opened = true};
+}
+
 bool IsArchiveFile(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);

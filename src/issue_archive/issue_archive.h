@@ -65,4 +65,10 @@ struct ArchiveOpening {
 // (platform::ReadIssueFromMemory).
 ArchiveOpening ReadIssueFromArchive(const std::filesystem::path& path);
 
+// Opens the issue a host is given, a folder or an archive alike: the archive
+// is read into memory (ReadIssueFromArchive) and the current folder stays; a
+// folder becomes the current one, from which the PC opens the issue's files
+// by their bare names, and the file layer reads from the disk again.
+ArchiveOpening OpenIssue(const std::filesystem::path& issue);
+
 }  // namespace issue_archive
