@@ -41,6 +41,7 @@ const std::vector<Member>& SampleIssue() {
   static const std::vector<Member> members = [] {
     std::vector<Member> read;
     for (const auto& file : std::filesystem::directory_iterator(QUINTARO_SAMPLE_ISSUE)) {
+      if (!file.is_regular_file()) continue;
       std::ifstream in(file.path(), std::ios::binary);
       Bytes data{std::istreambuf_iterator<char>(in), {}};
       Bytes packed = Deflated(data);
