@@ -1,14 +1,16 @@
 #include "issue_archive/issue_archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
-#include <system_error>
 #include <variant>
 
 #include "archive/output_sink.h"
@@ -24,9 +26,50 @@
 #include "zip_methods/zip_format.h"
 
 namespace issue_archive {
+
 namespace {
 
-namespace fs = std::filesystem;
+// The one member of a file the PC's file layer holds, to walk and extract.
+struct SingleMember {
+  char name;
+  std::vector<std::uint8_t>* out;
+  std::uint64_t capacity;  // bytes at most
+};
+
+[[gnu::noinline]] void ExtractSingleMember(const SingleMember& member) {
+  archive::OpenWalk(std::string(1, member.name));
+  if (archive::ReadLocalHeader()) {
+    archive::SetDestination(
+        archive::OutputStream{.take =
+                                  [](void* context, std::span<const std::uint8_t> bytes) {
+                                    auto* taken = static_cast<std::vector<std::uint8_t>*>(context);
+                                    taken->insert(taken->end(), bytes.begin(), bytes.end());
+                                  },
+                              .context = member.out,
+                              .capacity = member.capacity});
+    archive::ExtractMember();
+  }
+  archive::CloseWalk();
+}
+
+}  // namespace
+
+// Extracts `member`; false when the reader's decoders ended the program on
+// its damage. The page's program lets only the functions it names catch a
+// halt (apps/quintaro-web/CMakeLists.txt and the web preset), by the names the
+// compiler sees: hence C linkage, one call inside the try, and never inlined
+// into a caller that cannot catch.
+extern "C" [[gnu::noinline]] bool quintaro_extract_on_pc(const SingleMember* member) {
+  try {
+    ExtractSingleMember(*member);
+  } catch (const platform::ProgramHalt&) {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 using Bytes = std::vector<std::uint8_t>;
 using Archive = std::span<const std::uint8_t>;
 
@@ -131,28 +174,30 @@ struct FolderSearch {
 
 // The folder that holds the issue's files, or why there is none.
 FolderSearch IssueFolder(const std::map<std::string, Member>& files) {
-  std::map<std::string, std::set<std::string>> found;  // by folder: the issue's files in it
-  std::vector<std::string> archives;                   // other ZIP archives, for the message
+  std::map<std::string, unsigned> found;  // by folder: bit i for kIssueFiles[i] in it
+  std::vector<std::string> archives;      // other ZIP archives, for the message
   for (const auto& [path, member] : files) {
     const std::string base = platform::UpperAscii(path.substr(FolderOf(path).size()));
-    if (std::find(std::begin(kIssueFiles), std::end(kIssueFiles), base) != std::end(kIssueFiles)) {
-      found[FolderOf(path)].insert(base);
+    const auto* known = std::find(std::begin(kIssueFiles), std::end(kIssueFiles), base);
+    if (known != std::end(kIssueFiles)) {
+      found[FolderOf(path)] |= 1u << (known - std::begin(kIssueFiles));
     } else if (base.ends_with(".ZIP")) {
       archives.push_back(Quoted(path));
     }
   }
   std::vector<std::string> complete;
   std::string best;  // the folder with most of them
-  std::size_t bestCount = 0;
+  int bestCount = 0;
+  unsigned inBest = 0;
   for (const auto& [folder, names] : found) {
-    if (names.size() == std::size(kIssueFiles)) complete.push_back(folder);
-    if (names.size() > bestCount) {
+    const int count = std::popcount(names);
+    if (count == static_cast<int>(std::size(kIssueFiles))) complete.push_back(folder);
+    if (count > bestCount) {
       best = folder;
-      bestCount = names.size();
+      bestCount = count;
+      inBest = names;
     }
   }
-  const std::set<std::string> none;
-  const std::set<std::string>& inBest = bestCount == 0 ? none : found.at(best);
   if (complete.size() == 1) return {.folder = complete.front()};
   FolderSearch problem;
   if (complete.size() > 1) {
@@ -163,8 +208,8 @@ FolderSearch IssueFolder(const std::map<std::string, Member>& files) {
     return problem;
   }
   std::vector<std::string> missing;
-  for (const char* name : kIssueFiles) {
-    if (!inBest.contains(name)) missing.emplace_back(name);
+  for (std::size_t i = 0; i < std::size(kIssueFiles); ++i) {
+    if ((inBest >> i & 1) == 0) missing.emplace_back(kIssueFiles[i]);
   }
   std::string& text = problem.problem;
   text =
@@ -197,26 +242,11 @@ std::string DecodeOnPc(const Member& member, Archive data, Bytes& out) {
 
   platform::PowerOn({.mousePresent = false});
   platform::ReadIssueFromMemory({{std::string(1, kName), std::move(single)}});
-  std::string damage;
-  try {
-    archive::OpenWalk(std::string(1, kName));
-    if (archive::ReadLocalHeader()) {
-      archive::SetDestination(archive::OutputStream{
-          .take =
-              [](void* context, std::span<const std::uint8_t> bytes) {
-                static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(),
-                                                     bytes.begin(), bytes.end());
-              },
-          .context = &out,
-          .capacity = std::uint64_t{member.uncompressedSize} + 1});
-      archive::ExtractMember();
-    }
-    archive::CloseWalk();
-  } catch (const platform::ProgramHalt&) {
-    damage = "its packed data is damaged";
-  }
+  const SingleMember walk{
+      .name = kName, .out = &out, .capacity = std::uint64_t{member.uncompressedSize} + 1};
+  const bool extracted = quintaro_extract_on_pc(&walk);
   platform::ReadIssueFromFolder();
-  return damage;
+  return extracted ? std::string() : "its packed data is damaged";
 }
 
 // The member's bytes, checked against its stated size and CRC-32; or why
@@ -273,54 +303,91 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
 
 }  // namespace
 
-ArchiveOpening ReadIssueFromArchive(const fs::path& path) {
-  UnpackedIssue issue = UnpackIssueFile(path);
+namespace {
+
+// UnpackIssue, or with `unpack` false everything but the unpacking.
+UnpackedIssue ReadIssue(Archive archive, bool unpack);
+UnpackedIssue ReadIssueFile(const std::string& path, bool unpack);
+
+// What ReadIssueFile found, as the lines a host shows, each naming the archive.
+ArchiveOpening Opening(const std::string& path, const UnpackedIssue& issue) {
   ArchiveOpening opening{.opened = issue.problem.empty()};
-  const std::string shown = Quoted(path.string()) + ": ";
+  const std::string shown = Quoted(path) + ": ";
   for (const std::string& note : issue.notes) opening.messages.push_back(shown + note);
   if (!opening.opened) opening.messages.push_back(shown + issue.problem);
+  return opening;
+}
+
+}  // namespace
+
+ArchiveOpening SurveyIssueArchive(const std::string& path) {
+  return Opening(path, ReadIssueFile(path, false));
+}
+
+ArchiveOpening ReadIssueFromArchive(const std::string& path) {
+  UnpackedIssue issue = UnpackIssueFile(path);
+  ArchiveOpening opening = Opening(path, issue);
   if (opening.opened) platform::ReadIssueFromMemory(std::move(issue.files));
   return opening;
 }
 
-ArchiveOpening OpenIssue(const fs::path& issue) {
+ArchiveOpening OpenIssue(const std::string& issue) {
   if (IsArchiveFile(issue)) return ReadIssueFromArchive(issue);
-  std::error_code error;
-  fs::current_path(issue, error);
-  if (error)
-    return {.messages = {"cannot enter " + Quoted(issue.string()) + ": " + error.message()}};
+  if (chdir(issue.c_str()) != 0)
+    return {.messages = {"cannot enter " + Quoted(issue) + ": " + std::strerror(errno)}};
   platform::ReadIssueFromFolder();
   return {.opened = true};
 }
 
-bool IsArchiveFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
+bool IsArchiveFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-UnpackedIssue UnpackIssueFile(const fs::path& path) {
+UnpackedIssue UnpackIssueFile(const std::string& path) { return ReadIssueFile(path, true); }
+
+UnpackedIssue UnpackIssue(Archive archive) { return ReadIssue(archive, true); }
+
+namespace {
+
+UnpackedIssue ReadIssueFile(const std::string& path, bool unpack) {
   UnpackedIssue issue;
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error || !fs::is_regular_file(path, error)) {
-    issue.problem = "it cannot be read (" + (error ? error.message() : "not a regular file") + ")";
+  const auto cannotRead = [&issue](const char* why) {
+    issue.problem = std::string("it cannot be read (") + why + ")";
     return issue;
+  };
+  // Opened without waiting, so that a FIFO given for the archive cannot hold
+  // the reader, and checked to be a regular file before a byte is read.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return cannotRead(std::strerror(errno));
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return cannotRead("not a regular file");
   }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
   if (size > kMaxArchiveBytes) {
+    close(fd);
     issue.problem = "it is " + Megabytes(size) + "; an issue's archive may have at most " +
                     Megabytes(kMaxArchiveBytes);
     return issue;
   }
   Bytes bytes(static_cast<std::size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    issue.problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
-    return issue;
+  std::size_t got = 0;
+  const char* failure = nullptr;
+  while (got < bytes.size() && failure == nullptr) {
+    const ssize_t count = read(fd, bytes.data() + got, bytes.size() - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) failure = std::strerror(errno);
+    if (count == 0) failure = "it became shorter while it was read";
+    if (count > 0) got += static_cast<std::size_t>(count);
   }
-  return UnpackIssue(bytes);
+  close(fd);
+  if (failure != nullptr) return cannotRead(failure);
+  return ReadIssue(bytes, unpack);
 }
 
-UnpackedIssue UnpackIssue(Archive archive) {
+UnpackedIssue ReadIssue(Archive archive, bool unpack) {
   UnpackedIssue issue;
   if (archive.size() > kMaxArchiveBytes) {
     issue.problem = "it is " + Megabytes(archive.size()) +
@@ -378,6 +445,7 @@ UnpackedIssue UnpackIssue(Archive archive) {
     }
   }
   for (const auto& [path, member] : files) {
+    if (!unpack) break;
     if (!platform::UpperAscii(path).starts_with(rootUpper)) continue;
     auto unpacked = Unpack(archive, member);
     if (auto* why = std::get_if<std::string>(&unpacked)) {
@@ -390,4 +458,5 @@ UnpackedIssue UnpackIssue(Archive archive) {
   return issue;
 }
 
+}  // namespace
 }  // namespace issue_archive

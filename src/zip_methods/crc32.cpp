@@ -13,12 +13,14 @@ namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320;  // x^32 + x^26 + ... + 1, bits reflected
 
-// The remainder of each byte value, for the CRC a byte at a time.
-constexpr std::array<std::uint32_t, 256> kByteTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// The remainder of each four-bit value, for the CRC half a byte at a time: a
+// table of 64 bytes rather than a kilobyte, which matters in the page's
+// download more than the speed of the bytes the folding leaves.
+constexpr std::array<std::uint32_t, 16> kNibbleTable = [] {
+  std::array<std::uint32_t, 16> table{};
   for (std::uint32_t value = 0; value < table.size(); ++value) {
     std::uint32_t crc = value;
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? kPolynomial ^ crc >> 1 : crc >> 1;
+    for (int bit = 0; bit < 4; ++bit) crc = crc & 1 ? kPolynomial ^ crc >> 1 : crc >> 1;
     table[value] = crc;
   }
   return table;
@@ -26,7 +28,11 @@ constexpr std::array<std::uint32_t, 256> kByteTable = [] {
 
 uint32_t TableCrc32(std::span<const uint8_t> data, uint32_t previous) {
   uint32_t crc = ~previous;
-  for (const uint8_t byte : data) crc = kByteTable[(crc ^ byte) & 0xFF] ^ crc >> 8;
+  for (const uint8_t byte : data) {
+    crc ^= byte;
+    crc = kNibbleTable[crc & 0x0F] ^ crc >> 4;
+    crc = kNibbleTable[crc & 0x0F] ^ crc >> 4;
+  }
   return ~crc;
 }
 

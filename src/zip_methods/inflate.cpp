@@ -186,7 +186,7 @@ class Inflater {
         case 2:
           if (ReadDynamicCodes()) CodedBlock(dynamic_);
           break;
-        default: damage_ = "a block of the reserved type 3";
+        default: damage_ = "reserved block type 3";
       }
     }
     out_.Flush();
@@ -211,7 +211,7 @@ class Inflater {
       return;
     }
     if ((*length ^ *complement) != 0xFFFF) {
-      damage_ = "a stored block's length does not match its complement";
+      damage_ = "stored length does not match its complement";
       return;
     }
     for (std::uint32_t i = 0; i < *length && Room() > 0; ++i) {
@@ -233,7 +233,7 @@ class Inflater {
     const unsigned literals = *literalCount + kFirstLengthSymbol;
     const unsigned distances = *distanceCount + 1;
     if (literals > kMostLiteralLengthCodes || distances > kMostDistanceCodes) {
-      damage_ = "more length or distance codes than there are";
+      damage_ = "too many length or distance codes";
       return false;
     }
     std::array<std::uint8_t, kCodeLengthSymbols> codeLengths{};
@@ -244,7 +244,7 @@ class Inflater {
     }
     HuffmanCode lengthCode;
     if (!lengthCode.Build(codeLengths, HuffmanCode::Kind::kCodeLengths)) {
-      damage_ = "its code length code does not fill the code space exactly";
+      damage_ = "code length code over-subscribed or incomplete";
       return false;
     }
     // Both codes' lengths come as one run, which a repeat may cross.
@@ -254,7 +254,7 @@ class Inflater {
       const int symbol = lengthCode.Decode(in_);
       if (symbol == kDataEnd) return Ends();
       if (symbol == kNoCode) {
-        damage_ = "a code length names no code";
+        damage_ = "bits of no code length";
         return false;
       }
       if (symbol < 16) {
@@ -264,7 +264,7 @@ class Inflater {
       // 16 repeats the last length 3 to 6 times, 17 and 18 give 3 to 10 and
       // 11 to 138 zeros.
       if (symbol == 16 && at == 0) {
-        damage_ = "a code length repeats with none before it";
+        damage_ = "repeat of no code length";
         return false;
       }
       const std::uint8_t repeated = symbol == 16 ? lengths[at - 1] : 0;
@@ -273,20 +273,20 @@ class Inflater {
       if (!extra) return Ends();
       const std::uint32_t count = *extra + (symbol == 18 ? 11 : 3);
       if (count > total - at) {
-        damage_ = "code lengths repeat past the last code";
+        damage_ = "code lengths repeat past the last";
         return false;
       }
       std::fill_n(lengths.begin() + at, count, repeated);
       at += count;
     }
     if (lengths[kEndOfBlock] == 0) {
-      damage_ = "a block has no end-of-block code";
+      damage_ = "no end-of-block code";
       return false;
     }
     const std::span<const std::uint8_t> all(lengths.data(), total);
     if (!dynamic_.literalLengths.Build(all.first(literals), HuffmanCode::Kind::kSymbols) ||
         !dynamic_.distances.Build(all.subspan(literals), HuffmanCode::Kind::kSymbols)) {
-      damage_ = "its code lengths do not fill the code space exactly";
+      damage_ = "code lengths over-subscribed or incomplete";
       return false;
     }
     return true;
@@ -299,7 +299,7 @@ class Inflater {
         if (symbol == kDataEnd)
           Ends();
         else
-          damage_ = "bits that name no literal or length";
+          damage_ = "bits of no literal or length";
         return;
       }
       if (symbol < static_cast<int>(kEndOfBlock)) {
@@ -309,7 +309,7 @@ class Inflater {
       if (symbol == static_cast<int>(kEndOfBlock)) return;
       const unsigned lengthIndex = static_cast<unsigned>(symbol) - kFirstLengthSymbol;
       if (lengthIndex >= kLengthBase.size()) {
-        damage_ = "a length symbol out of range";
+        damage_ = "length symbol out of range";
         return;
       }
       const std::optional<std::uint32_t> lengthBits = in_.Take(kLengthExtra[lengthIndex]);
@@ -322,11 +322,11 @@ class Inflater {
         if (distanceSymbol == kDataEnd)
           Ends();
         else
-          damage_ = "bits that name no distance";
+          damage_ = "bits of no distance";
         return;
       }
       if (static_cast<unsigned>(distanceSymbol) >= kDistanceBase.size()) {
-        damage_ = "a distance symbol out of range";
+        damage_ = "distance symbol out of range";
         return;
       }
       const std::optional<std::uint32_t> distanceBits =
@@ -338,7 +338,7 @@ class Inflater {
       const std::size_t distance =
           kDistanceBase[static_cast<unsigned>(distanceSymbol)] + *distanceBits;
       if (distance > out_.Written()) {
-        damage_ = "a distance too far back";
+        damage_ = "distance too far back";
         return;
       }
       const std::uint64_t length = kLengthBase[lengthIndex] + *lengthBits;

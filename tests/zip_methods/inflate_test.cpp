@@ -232,7 +232,7 @@ struct Damage {
 
 std::vector<Damage> Damages() {
   return {
-      {"block_type_3", Stream().Header(true, 3).Finish(), "reserved type 3"},
+      {"block_type_3", Stream().Header(true, 3).Finish(), "reserved block type 3"},
       {"nothing", {}, "ends before its last block"},
       {"no_last_block", Stream().Header(false, 1).Literal('a').EndOfBlock().Finish(),
        "ends before its last block"},
@@ -247,7 +247,7 @@ std::vector<Damage> Damages() {
       {"length_symbol_286", Stream().Header(true, 1).Symbol(286).Finish(),
        "length symbol out of range"},
       {"too_many_length_codes", Stream().Header(true, 2).Bits(30, 5).Bits(0, 5).Bits(0, 4).Finish(),
-       "more length or distance codes"},
+       "too many length or distance codes"},
       {"code_length_code_over_subscribed",
        Stream()
            .Header(true, 2)
@@ -259,14 +259,14 @@ std::vector<Damage> Damages() {
            .Bits(1, 3)
            .Bits(0, 3)
            .Finish(),
-       "code length code does not fill"},
+       "code length code over-subscribed or incomplete"},
       {"code_length_code_incomplete",
        Stream().Header(true, 2).Bits(0, 5).Bits(0, 5).Bits(0, 4).Bits(2, 3).Bits(0, 9).Finish(),
-       "code length code does not fill"},
+       "code length code over-subscribed or incomplete"},
       {"literal_code_over_subscribed", DynamicHead({{97, 1}, {98, 1}, {256, 1}}, 0).Finish(),
-       "code lengths do not fill"},
+       "code lengths over-subscribed or incomplete"},
       {"literal_code_incomplete", DynamicHead({{97, 2}, {256, 2}}, 0).Finish(),
-       "code lengths do not fill"},
+       "code lengths over-subscribed or incomplete"},
       {"no_end_of_block", DynamicHead({{97, 1}, {98, 1}}, 0).Finish(), "no end-of-block code"},
       {"lengths_repeat_past_the_end",
        DynamicPrefix().Code(3, 2).Bits(127, 7).Code(3, 2).Bits(127, 7).Finish(), "repeat past"},
@@ -277,7 +277,7 @@ std::vector<Damage> Damages() {
            .Code(1, 1)
            .Bits(0, 16)
            .Finish(),
-       "no distance"},
+       "bits of no distance"},
   };
 }
 
