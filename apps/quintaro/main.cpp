@@ -104,6 +104,19 @@ std::variant<host::Script, std::string> ReadPlayback(const std::filesystem::path
   return script;
 }
 
+// Opens an issue dropped on the window, on the program's thread, as the
+// command line's is opened; it becomes `reading`. A member found damaged only
+// now refuses it, and the issue read before is read again from its start.
+void ReadDroppedIssue(const std::string& dropped, std::string& reading) {
+  const issue_archive::ArchiveOpening opening = issue_archive::OpenIssue(dropped);
+  for (const std::string& line : opening.messages) host::sdl::ShowMessage(line);
+  if (opening.opened) {
+    reading = dropped;
+    return;
+  }
+  issue_archive::OpenIssue(reading);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +144,10 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path issue =
       options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
+  // Named from where the reader was started, for when it is read again after
+  // a dropped issue that could not be.
+  std::error_code error;
+  const std::string reading = std::filesystem::absolute(issue, error).string();
   // An archive says what is wrong with it when it is read, from memory: the
   // reader then stays in the folder it was started in.
   if (!issue_archive::IsArchiveFile(issue)) {
@@ -169,14 +186,18 @@ int main(int argc, char** argv) {
     }
   }
   if (playback) host::StartPlayback(*playback);
-  const int exitCode = host::sdl::RunInWindow([&pc] {
-    platform::PowerOn(pc);
-    try {
-      shell::RunMagazine();
-    } catch (const platform::ProgramHalt& halt) {
-      return halt.exitCode;
+  const int exitCode = host::sdl::RunInWindow([&pc, reading = reading]() mutable {
+    for (;;) {
+      platform::PowerOn(pc);
+      try {
+        shell::RunMagazine();
+        return 0;
+      } catch (const platform::ProgramHalt& halt) {
+        return halt.exitCode;
+      } catch (const host::sdl::IssueDropped& dropped) {
+        ReadDroppedIssue(dropped.issue, reading);
+      }
     }
-    return 0;
   });
   host::sdl::CloseWindow();
   if (const auto failure = host::StopRecording())
