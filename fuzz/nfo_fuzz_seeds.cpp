@@ -106,6 +106,22 @@ int main(int argc, char** argv) {
             .MovAh(0x01)
             .Bytes({0xCD, 0x16, 0xEB, 0xF5})  // int 16h; jmp back to the xor
             .Build());
+  // Names sought for ever: one the issue lacks, in a folder it lacks, and a
+  // file opened and closed.
+  Write(folder, "lookup-loop",
+        ComWriter{}
+            .Mov(kAX, 0x4300)
+            .Address(kDX, std::string("SUB\\NONE\\X.TXT") + '\0')
+            .Bytes({0xCD, 0x21, 0xEB, 0xF6})  // int 21h; jmp back to the mov ax
+            .Build());
+  Write(folder, "open-loop",
+        ComWriter{}
+            .Mov(kAX, 0x3D00)
+            .Address(kDX, std::string("SUB\\DEEP\\A.TXT") + '\0')
+            .Int(0x21)
+            .Bytes({0x89, 0xC3, 0xB4, 0x3E})  // mov bx, ax; mov ah, 3Eh
+            .Bytes({0xCD, 0x21, 0xEB, 0xF0})  // int 21h; jmp back to the open
+            .Build());
   Write(folder, "never-waits",
         ComWriter{}.Bytes({0x40, 0xD1, 0xC3, 0xEB, 0xFB}).Build());  // inc ax; rol bx, 1; jmp back
   return 0;

@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
   }
   const host::RunOutcome outcome = host::RunHeadless(settings, script, shell::RunMagazine);
   const auto recordFailure = host::StopRecording();
+  // The run went on without them: a notice, not a failure.
+  if (!outcome.shotsNotTaken.empty())
+    std::fprintf(stderr, "quintaro-headless: %s\n", outcome.shotsNotTaken.c_str());
   if (!outcome.capturesWritten || recordFailure) {
     std::fprintf(stderr, "quintaro-headless: %s\n",
                  recordFailure ? recordFailure->c_str() : outcome.error.c_str());

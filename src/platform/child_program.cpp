@@ -12,6 +12,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/host_files.h"
 #include "platform/host_seam.h"
 #include "platform/ports.h"
 #include "platform/retrace.h"
@@ -35,9 +36,8 @@ using cpu8086::RunEnd;
 constexpr std::uint64_t kProcessorHz = 4'772'727;
 constexpr std::uint64_t kClocksPerInstruction = 15;
 constexpr std::uint64_t kSliceMicros = 1000;
-constexpr std::uint64_t kSliceInstructions =
-    kProcessorHz / kClocksPerInstruction * kSliceMicros / 1'000'000;
-static_assert(kSliceInstructions == 318);
+static_assert(kSliceInstructions ==
+              kProcessorHz / kClocksPerInstruction * kSliceMicros / 1'000'000);
 // The largest file worth reading: a bigger one is no .COM image anyway.
 constexpr std::uint32_t kLargestImage = kMaxComImage + 1;
 constexpr std::uint16_t kInputStatusPort = 0x3DA;
@@ -77,6 +77,7 @@ class ChildMachine final : public cpu8086::Machine {
     if (number == 0x16 || (number == 0x21 && IsConsoleInput(cpu.ByteRegister(cpu8086::AH)))) {
       askedForInput_ = true;
     }
+    const std::uint64_t lookedAt = FilesLookedAt();
     switch (number) {
       case 0x10: VideoService(cpu); break;
       case 0x16: KeyboardService(cpu); break;
@@ -91,6 +92,8 @@ class ChildMachine final : public cpu8086::Machine {
       case 0x27: FailChild(cpu, child_); break;
       default: break;  // an interrupt nobody serves returns at once
     }
+    // Whichever service sought a name pays for the files it looked at.
+    cpu.Charge((FilesLookedAt() - lookedAt) * kFileLookCost);
   }
 
  private:

@@ -79,12 +79,21 @@ bool DosMemoryService(cpu8086::Cpu& cpu, ChildState& child);
 void EndChild(cpu8086::Cpu& cpu, ChildState& child, int exitCode);
 void FailChild(cpu8086::Cpu& cpu, ChildState& child);
 
+// The processor's time comes in slices of a millisecond of a 4.77 MHz PC's
+// (child_program.cpp): this many instructions, or the work charged instead.
+inline constexpr std::uint64_t kSliceInstructions = 318;
+
 // Every service charges the processor (Cpu::Charge) for the work it does, so
 // that no slice holds the host long whatever a program asks: a byte moved (a
 // character written, a byte read or copied, a cell filled) costs an
 // instruction, as a string instruction's step did, and a row scrolled costs
 // one a cell.
 inline constexpr std::uint64_t kRowScrollCost = kTextColumns;
+// A file a name's lookup looked at (host_files.h's FilesLookedAt) costs its
+// 32-byte directory entry moved, as DOS read one for every file it passed, so
+// that looking names up in a folder of thousands of files, or one listed again
+// and again, takes the PC's time it cost.
+inline constexpr std::uint64_t kFileLookCost = 32;
 // Writes to the console as DOS's standard output and the BIOS's teletype did,
 // and charges the work.
 void ConsoleOutput(cpu8086::Cpu& cpu, std::string_view text);

@@ -88,6 +88,7 @@ struct IssueIndex {
 
 IssueIndex Index;
 std::uint64_t Listings = 0;
+std::uint64_t LookedAt = 0;
 
 // Among entries that differ only in case the first in byte order wins: that
 // is the one spelt as DOS spells it, when there is one, and it never depends
@@ -148,6 +149,7 @@ const Listing* ListingOf(const std::string& key, const fs::path& hostDirectory, 
   ++Listings;
   for (fs::directory_iterator it(hostDirectory, error), end; !error && it != end;
        it.increment(error)) {
+    ++LookedAt;
     std::error_code typeError;
     AddEntry(listed.entries, {.hostName = it->path().filename().string(),
                               .directory = it->is_directory(typeError)});
@@ -174,6 +176,7 @@ HostFile NotFound(std::uint16_t error) { return {{}, {}, error}; }
 // Whether a host file may be read as the issue's: a regular file, its links
 // followed, inside the issue folder.
 bool Admissible(const fs::path& path) {
+  ++LookedAt;
   std::error_code error;
   return InsideIssueFolder(path) && fs::is_regular_file(path, error);
 }
@@ -183,6 +186,8 @@ bool Admissible(const fs::path& path) {
 void ReadIssueFromFolder() { Index = IssueIndex{}; }
 
 std::uint64_t FolderListings() { return Listings; }
+
+std::uint64_t FilesLookedAt() { return LookedAt; }
 
 void ReadIssueFromMemory(std::vector<IssueFile> files) {
   Index = IssueIndex{.inMemory = true};
@@ -229,6 +234,7 @@ HostFile FindHostFile(std::string_view dosName) {
     const Listing* listing = nullptr;
     auto entry = Listing::const_iterator{};
     for (const bool lookAgain : {false, true}) {
+      ++LookedAt;  // the name sought, whether or not its folder could be listed
       listing = ListingOf(key, here, lookAgain, error);
       if (error) return NotFound(DosErrorFromErrno(error.value(), here.string()));
       if (listing != nullptr && (entry = listing->find(components[i])) != listing->end()) break;

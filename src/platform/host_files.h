@@ -42,6 +42,11 @@ void ForgetIssueListing();
 // How many times a folder of the issue has been listed since the process
 // began: for tests and benchmarks of the index.
 std::uint64_t FolderListings();
+// How many files the lookups have looked at since the process began: each
+// entry read while a folder is listed, each name sought in a listing, each
+// host file checked before it is found or opened. It is the host's work for a
+// name, which a program the PC runs is charged for.
+std::uint64_t FilesLookedAt();
 
 using FileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 

@@ -353,6 +353,53 @@ TEST(HeadlessRunTest, ShotsAreTakenWhenTheScriptSays) {
   EXPECT_EQ(run.File("exit.txt"), "0\n");
 }
 
+// A script may ask for a shot at every line: past either limit the shots are
+// not taken, frames.txt ends saying how many, and the run goes on to its end.
+struct ShotLimitCase {
+  std::string what;
+  ShotLimits limits;
+  std::size_t taken;
+};
+void PrintTo(const ShotLimitCase& c, std::ostream* out) { *out << c.what; }
+
+class ShotLimitTest : public testing::TestWithParam<ShotLimitCase> {};
+
+TEST_P(ShotLimitTest, ShotsPastTheLimitAreCutAndTheRunGoesOn) {
+  const ShotLimitCase& c = GetParam();
+  HeadlessSettings settings;
+  settings.shotLimits = c.limits;
+  const Captured run =
+      RunScript("sync\nshot a\nshot b\nshot c\nshot d\nkey Esc\n", EchoInput, settings);
+  const std::vector<std::string> names{"a", "b", "c", "d"};
+  std::istringstream lines(run.File("frames.txt"));
+  std::vector<std::string> framed;
+  std::string line;
+  while (framed.size() < c.taken && std::getline(lines, line))
+    framed.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(framed, std::vector<std::string>(names.begin(),
+                                             names.begin() + static_cast<std::ptrdiff_t>(c.taken)));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(fs::exists(run.dir / (names[i] + ".png")), i < c.taken) << names[i];
+    EXPECT_EQ(fs::exists(run.dir / (names[i] + ".txt")), i < c.taken) << names[i];
+  }
+  std::string rest;
+  std::getline(lines, rest, '\0');
+  const std::string notTaken = ShotsNotTaken(names.size() - c.taken, c.limits);
+  EXPECT_TRUE(notTaken.starts_with(std::to_string(names.size() - c.taken) + " more shots"))
+      << notTaken;
+  EXPECT_EQ(rest, "[cut here: " + notTaken + "]\n");
+  EXPECT_EQ(run.outcome.shotsNotTaken, notTaken);
+  EXPECT_TRUE(run.outcome.capturesWritten);
+  EXPECT_EQ(run.File("exit.txt"), "3\n");  // the Esc after the shots was typed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeadlessRunTest, ShotLimitTest,
+    testing::Values(ShotLimitCase{"two shots at most", {.shots = 2, .bytes = kShotBytesLimit}, 2},
+                    ShotLimitCase{
+                        "none after the first one's bytes", {.shots = kMostShots, .bytes = 1}, 1},
+                    ShotLimitCase{"none at all", {.shots = 0, .bytes = kShotBytesLimit}, 0}));
+
 TEST(HeadlessRunTest, SameScriptGivesTheSameCapturesByteForByte) {
   const Captured first = RunScript(kPainterScript, Painter);
   const Captured second = RunScript(kPainterScript, Painter);

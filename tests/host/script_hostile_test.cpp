@@ -162,8 +162,10 @@ ScriptFile ReadThroughFifo(const test_support::TempFolder& folder, std::string_v
 
 TEST(ScriptFileTest, AFifoOverTheLimitIsRefusedNotCut) {
   test_support::TempFolder folder;
-  EXPECT_EQ(ReadThroughFifo(folder, Repeated("at 1\n", kMaxScriptBytes + 1)).error,
-            (folder / "record.fifo").string() + ": " + kTooLarge);
+  // Only the limit and one byte are read, whatever the writer has more.
+  EXPECT_EQ(ReadThroughFifo(folder, Repeated("at 1\n", kMaxScriptBytes + 100'000)).error,
+            (folder / "record.fifo").string() + ": record too large (more than " +
+                std::to_string(kMaxScriptBytes) + " bytes)");
   std::filesystem::remove(folder / "record.fifo");
   const std::string taken = Repeated("at 1\n", kMaxScriptBytes);
   const ScriptFile read = ReadThroughFifo(folder, taken);

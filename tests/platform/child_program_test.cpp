@@ -2,6 +2,8 @@
 // a table of hostile .COM files, each made by a generator here, that must end
 // as a run that failed, was refused or was broken off, and never reach the
 // host beyond the screen, the keyboard and reading the issue's files.
+#include "platform/child_program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/console.h"
+#include "platform/host_files.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/program.h"
@@ -308,6 +311,70 @@ TEST_F(ChildProgram, AServicesWorkTakesThePcsTime) {
   const std::uint64_t work = 0xFFFF * (2 + kTextColumns);
   EXPECT_NEAR(static_cast<double>(Host.micros), static_cast<double>(work * 1000 / 318), 10'000);
 }
+
+// Programs that seek names over and over in a folder of many files: however
+// the names fall, the files the lookups look at are paid for out of the
+// program's slices, so a slice holds the host for its share and no more. The
+// folder was written just now, so its listing may be stale within its clock's
+// tick and every name it lacks lists it again.
+struct LookupLoop {
+  std::string what;
+  std::vector<std::uint8_t> (*make)();
+};
+void PrintTo(const LookupLoop& loop, std::ostream* out) { *out << loop.what; }
+
+constexpr int kManyFiles = 500;
+
+std::vector<std::uint8_t> AttributesOfForEver(const std::string& name) {
+  // mov ax, 4300h; mov dx, name; int 21h; jmp back to the mov
+  return ComWriter{}
+      .Mov(kAX, 0x4300)
+      .Address(kDX, name + '\0')
+      .Int(0x21)
+      .Bytes({0xEB, 0xF6})
+      .Build();
+}
+
+const LookupLoop kLookupLoops[] = {
+    {"a name the folder lacks", [] { return AttributesOfForEver("NONE.TXT"); }},
+    {"a name the folder holds", [] { return AttributesOfForEver("F0250.TXT"); }},
+    {"a name in a folder the folder lacks", [] { return AttributesOfForEver("NONE\\F0250.TXT"); }},
+    {"opening and closing a file",
+     [] {
+       return ComWriter{}
+           .Mov(kAX, 0x3D00)
+           .Address(kDX, std::string("F0250.TXT") + '\0')
+           .Int(0x21)
+           .Bytes({0x89, 0xC3})  // mov bx, ax
+           .MovAh(0x3E)
+           .Int(0x21)
+           .Bytes({0xEB, 0xF0})  // back to the open
+           .Build();
+     }},
+};
+
+class LookupLoops : public ChildProgram, public testing::WithParamInterface<LookupLoop> {};
+
+TEST_P(LookupLoops, LookAtNoMoreFilesThanTheirSlicesPayFor) {
+  for (int i = 0; i < kManyFiles; ++i) {
+    issue.Write("F" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + ".TXT",
+                {});
+  }
+  const std::uint64_t before = FilesLookedAt();
+  EXPECT_EQ(RunNfo(issue, GetParam().make()).outcome, "break");
+  const std::uint64_t lookedAt = FilesLookedAt() - before;
+  const std::uint64_t slices = Host.inputPolls;
+  // The lookups went on all run long, and took no more than the slices had.
+  // Beyond that: the reader's own lookup of NFO.COM, and the last call, which
+  // may overrun its slice; each at most a listing of the folder, a name sought
+  // and the file checked.
+  EXPECT_GE(lookedAt, slices);
+  const std::uint64_t paidFor = (slices + 1) * kSliceInstructions / kFileLookCost;
+  constexpr std::uint64_t kOneCall = kManyFiles + 2 + 3;  // NFO.COM and "keep" are listed too
+  EXPECT_LE(lookedAt, paidFor + 2 * kOneCall);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChildProgram, LookupLoops, testing::ValuesIn(kLookupLoops));
 
 TEST_F(ChildProgram, ABreakPressedBeforeTheRunWasTheReadersAndIsDropped) {
   NotifyKey(kCtrlBreak, true);

@@ -35,12 +35,6 @@ click_and_settle() {
   wait_for 'waiting for input' $((waits + 1))
 }
 
-wait_reader() {
-  local expected=$1 what=$2
-  wait_reader_within 120
-  [[ $status == "$expected" ]] || { fail "$what: exit code $status, expected $expected; its log:"; cat "$log"; }
-}
-
 # --- the tour, recorded ------------------------------------------------------
 export XDG_DATA_HOME=$work/data-tour
 record=$work/tour.record
@@ -71,7 +65,7 @@ press_key Escape fade
 wait_settled
 take_shot  # NFO.COM's page
 xdotool key space
-wait_reader 0 "the recorded tour"
+wait_reader 0 "the recorded tour" 120
 tour_exit=$status
 tour_prints=$(cat "$XDG_DATA_HOME"/quintaro/printouts/*.prn | sha256sum)
 ((${#shot_hash[@]} == 7)) || fail "the tour took ${#shot_hash[@]} screenshots, expected 7"
@@ -97,7 +91,7 @@ inputs_of() {
 }
 export XDG_DATA_HOME=$work/data-replay
 start_reader "$quintaro" --verbose --replay "$record" --record "$work/replay.record" "$issue"
-wait_reader 0 "the replay in the window"
+wait_reader 0 "the replay in the window" 120
 grep -q 'the replay is over' "$log" || fail "the replay did not say it was over"
 [[ $(cat "$XDG_DATA_HOME"/quintaro/printouts/*.prn 2>/dev/null | sha256sum) == "$tour_prints" ]] ||
   fail "the replay in the window printed other bytes"
@@ -121,7 +115,7 @@ take_shot
 press_key Escape fade
 wait_settled
 xdotool key space
-wait_reader 0 "the reader taken over"
+wait_reader 0 "the reader taken over" 120
 
 # --- a bad line ---------------------------------------------------------------
 printf 'locks ncs\nat 1.5\ndown Esc\nat soon\n' >"$work/bad.record"

@@ -21,8 +21,8 @@ class XErrors : public testing::Test {
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    WatchForLostDisplay();  // as the window does, before SDL starts
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    WatchForLostDisplay();
     // A connection of its own, as SDL's for waking.
     other_ = XOpenDisplay(nullptr);
     ASSERT_NE(other_, nullptr);
@@ -32,24 +32,43 @@ class XErrors : public testing::Test {
     SDL_Quit();
   }
 
-  // A message to `window`, waited for until the server has answered.
-  void SendTo(Window window) {
+  // A message to `window`, sent but not yet answered.
+  void Post(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.format = 32;
     XSendEvent(other_, window, False, NoEventMask, &event);
+    XFlush(other_);
+  }
+  // A message to `window`, waited for until the server has answered.
+  void SendTo(Window window) {
+    Post(window);
     XSync(other_, False);
+  }
+  Window GoneWindow() {
+    const Window gone = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(other_, gone);
+    return gone;
   }
 
   Display* other_ = nullptr;
 };
 
 TEST_F(XErrors, AMessageToAWindowThatHasGoneEndsNothing) {
-  const Window gone = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 8, 8, 0, 0, 0);
-  XDestroyWindow(other_, gone);
+  const Window gone = GoneWindow();
   SendTo(gone);
   SendTo(gone);  // and again: the handler stays
+  SUCCEED() << "still running";
+}
+
+// The reader's last moments: SDL quits and puts back the handler it found
+// while the refusal of a wake-up message is still on its way. On a busy
+// machine that ended the window test's run with 1 after a clean end.
+TEST_F(XErrors, AMessageRefusedWhileSdlQuitsEndsNothing) {
+  Post(GoneWindow());
+  SDL_Quit();
+  XSync(other_, False);  // the refusal is read now
   SUCCEED() << "still running";
 }
 

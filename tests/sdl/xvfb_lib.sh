@@ -192,6 +192,17 @@ wait_reader_within() {
   forget_reader "$app_pid"
 }
 
+# The same, and a failure showing the reader's log unless it ended with
+# EXPECTED; WHAT names the run in that failure.
+wait_reader() {
+  local expected=$1 what=$2 seconds=$3
+  wait_reader_within "$seconds"
+  if [[ $status != "$expected" ]]; then
+    fail "$what: exit code $status, expected $expected; the reader's log:"
+    cat "$log"
+  fi
+}
+
 # Picture pixel (PX, PY) of the 320x200 screen to the window, from the layout
 # that --verbose reports.
 point_at() {

@@ -45,17 +45,6 @@ set -e
 # --- the X server ----------------------------------------------------------
 start_xvfb
 
-# Waits for the reader to end (a minute at most: a bound against a hang); its
-# exit code in $status, and its log shown when that is not EXPECTED.
-wait_reader() {
-  local expected=$1 what=$2
-  wait_reader_within 60
-  if [[ $status != "$expected" ]]; then
-    fail "$what: exit code $status, expected $expected; the reader's log:"
-    cat "$log"
-  fi
-}
-
 picture=()
 read_layout() {
   local line
@@ -148,7 +137,7 @@ press_key Escape fade
 wait_settled
 take_shot nfo
 xdotool key space
-wait_reader 0 "run 1"
+wait_reader 0 "run 1" 60
 
 # The same steps without a window.
 "$headless" --script "$headless_script" --out "$work/headless" "$issue" >/dev/null 2>&1 ||

@@ -383,6 +383,10 @@ std::optional<std::string> ScriptSizeProblem(std::uint64_t size) {
          std::to_string(kMaxScriptBytes) + ")";
 }
 
+std::string ScriptStreamTooLarge() {
+  return "record too large (more than " + std::to_string(kMaxScriptBytes) + " bytes)";
+}
+
 Script ParseScript(std::string_view text) {
   Script script;
   if (auto tooLarge = ScriptSizeProblem(text.size())) {

@@ -188,6 +188,9 @@ constexpr std::uint64_t kMaxEmulatedMicros = 24ull * 60 * 60 * 1'000'000;
 // "record too large (N bytes, at most M)", for a text of `size` bytes; none
 // when it is small enough to parse.
 std::optional<std::string> ScriptSizeProblem(std::uint64_t size);
+// The same for a text whose size is not known (from a pipe), once more than
+// the limit has come.
+std::string ScriptStreamTooLarge();
 
 Script ParseScript(std::string_view text);
 

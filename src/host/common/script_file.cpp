@@ -19,8 +19,8 @@ ScriptFile ReadScriptFile(const std::filesystem::path& file) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return {.error = "cannot read " + file.string()};
   text.resize(static_cast<std::size_t>(in.gcount()));
-  if (auto tooLarge = ScriptSizeProblem(text.size()))
-    return {.error = file.string() + ": " + *tooLarge};
+  if (text.size() > kMaxScriptBytes)
+    return {.error = file.string() + ": " + ScriptStreamTooLarge()};
   return {.text = std::move(text)};
 }
 

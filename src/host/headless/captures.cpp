@@ -1,6 +1,7 @@
 #include "host/headless/captures.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "host/common/frame_hash.h"
 #include "host/common/key_names.h"
@@ -14,6 +15,11 @@ namespace {
 
 void NoteError(Captures& captures, const std::filesystem::path& path) {
   if (captures.error.empty()) captures.error = "cannot write " + path.string();
+}
+
+std::string ShotsCutLine(const Captures& captures) {
+  const std::string notTaken = ShotsNotTaken(captures.shotsCut, captures.shotLimits);
+  return notTaken.empty() ? "" : "[cut here: " + notTaken + "]\n";
 }
 
 void WriteFile(Captures& captures, const std::filesystem::path& path, std::string_view bytes) {
@@ -39,11 +45,19 @@ std::string CutLine(std::uint64_t cutBytes) {
   return "[cut here: " + std::to_string(cutBytes) + " more bytes were not kept]\n";
 }
 
+std::string ShotsNotTaken(std::uint64_t shotsCut, const ShotLimits& limits) {
+  if (shotsCut == 0) return {};
+  return std::to_string(shotsCut) + " more shots were not taken; a run takes " +
+         std::to_string(limits.shots) + " shots at most, and none after " +
+         std::to_string(limits.bytes) + " bytes of them";
+}
+
 bool PrinterHasRoom(const Captures& captures, std::size_t bytes) {
   return captures.printed.size() + bytes <= kPrinterCaptureLimit;
 }
 
-void StartCaptures(Captures& captures, const std::filesystem::path& outDir) {
+void StartCaptures(Captures& captures, const std::filesystem::path& outDir, ShotLimits shotLimits) {
+  captures.shotLimits = shotLimits;
   captures.locks.open(outDir / "locks.txt", std::ios::binary | std::ios::trunc);
 }
 
@@ -70,14 +84,25 @@ void RecordLightChanges(Captures& captures, const std::vector<platform::LightCha
   captures.locks.flush();
 }
 
-void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
+bool RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
                 DescribeGraphics describe) {
+  if (captures.shotsTaken >= captures.shotLimits.shots ||
+      captures.shotBytes >= captures.shotLimits.bytes) {
+    ++captures.shotsCut;
+    return false;
+  }
+  ++captures.shotsTaken;
   const std::string line = name + " " + HashText(CurrentFrameHash()) + "\n";
   if (captures.framesSize.Take(line.size())) captures.frames += line;
   const auto path = outDir / (name + ".png");
   if (!WritePng(path, RenderScreen())) NoteError(captures, path);
   const ScreenWords words = CurrentScreenWords(describe);
-  WriteFile(captures, outDir / (name + ".txt"), words.heading + "\n" + words.body);
+  const std::string text = words.heading + "\n" + words.body;
+  WriteFile(captures, outDir / (name + ".txt"), text);
+  std::error_code error;
+  const std::uintmax_t pictureBytes = std::filesystem::file_size(path, error);
+  captures.shotBytes += (error ? 0 : pictureBytes) + text.size();
+  return true;
 }
 
 bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
@@ -91,7 +116,8 @@ bool WriteCaptures(Captures& captures, const std::filesystem::path& outDir,
   captures.locks << CutLine(captures.locksSize.cut);
   captures.locks.close();
   if (!captures.locks) NoteError(captures, outDir / "locks.txt");
-  WriteFile(captures, outDir / "frames.txt", captures.frames + CutLine(captures.framesSize.cut));
+  WriteFile(captures, outDir / "frames.txt",
+            captures.frames + CutLine(captures.framesSize.cut) + ShotsCutLine(captures));
   WriteFile(captures, outDir / "exit.txt", std::string(exitText) + "\n");
   return captures.error.empty();
 }

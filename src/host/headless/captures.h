@@ -16,7 +16,9 @@
 // Whatever the program does, no capture grows without bound: console.txt,
 // locks.txt and frames.txt stop at their limit and end with a line that says
 // how much was cut, and the printer runs out of paper (goes off line) once
-// printer.bin is full.
+// printer.bin is full. Nor does a script's asking: shots stop at their count
+// or their bytes, and frames.txt ends with a line that says how many were not
+// taken.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,16 @@ namespace host {
 
 inline constexpr std::uint64_t kTextCaptureLimit = 4 << 20;
 inline constexpr std::uint64_t kPrinterCaptureLimit = 64 << 20;
+// A tour takes a few dozen shots; a script of 4 MB could ask for half a million.
+inline constexpr std::uint64_t kMostShots = 1000;
+inline constexpr std::uint64_t kShotBytesLimit = 256 << 20;
+
+// How many shots a run takes at most, and the bytes (pictures and words) after
+// which it takes no more.
+struct ShotLimits {
+  std::uint64_t shots = kMostShots;
+  std::uint64_t bytes = kShotBytesLimit;
+};
 
 // The bytes a text capture has taken and those it had no room for.
 struct CaptureSize {
@@ -47,22 +59,29 @@ struct Captures {
   CaptureSize locksSize;
   std::string frames;
   CaptureSize framesSize;
-  std::string error;  // the first file that could not be written
+  ShotLimits shotLimits;
+  std::uint64_t shotsTaken = 0;
+  std::uint64_t shotBytes = 0;
+  std::uint64_t shotsCut = 0;  // asked for once a limit was reached
+  std::string error;           // the first file that could not be written
 };
 
 // The last line of a capture that was cut: empty when nothing was.
 std::string CutLine(std::uint64_t cutBytes);
+// How many shots were not taken and why, as frames.txt's cut line and the
+// runner say it: empty when every shot was taken.
+std::string ShotsNotTaken(std::uint64_t shotsCut, const ShotLimits& limits);
 // Whether the printer takes `bytes` more before printer.bin is full.
 bool PrinterHasRoom(const Captures& captures, std::size_t bytes);
 
 // Opens the files written as the run goes (locks.txt).
-void StartCaptures(Captures& captures, const std::filesystem::path& outDir);
+void StartCaptures(Captures& captures, const std::filesystem::path& outDir, ShotLimits shotLimits);
 // runs.txt's text: the platform's log of program runs.
 std::string RunsText();
 void RecordLightChanges(Captures& captures, const std::vector<platform::LightChange>& changes);
 // Writes NAME.png of the screen now and NAME.txt of its words, and notes its
-// hash.
-void RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
+// hash; false, with nothing written, once a limit of the shots is reached.
+bool RecordShot(Captures& captures, const std::filesystem::path& outDir, const std::string& name,
                 DescribeGraphics describe);
 
 // The lock-light line for one change, without its line end.

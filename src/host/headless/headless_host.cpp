@@ -109,9 +109,11 @@ void Start(const Command& command) {
       HoldScript(Hold::Release);
       break;
     case CommandKind::Shot:
-      RecordShot(State.captures, State.settings.outDir, command.name,
-                 State.settings.describeScreen);
-      if (Recording()) RecordShotTaken(command.name);
+      if (RecordShot(State.captures, State.settings.outDir, command.name,
+                     State.settings.describeScreen) &&
+          Recording()) {
+        RecordShotTaken(command.name);
+      }
       break;
     case CommandKind::Printer:
       State.printer = command.printer;
@@ -196,7 +198,7 @@ platform::PcSettings PcSettingsFor(const HeadlessSettings& settings, const Scrip
 
 void BeginHeadlessRun(const HeadlessSettings& settings, const Script& script) {
   State = HeadlessState{.settings = settings, .script = &script};
-  StartCaptures(State.captures, settings.outDir);
+  StartCaptures(State.captures, settings.outDir, settings.shotLimits);
   platform::PowerOn(PcSettingsFor(settings, script));
 }
 
@@ -208,6 +210,7 @@ RunOutcome FinishHeadlessRun(RunEnd end, int exitCode) {
   RunOutcome outcome{.end = end, .exitCode = exitCode};
   outcome.capturesWritten = WriteCaptures(State.captures, State.settings.outDir, exitText);
   outcome.error = State.captures.error;
+  outcome.shotsNotTaken = ShotsNotTaken(State.captures.shotsCut, State.captures.shotLimits);
   State.script = nullptr;
   return outcome;
 }

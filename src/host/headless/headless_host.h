@@ -21,6 +21,7 @@
 #include "host/common/screen_words.h"
 #include "host/common/script.h"
 #include "host/common/virtual_clock.h"
+#include "host/headless/captures.h"
 #include "platform/pc.h"
 #include "platform/program.h"
 
@@ -35,6 +36,7 @@ struct HeadlessSettings {
   std::uint32_t pointerSpanY = 0;
   std::uint64_t inputStepMicros = kInputStepMicros;
   std::uint64_t timeoutMicros = 30ull * 60 * 1000000;
+  ShotLimits shotLimits;
   // The program's words for its graphics screen, written beside each shot.
   DescribeGraphics describeScreen = nullptr;
 };
@@ -46,6 +48,9 @@ struct RunOutcome {
   int exitCode = 0;  // when Exited
   bool capturesWritten = false;
   std::string error;  // what could not be written
+  // The shots the run did not take (ShotsNotTaken); empty when it took them
+  // all.
+  std::string shotsNotTaken;
 };
 
 // Thrown from host::Idle to stop the program; only RunHeadless catches it.

@@ -52,10 +52,13 @@ void CatchEndSignals() {
 void WatchForLostDisplay() {
 #if defined(QUINTARO_HOST_X11)
   // SDL loads the same libX11, so the handlers hold for its connections too.
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    XSetIOErrorHandler(OnLostDisplay);
-    XSetErrorHandler(OnRefusedRequest);
-  }
+  // They go in before SDL starts: SDL keeps the handler it finds and puts it
+  // back as it quits, before it closes the connection that may still bring a
+  // refused wake-up message; with Xlib's own handler back by then, that ended
+  // the reader with 1. Without an X display Xlib is never called, and the
+  // handlers wait unused.
+  XSetIOErrorHandler(OnLostDisplay);
+  XSetErrorHandler(OnRefusedRequest);
 #endif
 }
 

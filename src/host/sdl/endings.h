@@ -9,7 +9,7 @@ namespace host::sdl {
 
 // Before SDL starts (so SDL installs no signal handlers of its own).
 void CatchEndSignals();
-// Once the window is open: what Xlib does when the connection breaks, or the
+// Before SDL starts too: what Xlib does when the connection breaks, or the
 // server refuses a request (a message to a window that has gone is let be).
 void WatchForLostDisplay();
 

@@ -147,12 +147,12 @@ std::optional<std::string> OpenWindow(const WindowSettings& settings) {
   State.playbackShown = false;
   Clock = kRealClock;
   CatchEndSignals();
+  WatchForLostDisplay();
   if (auto missing = MissingDisplay()) return missing;
   if (auto error = CreateMainWindow(settings)) {
     SDL_Quit();
     return error;
   }
-  WatchForLostDisplay();
   ResetHandover();
   RegisterWakeEvent();
   ResetInput();
