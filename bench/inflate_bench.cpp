@@ -66,13 +66,13 @@ void OwnInflate(benchmark::State& state) {
     for (const Member& member : SampleIssue()) {
       out.clear();
       std::size_t next = 0;
-      const zip_methods::ReadCompressed read = [&](std::span<std::uint8_t> area) {
+      const auto read = [&](std::span<std::uint8_t> area) {
         const std::size_t count = std::min({area.size(), member.packed.size() - next, kReadSize});
         std::copy_n(member.packed.begin() + static_cast<std::ptrdiff_t>(next), count, area.begin());
         next += count;
         return count;
       };
-      const zip_methods::WriteDecoded write = [&out](std::span<const std::uint8_t> bytes) {
+      const auto write = [&out](std::span<const std::uint8_t> bytes) {
         out.insert(out.end(), bytes.begin(), bytes.end());
       };
       zip_methods::Inflate(member.data.size() + 1, read, write);

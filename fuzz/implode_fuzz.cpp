@@ -27,14 +27,14 @@ template <typename Decode>
 DecodeResult Decoded(std::uint64_t most, std::span<const std::uint8_t> packed, Bytes* output,
                      Decode decode) {
   std::size_t next = 0;
-  const zip_methods::ReadCompressed read = [&](std::span<std::uint8_t> area) {
+  const auto read = [&](std::span<std::uint8_t> area) {
     const std::size_t count = std::min(area.size(), packed.size() - next);
     std::copy_n(packed.begin() + static_cast<std::ptrdiff_t>(next), count, area.begin());
     next += count;
     return count;
   };
   std::uint64_t written = 0;
-  const zip_methods::WriteDecoded write = [&](std::span<const std::uint8_t> bytes) {
+  const auto write = [&](std::span<const std::uint8_t> bytes) {
     written += bytes.size();
     if (output != nullptr) output->insert(output->end(), bytes.begin(), bytes.end());
   };

@@ -165,15 +165,14 @@ Decoded Decode(MemberOutput& output) {
     archive::ExtractMember();
     return {.unusedBytes = archive::SkipUnusedMemberBytes()};
   }
-  const zip_methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) {
-    output.Take(bytes);
-  };
+  const auto write = [&output](std::span<const std::uint8_t> bytes) { output.Take(bytes); };
+  const auto read = &ReadCompressed;
   archive::StartMemberInput(header.compressedSize);
   const zip_methods::DecodeResult result =
       header.method == kImploded
           ? zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(header.flags),
-                                 header.uncompressedSize, ReadCompressed, write)
-          : zip_methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, ReadCompressed, write);
+                                 header.uncompressedSize, read, write)
+          : zip_methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, read, write);
   return {.unusedBytes = result.unusedBytes + archive::SkipUnusedMemberBytes(),
           .damage = result.damage};
 }

@@ -268,13 +268,13 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
   Bytes out;
   std::string damage;
   std::size_t taken = 0;
-  const zip_methods::ReadCompressed read = [&](std::span<std::uint8_t> area) {
+  const auto read = [&](std::span<std::uint8_t> area) {
     const std::size_t count = std::min(area.size(), data.size() - taken);
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(taken), count, area.begin());
     taken += count;
     return count;
   };
-  const zip_methods::WriteDecoded write = [&out](std::span<const std::uint8_t> bytes) {
+  const auto write = [&out](std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
   if (member.method == kStored) {
