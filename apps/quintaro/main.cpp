@@ -24,6 +24,7 @@
 #include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/program.h"
+#include "printable/printable_text.h"
 #include "shell/magazine.h"
 
 namespace {
@@ -112,9 +113,11 @@ void ReadDroppedIssue(const std::string& dropped, std::string& reading) {
   for (const std::string& line : opening.messages) host::sdl::ShowMessage(line);
   if (opening.opened) {
     reading = dropped;
+    host::sdl::ShowMessage("now reading " + printable::PrintableText(reading));
     return;
   }
   issue_archive::OpenIssue(reading);
+  host::sdl::ShowMessage("now reading " + printable::PrintableText(reading) + " again");
 }
 
 }  // namespace

@@ -20,10 +20,16 @@ source "$(dirname "$0")/xvfb_lib.sh"
 use_own_folders
 "$make_test_issue" "$work/own" "$work/own.zip" "$work/old.zip" "$work/bad.zip"
 echo "not an issue" >"$work/notes.txt"
-# Ctrl+F5 once the reader waits for input the WAITS-th time; the frame hash.
+# Ctrl+F5 once the reader waits for input after it says "now reading" the
+# READS-th time (0: after it started); the frame hash.
 menu_shown() {
-  local shots
-  wait_for 'waiting for input' "$1"
+  local reads=$1 shots
+  for _ in $(seq 600); do
+    awk -v n="$reads" '/now reading/ { r++ } r >= n && /waiting for input/ { found = 1 }
+                       END { exit !found }' "$log" && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
   shots=$(($(grep -c 'screenshot saved' "$log" || true) + 1))
   sleep 0.5
   xdotool key ctrl+F5
@@ -33,7 +39,7 @@ menu_shown() {
 
 start_xvfb
 start_reader "$quintaro" --verbose "$issue"
-sample_menu=$(menu_shown 1)
+sample_menu=$(menu_shown 0)
 
 "$drop_on_window" "$window" "$work/notes.txt" || fail "the window took no drop"
 wait_for 'notes.txt' 1
@@ -42,17 +48,17 @@ wait_for 'notes.txt' 1
 kill -0 "$app_pid" 2>/dev/null || fail "the reader ended on a file that is no issue"
 
 "$drop_on_window" "$window" "$work/own.zip" || fail "the window took no archive"
-own_menu=$(menu_shown 2)
+own_menu=$(menu_shown 1)
 [[ $own_menu != "$sample_menu" ]] || fail "the dropped archive was not read"
 
 "$drop_on_window" "$window" "$issue/GFX.DAT" || fail "the window took no issue file"
-[[ $(menu_shown 3) == "$sample_menu" ]] || fail "a dropped GFX.DAT did not read its folder"
+[[ $(menu_shown 2) == "$sample_menu" ]] || fail "a dropped GFX.DAT did not read its folder"
 
 "$drop_on_window" "$window" "$work/bad.zip" || fail "the window took no damaged archive"
 wait_for 'its packed data is damaged' 1
-[[ $(menu_shown 4) == "$sample_menu" ]] || fail "after a damaged archive, the issue before is not read again"
+[[ $(menu_shown 3) == "$sample_menu" ]] || fail "after a damaged archive, the issue before is not read again"
 
 "$drop_on_window" "$window" "$work/own" || fail "the window took no folder"
-[[ $(menu_shown 5) == "$own_menu" ]] || fail "the dropped folder's menu differs from its archive's"
+[[ $(menu_shown 4) == "$own_menu" ]] || fail "the dropped folder's menu differs from its archive's"
 
 report_failures
