@@ -1,8 +1,11 @@
 // Writes the starting corpora of archive_fuzz, implode_fuzz and article_fuzz
 // with the project's ZIP writer: archive_fuzz_seeds FOLDER ARTICLES fills
 // FOLDER/archive with archives that take the walk and both decoders to their
-// corners, FOLDER/implode with imploded data in every mode, and FOLDER/article
+// corners, FOLDER/implode with imploded data in every mode and deflated data
+// at several levels (zlib deflates), and FOLDER/article
 // with the sample issue's articles (from ARTICLES) as ART.ZIP's member A.TXT.
+#include <zlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +103,21 @@ void WriteArchiveSeeds(const fs::path& folder) {
         tools::WriteZip({{.name = "A.TXT", .data = text, .method = 4, .rawData = reduced}}));
 }
 
+// Raw deflated data, as a ZIP member holds it.
+Bytes Deflated(const Bytes& data, int level) {
+  z_stream stream{};
+  deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
 void WriteImplodeSeeds(const fs::path& folder) {
   fs::create_directories(folder);
   const Bytes text = zip_test::Text(6000, 11);
@@ -111,6 +129,18 @@ void WriteImplodeSeeds(const fs::path& folder) {
       Write(folder / ("decode_" + stem),
             implode_fuzz::DecodeInput(flags, data.size(), tools::Implode(data, options)));
       Write(folder / ("round_trip_" + stem), implode_fuzz::RoundTripInput(flags, data));
+    }
+  }
+  for (const int level : {0, 1, 9}) {
+    for (const auto& [name, data] : {std::pair{"text", text}, std::pair{"noise", noise}}) {
+      const std::string stem = std::string(name) + "_deflated_" + std::to_string(level);
+      Write(folder / ("decode_" + stem),
+            implode_fuzz::DecodeInput(implode_fuzz::kDeflate, data.size(), Deflated(data, level)));
+      Write(folder / ("round_trip_" + stem),
+            implode_fuzz::RoundTripInput(
+                static_cast<std::uint8_t>(implode_fuzz::kDeflate |
+                                          level << implode_fuzz::kLevelShift),
+                data));
     }
   }
 }

@@ -1,10 +1,10 @@
 // The issue's files: the site's issue fetched into the page (a folder or its
 // ZIP archive), or the files the person picked or dropped on it (the issue's
 // files, or its archive alone); a record among them is played back.
-import { isArchiveName, unpackIssue } from './issue_archive.js';
+import { isArchiveName } from './issue_archive.js';
 import { Progress, fetchBytes, fetchIssueFile } from './loading.js';
 import { haveIssue, readAgain, replayNext, startWith } from './program.js';
-import { ISSUE_NAMES, sortDrop } from './drop_rules.js';
+import { ISSUE_NAMES, keptName, sortDrop } from './drop_rules.js';
 import { $ } from './state.js';
 import { setNotice, setStatus } from './status.js';
 
@@ -57,24 +57,22 @@ async function readOwnIssue(fileList) {
   startWith(files, problem);
 }
 
-// One archive, dropped or picked alone, is the issue: unpacked in the page.
+// One archive, dropped or picked alone, is the issue: the program opens it,
+// and says on the status line what is wrong with it.
 async function readOwnArchive(file) {
-  const name = file.name.replace(/[\x00-\x1f\x7f]/g, '?');
-  let unpacked;
+  const shown = file.name.replace(/[\x00-\x1f\x7f]/g, '?');
+  let bytes;
   try {
-    unpacked = await unpackIssue(new Uint8Array(await file.arrayBuffer()));
+    bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
-    unpacked = { problem: 'It cannot be read.' };
-  }
-  if (unpacked.problem !== null) {
-    setStatus(`${name}: ${unpacked.problem} Nothing was read.`, true);
+    setStatus(`${shown}: it cannot be read. Nothing was read.`, true);
     return;
   }
   $('sample').hidden = false;
   setNotice('');
   replayNext(null);
-  setStatus(`Reading your issue from ${name}.`);
-  startWith(unpacked.files);
+  setStatus(`Reading your issue from ${shown}.`);
+  startWith([[keptName(file.name), bytes]]);
 }
 
 // ?issue= names another issue of this site: a folder (PATH/) or its archive
@@ -102,8 +100,8 @@ export function siteIssuePath(asked, here = location.href) {
   return absolute + path;
 }
 
-// The site's issue from its archive at `path`, unpacked; the files, or
-// nothing with the reason on the status line.
+// The site's issue as its archive at `path`, which the program opens: the
+// archive alone, or nothing with the reason on the status line.
 async function fetchSiteArchive(path, progress) {
   let bytes;
   try {
@@ -115,9 +113,7 @@ async function fetchSiteArchive(path, progress) {
     setStatus(`The issue ${path} could not be fetched${bytes === null ? ': this site does not have it' : ''}.`, true);
     return [];
   }
-  const unpacked = await unpackIssue(bytes);
-  if (unpacked.problem !== null) setStatus(`The issue ${path}: ${unpacked.problem}`, true);
-  return unpacked.files;
+  return [[path.slice(path.lastIndexOf('/') + 1), bytes]];
 }
 
 // What the reader reads before it first waits for input (its title picture,

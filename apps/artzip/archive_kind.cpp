@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/zip/zip_format.h"
+#include "zip_methods/zip_format.h"
 
 namespace artzip {
 
@@ -13,10 +13,11 @@ ArchiveKind KindOfArchive(int fd) {
   std::array<std::uint8_t, 4> start{};
   if (pread(fd, start.data(), start.size(), 0) != static_cast<ssize_t>(start.size()))
     return ArchiveKind::NotZip;
-  const std::uint32_t signature = tools::LittleEndian(start.data(), start.size());
-  if (signature == tools::kLocalHeaderSignature || signature == tools::kCentralHeaderSignature)
+  const std::uint32_t signature = zip_methods::LittleEndian(start.data(), start.size());
+  if (signature == zip_methods::kLocalHeaderSignature ||
+      signature == zip_methods::kCentralHeaderSignature)
     return ArchiveKind::Members;
-  if (signature == tools::kEndRecordSignature) return ArchiveKind::Empty;
+  if (signature == zip_methods::kEndRecordSignature) return ArchiveKind::Empty;
   return ArchiveKind::NotZip;
 }
 

@@ -7,21 +7,17 @@
 #include <cstdint>
 #include <map>
 
+#include "zip_methods/central_directory.h"
+
 namespace artzip {
 
-struct CentralEntry {
-  std::uint32_t crc32 = 0;
-  std::uint32_t compressedSize = 0;
-  std::uint32_t uncompressedSize = 0;
-};
-
 // By the offset of the member's local header.
-using CentralEntries = std::map<std::uint32_t, CentralEntry>;
+using CentralEntries = std::map<std::uint32_t, zip_methods::CentralEntry>;
 
-// The entries the end record (the one whose comment ends with the file, else
-// the last within the end record's reach of the file's end) points to, up to the first that is
-// damaged or cut; none when the file has no end record. Reads at most the 65535 entries the record
-// can count.
+// The entries the end record (zip_methods::FindEndRecord) points to, up to the
+// first that is damaged or cut; none when the file has no end record. Reads
+// at most the 65535 entries the record can count, from at most
+// kMostDirectoryBytes before the record.
 // `fd` is the open archive; it is read by position, its offset left alone.
 CentralEntries ReadCentralEntries(int fd);
 

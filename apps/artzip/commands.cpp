@@ -21,9 +21,9 @@
 #include "archive/zip_walker.h"
 #include "platform/console.h"
 #include "printable/printable_text.h"
-#include "tools/zip/zip_format.h"
 #include "zip_methods/explode.h"
 #include "zip_methods/inflate.h"
+#include "zip_methods/zip_format.h"
 
 namespace artzip {
 
@@ -105,8 +105,8 @@ void ReportDamage(const std::string& what) {
 void SkipDataDescriptor() {
   std::array<std::uint8_t, 4> first{};
   archive::ReadArchiveBytes(first);
-  const bool hasSignature =
-      tools::LittleEndian(first.data(), first.size()) == tools::kDataDescriptorSignature;
+  const bool hasSignature = zip_methods::LittleEndian(first.data(), first.size()) ==
+                            zip_methods::kDataDescriptorSignature;
   const std::uint32_t rest = hasSignature ? 12 : 8;
   archive::SkipArchiveBytes(rest);
   Artzip.nextHeaderOffset += first.size() + rest;
@@ -165,15 +165,14 @@ Decoded Decode(MemberOutput& output) {
     archive::ExtractMember();
     return {.unusedBytes = archive::SkipUnusedMemberBytes()};
   }
-  const zip_methods::WriteDecoded write = [&output](std::span<const std::uint8_t> bytes) {
-    output.Take(bytes);
-  };
+  const auto write = [&output](std::span<const std::uint8_t> bytes) { output.Take(bytes); };
+  const auto read = &ReadCompressed;
   archive::StartMemberInput(header.compressedSize);
   const zip_methods::DecodeResult result =
       header.method == kImploded
           ? zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(header.flags),
-                                 header.uncompressedSize, ReadCompressed, write)
-          : zip_methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, ReadCompressed, write);
+                                 header.uncompressedSize, read, write)
+          : zip_methods::Inflate(std::uint64_t{header.uncompressedSize} + 1, read, write);
   return {.unusedBytes = result.unusedBytes + archive::SkipUnusedMemberBytes(),
           .damage = result.damage};
 }

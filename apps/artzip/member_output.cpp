@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/zip/crc32.h"
+#include "zip_methods/crc32.h"
 
 namespace artzip {
 
@@ -10,7 +10,7 @@ void MemberOutput::Take(std::span<const std::uint8_t> bytes) {
   bytes =
       bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), limit_ - size_)));
   if (bytes.empty()) return;
-  crc_ = tools::Crc32(bytes, crc_);
+  crc_ = zip_methods::Crc32(bytes, crc_);
   size_ += bytes.size();
   if (file_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
     writeFailed_ = true;

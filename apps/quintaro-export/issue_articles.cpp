@@ -11,7 +11,7 @@
 #include "pack/pack.h"
 #include "platform/ascii_case.h"
 #include "shell/layout.h"
-#include "tools/zip/crc32.h"
+#include "zip_methods/crc32.h"
 
 namespace edition {
 
@@ -41,7 +41,7 @@ Problem CheckCurrentMember() {
                   header.uncompressedSize);
     return name + ": damaged, " + text;
   }
-  const std::uint32_t crc = tools::Crc32({bytes.data(), size});
+  const std::uint32_t crc = zip_methods::Crc32({bytes.data(), size});
   if (crc != header.crc32) {
     std::snprintf(text, sizeof text, "CRC-32 %08" PRIx32 ", stated %08" PRIx32, crc, header.crc32);
     return name + ": damaged, " + text;

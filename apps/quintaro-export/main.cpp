@@ -1,10 +1,6 @@
 // quintaro-export: an issue as plain text, HTML pages and PNG pictures, laid
 // out and unpacked by the reader's own code. See docs/edition.md.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,17 +64,10 @@ int main(int argc, char** argv) {
   // directory: the issue's folder becomes the host's current one, or the
   // archive's files are held in memory.
   const std::filesystem::path out = std::filesystem::absolute(options->out);
-  if (issue_archive::IsArchiveFile(options->issue)) {
-    const issue_archive::ArchiveOpening opening =
-        issue_archive::ReadIssueFromArchive(options->issue);
-    for (const std::string& line : opening.messages)
-      std::fprintf(stderr, "quintaro-export: %s\n", line.c_str());
-    if (!opening.opened) return edition::kExitCannotExport;
-  } else if (chdir(options->issue.c_str()) != 0) {
-    std::fprintf(stderr, "quintaro-export: cannot enter %s: %s\n", options->issue.c_str(),
-                 std::strerror(errno));
-    return edition::kExitCannotExport;
-  }
+  const issue_archive::ArchiveOpening opening = issue_archive::OpenIssue(options->issue);
+  for (const std::string& line : opening.messages)
+    std::fprintf(stderr, "quintaro-export: %s\n", line.c_str());
+  if (!opening.opened) return edition::kExitCannotExport;
   edition::PowerOnForExport();
   return edition::ExportIssue(out, options->format);
 }

@@ -85,20 +85,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quintaro-headless: cannot create %s\n", options.out.c_str());
     return kExitCapturesFailed;
   }
-  if (issue_archive::IsArchiveFile(options.issue)) {
-    // The issue is read from memory; the run stays where it was started.
-    const issue_archive::ArchiveOpening opening =
-        issue_archive::ReadIssueFromArchive(options.issue);
-    for (const std::string& line : opening.messages)
-      std::fprintf(stderr, "quintaro-headless: %s\n", line.c_str());
-    if (!opening.opened) return kExitUsage;
-  } else {
-    std::filesystem::current_path(options.issue, error);
-    if (error) {
-      std::fprintf(stderr, "quintaro-headless: cannot enter %s\n", options.issue.c_str());
-      return kExitUsage;
-    }
-  }
+  // An archive is read from memory and the run stays where it was started; a
+  // folder is where the run takes place.
+  const issue_archive::ArchiveOpening opening = issue_archive::OpenIssue(options.issue);
+  for (const std::string& line : opening.messages)
+    std::fprintf(stderr, "quintaro-headless: %s\n", line.c_str());
+  if (!opening.opened) return kExitUsage;
 
   const host::HeadlessSettings settings{.outDir = out,
                                         .mousePresent = options.mousePresent,

@@ -24,6 +24,7 @@
 #include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/program.h"
+#include "printable/printable_text.h"
 #include "shell/magazine.h"
 
 namespace {
@@ -104,6 +105,21 @@ std::variant<host::Script, std::string> ReadPlayback(const std::filesystem::path
   return script;
 }
 
+// Opens an issue dropped on the window, on the program's thread, as the
+// command line's is opened; it becomes `reading`. A member found damaged only
+// now refuses it, and the issue read before is read again from its start.
+void ReadDroppedIssue(const std::string& dropped, std::string& reading) {
+  const issue_archive::ArchiveOpening opening = issue_archive::OpenIssue(dropped);
+  for (const std::string& line : opening.messages) host::sdl::ShowMessage(line);
+  if (opening.opened) {
+    reading = dropped;
+    host::sdl::ShowMessage("now reading " + printable::PrintableText(reading));
+    return;
+  }
+  issue_archive::OpenIssue(reading);
+  host::sdl::ShowMessage("now reading " + printable::PrintableText(reading) + " again");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,26 +147,25 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path issue =
       options.issue ? *options.issue : host::sdl::DefaultIssueFolder(".", InstalledIssue());
+  // Named from where the reader was started, for when it is read again after
+  // a dropped issue that could not be.
   std::error_code error;
-  if (issue_archive::IsArchiveFile(issue)) {
-    // Read from memory: the reader stays in the folder it was started in.
-    const issue_archive::ArchiveOpening opening = issue_archive::ReadIssueFromArchive(issue);
-    if (!opening.opened) {
-      host::sdl::ReportError(opening.messages.back());
-      return kExitUsage;
-    }
-    for (const std::string& line : opening.messages)
-      std::fprintf(stderr, "quintaro: %s\n", line.c_str());
-  } else if (auto problem = host::sdl::IssueProblem(issue)) {
-    host::sdl::ReportError(*problem);
-    return kExitUsage;
-  } else {
-    std::filesystem::current_path(issue, error);
-    if (error) {
-      host::sdl::ReportError("cannot enter " + issue.string() + ": " + error.message());
+  const std::string reading = std::filesystem::absolute(issue, error).string();
+  // An archive says what is wrong with it when it is read, from memory: the
+  // reader then stays in the folder it was started in.
+  if (!issue_archive::IsArchiveFile(issue)) {
+    if (auto problem = host::sdl::IssueProblem(issue)) {
+      host::sdl::ReportError(*problem);
       return kExitUsage;
     }
   }
+  const issue_archive::ArchiveOpening opening = issue_archive::OpenIssue(issue);
+  if (!opening.opened) {
+    host::sdl::ReportError(opening.messages.back());
+    return kExitUsage;
+  }
+  for (const std::string& line : opening.messages)
+    std::fprintf(stderr, "quintaro: %s\n", line.c_str());
 
   options.window.pointerSpanX = input::kPointerMaxX;
   options.window.pointerSpanY = input::kPointerMaxY;
@@ -174,14 +189,18 @@ int main(int argc, char** argv) {
     }
   }
   if (playback) host::StartPlayback(*playback);
-  const int exitCode = host::sdl::RunInWindow([&pc] {
-    platform::PowerOn(pc);
-    try {
-      shell::RunMagazine();
-    } catch (const platform::ProgramHalt& halt) {
-      return halt.exitCode;
+  const int exitCode = host::sdl::RunInWindow([&pc, reading = reading]() mutable {
+    for (;;) {
+      platform::PowerOn(pc);
+      try {
+        shell::RunMagazine();
+        return 0;
+      } catch (const platform::ProgramHalt& halt) {
+        return halt.exitCode;
+      } catch (const host::sdl::IssueDropped& dropped) {
+        ReadDroppedIssue(dropped.issue, reading);
+      }
     }
-    return 0;
   });
   host::sdl::CloseWindow();
   if (const auto failure = host::StopRecording())

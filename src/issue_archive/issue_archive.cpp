@@ -1,16 +1,16 @@
 #include "issue_archive/issue_archive.h"
 
-#include <zlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
-#include <system_error>
 #include <variant>
 
 #include "archive/output_sink.h"
@@ -19,23 +19,63 @@
 #include "platform/pc.h"
 #include "platform/program.h"
 #include "printable/printable_text.h"
+#include "zip_methods/central_directory.h"
+#include "zip_methods/crc32.h"
 #include "zip_methods/explode.h"
 #include "zip_methods/inflate.h"
+#include "zip_methods/zip_format.h"
 
 namespace issue_archive {
+
 namespace {
 
-namespace fs = std::filesystem;
+// The one member of a file the PC's file layer holds, to walk and extract.
+struct SingleMember {
+  char name;
+  std::vector<std::uint8_t>* out;
+  std::uint64_t capacity;  // bytes at most
+};
+
+[[gnu::noinline]] void ExtractSingleMember(const SingleMember& member) {
+  archive::OpenWalk(std::string(1, member.name));
+  if (archive::ReadLocalHeader()) {
+    archive::SetDestination(
+        archive::OutputStream{.take =
+                                  [](void* context, std::span<const std::uint8_t> bytes) {
+                                    auto* taken = static_cast<std::vector<std::uint8_t>*>(context);
+                                    taken->insert(taken->end(), bytes.begin(), bytes.end());
+                                  },
+                              .context = member.out,
+                              .capacity = member.capacity});
+    archive::ExtractMember();
+  }
+  archive::CloseWalk();
+}
+
+}  // namespace
+
+// Extracts `member`; false when the reader's decoders ended the program on
+// its damage. The page's program lets only the functions it names catch a
+// halt (apps/quintaro-web/CMakeLists.txt and the web preset), by the names the
+// compiler sees: hence C linkage, one call inside the try, and never inlined
+// into a caller that cannot catch.
+extern "C" [[gnu::noinline]] bool quintaro_extract_on_pc(const SingleMember* member) {
+  try {
+    ExtractSingleMember(*member);
+  } catch (const platform::ProgramHalt&) {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 using Bytes = std::vector<std::uint8_t>;
 using Archive = std::span<const std::uint8_t>;
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;    // PK 3 4
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;  // PK 1 2
-constexpr std::uint32_t kEndRecordSignature = 0x06054B50;      // PK 5 6
+using zip_methods::kLocalHeaderSignature;
+using zip_methods::LittleEndian;
 constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
 constexpr std::uint16_t kSizesAfterDataFlag = 0x0008;
 constexpr std::uint16_t kStored = 0;
@@ -43,14 +83,6 @@ constexpr std::uint16_t kReducedLast = 5;
 constexpr std::uint16_t kImploded = 6;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint32_t kMegabyte = 1u << 20;
-
-// The little-endian number of `size` bytes at `at`, which the caller has
-// checked lie inside `bytes`.
-std::uint32_t Word(Archive bytes, std::size_t at, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;) value = value << 8 | bytes[at + i];
-  return value;
-}
 
 bool Fits(Archive bytes, std::uint64_t at, std::uint64_t size) {
   return at <= bytes.size() && size <= bytes.size() - at;
@@ -62,70 +94,36 @@ std::string Megabytes(std::uint64_t bytes) {
   return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB";
 }
 
-// A member as the central directory states it.
-struct Member {
-  std::string name;  // as stored
-  std::uint16_t flags = 0;
-  std::uint16_t method = 0;
-  std::uint32_t crc32 = 0;
-  std::uint32_t packedSize = 0;
-  std::uint32_t size = 0;
-  std::uint32_t localOffset = 0;
-};
+using Member = zip_methods::CentralEntry;
 
 struct Directory {
   std::vector<Member> members;
   std::string problem;
 };
 
-// The end record: the last one within a comment's reach of the end.
-std::optional<std::size_t> FindEndRecord(Archive archive) {
-  if (archive.size() < kEndRecordSize) return std::nullopt;
-  const std::size_t last = archive.size() - kEndRecordSize;
-  const std::size_t first = last > kLongestComment ? last - kLongestComment : 0;
-  for (std::size_t at = last + 1; at-- > first;) {
-    if (Word(archive, at, 4) == kEndRecordSignature) return at;
-  }
-  return std::nullopt;
-}
-
 Directory ReadDirectory(Archive archive) {
   Directory directory;
-  const std::optional<std::size_t> end = FindEndRecord(archive);
+  const std::optional<zip_methods::EndRecord> end = zip_methods::FindEndRecord(
+      archive.last(std::min(archive.size(), zip_methods::kEndRecordReach)));
   if (!end) {
     directory.problem = "it is no ZIP archive (it has no central directory)";
     return directory;
   }
-  const std::uint32_t count = Word(archive, *end + 10, 2);
-  std::uint64_t at = Word(archive, *end + 16, 4);
-  if (count > kMaxMembers) {
-    directory.problem = "it holds " + std::to_string(count) +
+  if (end->entries > kMaxMembers) {
+    directory.problem = "it holds " + std::to_string(end->entries) +
                         " members; an issue's archive may hold at most " +
                         std::to_string(kMaxMembers);
     return directory;
   }
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (!Fits(archive, at, kCentralHeaderSize) || Word(archive, at, 4) != kCentralHeaderSignature) {
-      directory.problem = "it is damaged (its central directory ends early)";
-      return directory;
-    }
-    const std::size_t nameLength = Word(archive, at + 28, 2);
-    const std::uint64_t next = at + kCentralHeaderSize + nameLength + Word(archive, at + 30, 2) +
-                               Word(archive, at + 32, 2);
-    if (!Fits(archive, at + kCentralHeaderSize, nameLength)) {
-      directory.problem = "it is damaged (its central directory ends early)";
-      return directory;
-    }
-    const auto* name = reinterpret_cast<const char*>(archive.data() + at + kCentralHeaderSize);
-    directory.members.push_back({.name = std::string(name, nameLength),
-                                 .flags = static_cast<std::uint16_t>(Word(archive, at + 8, 2)),
-                                 .method = static_cast<std::uint16_t>(Word(archive, at + 10, 2)),
-                                 .crc32 = Word(archive, at + 16, 4),
-                                 .packedSize = Word(archive, at + 20, 4),
-                                 .size = Word(archive, at + 24, 4),
-                                 .localOffset = Word(archive, at + 42, 4)});
-    at = next;
+  zip_methods::CentralDirectory read =
+      end->directoryOffset <= archive.size()
+          ? zip_methods::ReadCentralDirectory(archive.subspan(end->directoryOffset), end->entries)
+          : zip_methods::CentralDirectory{.cut = true};
+  if (read.cut) {
+    directory.problem = "it is damaged (its central directory ends early)";
+    return directory;
   }
+  directory.members = std::move(read.entries);
   return directory;
 }
 
@@ -176,28 +174,30 @@ struct FolderSearch {
 
 // The folder that holds the issue's files, or why there is none.
 FolderSearch IssueFolder(const std::map<std::string, Member>& files) {
-  std::map<std::string, std::set<std::string>> found;  // by folder: the issue's files in it
-  std::vector<std::string> archives;                   // other ZIP archives, for the message
+  std::map<std::string, unsigned> found;  // by folder: bit i for kIssueFiles[i] in it
+  std::vector<std::string> archives;      // other ZIP archives, for the message
   for (const auto& [path, member] : files) {
     const std::string base = platform::UpperAscii(path.substr(FolderOf(path).size()));
-    if (std::find(std::begin(kIssueFiles), std::end(kIssueFiles), base) != std::end(kIssueFiles)) {
-      found[FolderOf(path)].insert(base);
+    const auto* known = std::find(std::begin(kIssueFiles), std::end(kIssueFiles), base);
+    if (known != std::end(kIssueFiles)) {
+      found[FolderOf(path)] |= 1u << (known - std::begin(kIssueFiles));
     } else if (base.ends_with(".ZIP")) {
       archives.push_back(Quoted(path));
     }
   }
   std::vector<std::string> complete;
   std::string best;  // the folder with most of them
-  std::size_t bestCount = 0;
+  int bestCount = 0;
+  unsigned inBest = 0;
   for (const auto& [folder, names] : found) {
-    if (names.size() == std::size(kIssueFiles)) complete.push_back(folder);
-    if (names.size() > bestCount) {
+    const int count = std::popcount(names);
+    if (count == static_cast<int>(std::size(kIssueFiles))) complete.push_back(folder);
+    if (count > bestCount) {
       best = folder;
-      bestCount = names.size();
+      bestCount = count;
+      inBest = names;
     }
   }
-  const std::set<std::string> none;
-  const std::set<std::string>& inBest = bestCount == 0 ? none : found.at(best);
   if (complete.size() == 1) return {.folder = complete.front()};
   FolderSearch problem;
   if (complete.size() > 1) {
@@ -208,8 +208,8 @@ FolderSearch IssueFolder(const std::map<std::string, Member>& files) {
     return problem;
   }
   std::vector<std::string> missing;
-  for (const char* name : kIssueFiles) {
-    if (!inBest.contains(name)) missing.emplace_back(name);
+  for (std::size_t i = 0; i < std::size(kIssueFiles); ++i) {
+    if ((inBest >> i & 1) == 0) missing.emplace_back(kIssueFiles[i]);
   }
   std::string& text = problem.problem;
   text =
@@ -234,34 +234,19 @@ std::string DecodeOnPc(const Member& member, Archive data, Bytes& out) {
   put(6, member.flags & ~kSizesAfterDataFlag, 2);
   put(8, member.method, 2);
   put(14, member.crc32, 4);
-  put(18, member.packedSize, 4);
-  put(22, member.size, 4);
+  put(18, member.compressedSize, 4);
+  put(22, member.uncompressedSize, 4);
   put(26, 1, 2);  // the name's length
   single.push_back(kName);
   single.insert(single.end(), data.begin(), data.end());
 
   platform::PowerOn({.mousePresent = false});
   platform::ReadIssueFromMemory({{std::string(1, kName), std::move(single)}});
-  std::string damage;
-  try {
-    archive::OpenWalk(std::string(1, kName));
-    if (archive::ReadLocalHeader()) {
-      archive::SetDestination(archive::OutputStream{
-          .take =
-              [](void* context, std::span<const std::uint8_t> bytes) {
-                static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(),
-                                                     bytes.begin(), bytes.end());
-              },
-          .context = &out,
-          .capacity = std::uint64_t{member.size} + 1});
-      archive::ExtractMember();
-    }
-    archive::CloseWalk();
-  } catch (const platform::ProgramHalt&) {
-    damage = "its packed data is damaged";
-  }
+  const SingleMember walk{
+      .name = kName, .out = &out, .capacity = std::uint64_t{member.uncompressedSize} + 1};
+  const bool extracted = quintaro_extract_on_pc(&walk);
   platform::ReadIssueFromFolder();
-  return damage;
+  return extracted ? std::string() : "its packed data is damaged";
 }
 
 // The member's bytes, checked against its stated size and CRC-32; or why
@@ -270,24 +255,26 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
   using Result = std::variant<Bytes, std::string>;
   if (member.flags & kEncryptedFlag) return Result(std::in_place_index<1>, "is encrypted");
   const std::uint64_t header = member.localOffset;
-  if (!Fits(archive, header, kLocalHeaderSize) || Word(archive, header, 4) != kLocalHeaderSignature)
+  if (!Fits(archive, header, kLocalHeaderSize) ||
+      LittleEndian(archive.data() + header, 4) != kLocalHeaderSignature)
     return Result(std::in_place_index<1>, "has no local header where the directory says");
-  const std::uint64_t start =
-      header + kLocalHeaderSize + Word(archive, header + 26, 2) + Word(archive, header + 28, 2);
-  if (!Fits(archive, start, member.packedSize))
+  const std::uint64_t start = header + kLocalHeaderSize +
+                              LittleEndian(archive.data() + header + 26, 2) +
+                              LittleEndian(archive.data() + header + 28, 2);
+  if (!Fits(archive, start, member.compressedSize))
     return Result(std::in_place_index<1>, "runs past the end of the archive");
-  const Archive data = archive.subspan(start, member.packedSize);
+  const Archive data = archive.subspan(start, member.compressedSize);
 
   Bytes out;
   std::string damage;
   std::size_t taken = 0;
-  const zip_methods::ReadCompressed read = [&](std::span<std::uint8_t> area) {
+  const auto read = [&](std::span<std::uint8_t> area) {
     const std::size_t count = std::min(area.size(), data.size() - taken);
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(taken), count, area.begin());
     taken += count;
     return count;
   };
-  const zip_methods::WriteDecoded write = [&out](std::span<const std::uint8_t> bytes) {
+  const auto write = [&out](std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
   if (member.method == kStored) {
@@ -295,65 +282,112 @@ std::variant<Bytes, std::string> Unpack(Archive archive, const Member& member) {
   } else if (member.method <= kReducedLast) {
     damage = DecodeOnPc(member, data, out);
   } else if (member.method == kImploded) {
-    damage = zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(member.flags), member.size,
-                                  read, write)
+    damage = zip_methods::Explode(zip_methods::ImplodeSettingsFromFlags(member.flags),
+                                  member.uncompressedSize, read, write)
                  .damage;
   } else if (member.method == kDeflated) {
-    damage = zip_methods::Inflate(std::uint64_t{member.size} + 1, read, write).damage;
+    damage = zip_methods::Inflate(std::uint64_t{member.uncompressedSize} + 1, read, write).damage;
   } else {
     return Result(std::in_place_index<1>, "is packed by method " + std::to_string(member.method) +
                                               ", which the reader does not know");
   }
   if (!damage.empty()) return Result(std::in_place_index<1>, damage);
-  if (out.size() != member.size)
+  if (out.size() != member.uncompressedSize)
     return Result(std::in_place_index<1>, "unpacks to " + std::to_string(out.size()) +
                                               " bytes where it states " +
-                                              std::to_string(member.size));
-  if (crc32(0, out.data(), static_cast<uInt>(out.size())) != member.crc32)
+                                              std::to_string(member.uncompressedSize));
+  if (zip_methods::Crc32(out) != member.crc32)
     return Result(std::in_place_index<1>, "is damaged (its CRC-32 does not match)");
   return out;
 }
 
 }  // namespace
 
-ArchiveOpening ReadIssueFromArchive(const fs::path& path) {
-  UnpackedIssue issue = UnpackIssueFile(path);
+namespace {
+
+// UnpackIssue, or with `unpack` false everything but the unpacking.
+UnpackedIssue ReadIssue(Archive archive, bool unpack);
+UnpackedIssue ReadIssueFile(const std::string& path, bool unpack);
+
+// What ReadIssueFile found, as the lines a host shows, each naming the archive.
+ArchiveOpening Opening(const std::string& path, const UnpackedIssue& issue) {
   ArchiveOpening opening{.opened = issue.problem.empty()};
-  const std::string shown = Quoted(path.string()) + ": ";
+  const std::string shown = Quoted(path) + ": ";
   for (const std::string& note : issue.notes) opening.messages.push_back(shown + note);
   if (!opening.opened) opening.messages.push_back(shown + issue.problem);
+  return opening;
+}
+
+}  // namespace
+
+ArchiveOpening SurveyIssueArchive(const std::string& path) {
+  return Opening(path, ReadIssueFile(path, false));
+}
+
+ArchiveOpening ReadIssueFromArchive(const std::string& path) {
+  UnpackedIssue issue = UnpackIssueFile(path);
+  ArchiveOpening opening = Opening(path, issue);
   if (opening.opened) platform::ReadIssueFromMemory(std::move(issue.files));
   return opening;
 }
 
-bool IsArchiveFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
+ArchiveOpening OpenIssue(const std::string& issue) {
+  if (IsArchiveFile(issue)) return ReadIssueFromArchive(issue);
+  if (chdir(issue.c_str()) != 0)
+    return {.messages = {"cannot enter " + Quoted(issue) + ": " + std::strerror(errno)}};
+  platform::ReadIssueFromFolder();
+  return {.opened = true};
 }
 
-UnpackedIssue UnpackIssueFile(const fs::path& path) {
+bool IsArchiveFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+UnpackedIssue UnpackIssueFile(const std::string& path) { return ReadIssueFile(path, true); }
+
+UnpackedIssue UnpackIssue(Archive archive) { return ReadIssue(archive, true); }
+
+namespace {
+
+UnpackedIssue ReadIssueFile(const std::string& path, bool unpack) {
   UnpackedIssue issue;
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error || !fs::is_regular_file(path, error)) {
-    issue.problem = "it cannot be read (" + (error ? error.message() : "not a regular file") + ")";
+  const auto cannotRead = [&issue](const char* why) {
+    issue.problem = std::string("it cannot be read (") + why + ")";
     return issue;
+  };
+  // Opened without waiting, so that a FIFO given for the archive cannot hold
+  // the reader, and checked to be a regular file before a byte is read.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return cannotRead(std::strerror(errno));
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return cannotRead("not a regular file");
   }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
   if (size > kMaxArchiveBytes) {
+    close(fd);
     issue.problem = "it is " + Megabytes(size) + "; an issue's archive may have at most " +
                     Megabytes(kMaxArchiveBytes);
     return issue;
   }
   Bytes bytes(static_cast<std::size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    issue.problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
-    return issue;
+  std::size_t got = 0;
+  const char* failure = nullptr;
+  while (got < bytes.size() && failure == nullptr) {
+    const ssize_t count = read(fd, bytes.data() + got, bytes.size() - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) failure = std::strerror(errno);
+    if (count == 0) failure = "it became shorter while it was read";
+    if (count > 0) got += static_cast<std::size_t>(count);
   }
-  return UnpackIssue(bytes);
+  close(fd);
+  if (failure != nullptr) return cannotRead(failure);
+  return ReadIssue(bytes, unpack);
 }
 
-UnpackedIssue UnpackIssue(Archive archive) {
+UnpackedIssue ReadIssue(Archive archive, bool unpack) {
   UnpackedIssue issue;
   if (archive.size() > kMaxArchiveBytes) {
     issue.problem = "it is " + Megabytes(archive.size()) +
@@ -397,13 +431,13 @@ UnpackedIssue UnpackIssue(Archive archive) {
   std::uint64_t total = 0;
   for (const auto& [path, member] : files) {
     if (!platform::UpperAscii(path).starts_with(rootUpper)) continue;
-    if (member.size > kMaxFileBytes) {
-      issue.problem = "its file " + Quoted(path) + " states " + Megabytes(member.size) +
+    if (member.uncompressedSize > kMaxFileBytes) {
+      issue.problem = "its file " + Quoted(path) + " states " + Megabytes(member.uncompressedSize) +
                       ", more than the " + Megabytes(kMaxFileBytes) +
                       " a file of an issue may have";
       return issue;
     }
-    total += member.size;
+    total += member.uncompressedSize;
     if (total > kMaxIssueBytes) {
       issue.problem =
           "it unpacks to more than the " + Megabytes(kMaxIssueBytes) + " an issue may have";
@@ -411,6 +445,7 @@ UnpackedIssue UnpackIssue(Archive archive) {
     }
   }
   for (const auto& [path, member] : files) {
+    if (!unpack) break;
     if (!platform::UpperAscii(path).starts_with(rootUpper)) continue;
     auto unpacked = Unpack(archive, member);
     if (auto* why = std::get_if<std::string>(&unpacked)) {
@@ -423,4 +458,5 @@ UnpackedIssue UnpackIssue(Archive archive) {
   return issue;
 }
 
+}  // namespace
 }  // namespace issue_archive

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,11 +42,11 @@ struct UnpackedIssue {
 
 // Whether `path` is a file that starts as a ZIP archive does (a local header
 // or an empty archive's end record), rather than a folder.
-bool IsArchiveFile(const std::filesystem::path& path);
+bool IsArchiveFile(const std::string& path);
 
 // Reads the archive at `path` (a regular file of at most kMaxArchiveBytes) and
 // unpacks the issue in it.
-UnpackedIssue UnpackIssueFile(const std::filesystem::path& path);
+UnpackedIssue UnpackIssueFile(const std::string& path);
 
 // Unpacks the issue in the archive `archive`. Shrunk and reduced members go
 // through the emulated PC's own decoders, which powers the PC on; the host
@@ -61,8 +60,21 @@ struct ArchiveOpening {
   std::vector<std::string> messages;
 };
 
+// What ReadIssueFromArchive would say of the archive at `path`, short of
+// unpacking its members: found by the same rules, within the same limits, but
+// leaving the PC and its file layer alone, so that a host can look at an
+// archive while the program runs. A member that is damaged shows only once it
+// is unpacked.
+ArchiveOpening SurveyIssueArchive(const std::string& path);
+
 // Unpacks the archive at `path` and makes it the issue the file layer reads
 // (platform::ReadIssueFromMemory).
-ArchiveOpening ReadIssueFromArchive(const std::filesystem::path& path);
+ArchiveOpening ReadIssueFromArchive(const std::string& path);
+
+// Opens the issue a host is given, a folder or an archive alike: the archive
+// is read into memory (ReadIssueFromArchive) and the current folder stays; a
+// folder becomes the current one, from which the PC opens the issue's files
+// by their bare names, and the file layer reads from the disk again.
+ArchiveOpening OpenIssue(const std::string& issue);
 
 }  // namespace issue_archive

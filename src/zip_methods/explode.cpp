@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "zip_methods/decoder_io.h"
 
 namespace zip_methods {
 
@@ -19,72 +19,6 @@ constexpr int kLiteralSymbols = 256;
 constexpr int kLengthSymbols = 64;
 constexpr int kDistanceSymbols = 64;
 constexpr unsigned kLongLengthSymbol = 63;  // followed by 8 more bits of length
-constexpr std::size_t kInputChunk = 4096;
-// The output gathers in a ring that holds the 8 KB window many times over, and
-// goes out whenever the ring is full.
-constexpr std::size_t kRingSize = std::size_t{1} << 16;
-
-// The member's bits, least significant bit of each byte first.
-class BitInput {
- public:
-  explicit BitInput(const ReadCompressed& read) : read_(read) {}
-
-  // Makes `count` bits (at most 32) ready if the data still has them; returns
-  // how many are ready, which may be more.
-  unsigned Fill(unsigned count) {
-    if (have_ < count && end_ - next_ >= sizeof(std::uint64_t)) {
-      // As many whole bytes as the 64-bit buffer takes, in one load.
-      std::uint64_t word;
-      std::memcpy(&word, chunk_.data() + next_, sizeof word);
-      const unsigned bytes = (63 - have_) / 8;
-      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << have_;
-      next_ += bytes;
-      have_ += 8 * bytes;
-      return have_;
-    }
-    while (have_ < count) {
-      if (next_ == end_) {
-        end_ = read_(chunk_);
-        next_ = 0;
-        fetched_ += end_;
-        if (end_ == 0) break;
-      }
-      bits_ |= std::uint64_t{chunk_[next_++]} << have_;
-      have_ += 8;
-    }
-    return have_;
-  }
-
-  // The ready bits, the next one in bit 0; bits past the data's end are zero.
-  std::uint32_t Peek() const { return static_cast<std::uint32_t>(bits_); }
-
-  void Drop(unsigned count) {
-    bits_ >>= count;
-    have_ -= count;
-    used_ += count;
-  }
-
-  // The next `count` bits (at most 16), or nothing when the data ends first.
-  std::optional<std::uint32_t> Take(unsigned count) {
-    if (Fill(count) < count) return std::nullopt;
-    const std::uint32_t value = Peek() & ((1u << count) - 1);
-    Drop(count);
-    return value;
-  }
-
-  // Bytes fetched of which no bit was used.
-  std::uint64_t UnusedBytes() const { return fetched_ - (used_ + 7) / 8; }
-
- private:
-  const ReadCompressed& read_;
-  std::array<std::uint8_t, kInputChunk> chunk_;
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
-  std::uint64_t bits_ = 0;
-  unsigned have_ = 0;
-  std::uint64_t fetched_ = 0;
-  std::uint64_t used_ = 0;
-};
 
 constexpr int kNoCode = -1;   // the bits name no code of the tree
 constexpr int kDataEnd = -2;  // the data ends inside the code
@@ -197,48 +131,6 @@ class ShannonFanoTree {
       symbols_{};  // by length from the longest, each highest first
 };
 
-// The decoded bytes: a ring that matches reach back into and that goes out
-// whenever it is full. It starts as zeros, which a match reaching back before
-// the first byte copies.
-class Output {
- public:
-  explicit Output(const WriteDecoded& write) : write_(write), ring_(kRingSize, 0) {}
-
-  void Put(std::uint8_t byte) {
-    ring_[at_++] = byte;
-    if (at_ == kRingSize) Flush();
-  }
-
-  void Copy(std::size_t distance, std::uint64_t length) {
-    if (distance <= at_ && at_ + length < kRingSize) {
-      // Neither end wraps: a plain forward copy, byte by byte as the copy may
-      // overlap what it writes.
-      std::uint8_t* to = ring_.data() + at_;
-      const std::uint8_t* from = to - distance;
-      for (std::uint64_t i = 0; i < length; ++i) to[i] = from[i];
-      at_ += static_cast<std::size_t>(length);
-      return;
-    }
-    for (; length > 0; --length) Put(ring_[(at_ - distance) & (kRingSize - 1)]);
-  }
-
-  void Flush() {
-    if (at_ > start_) write_({ring_.data() + start_, at_ - start_});
-    written_ += at_ - start_;
-    if (at_ == kRingSize) at_ = 0;
-    start_ = at_;
-  }
-
-  std::uint64_t Written() const { return written_ + (at_ - start_); }
-
- private:
-  const WriteDecoded& write_;
-  std::vector<std::uint8_t> ring_;
-  std::size_t at_ = 0;
-  std::size_t start_ = 0;  // the first byte not yet handed on
-  std::uint64_t written_ = 0;
-};
-
 std::string CodeDamage(int symbol) {
   return symbol == kNoCode ? "imploded data names no code" : std::string();
 }
@@ -265,7 +157,7 @@ DecodeResult Explode(ImplodeSettings settings, std::uint64_t size, const ReadCom
   }
   const unsigned lowDistanceBits = settings.bigWindow ? 7 : 6;
   const unsigned minMatch = settings.literalTree ? 3 : 2;
-  Output out(write);
+  OutputWindow out(write);
   while (out.Written() < size) {
     const std::optional<std::uint32_t> isLiteral = in.Take(1);
     if (!isLiteral) break;

@@ -14,8 +14,8 @@
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/artzip_run.h"
-#include "tools/zip/crc32.h"
 #include "tools/zip/zip_writer.h"
+#include "zip_methods/crc32.h"
 
 namespace archive_test {
 namespace {
@@ -36,8 +36,8 @@ tools::ZipEntry Damaged(std::string name) {
 // What artzip says of a Damaged member.
 std::string DamageOf(const std::string& name) {
   char text[64];
-  std::snprintf(text, sizeof text, "CRC-32 %08x, stated %08x", tools::Crc32(AsBytes("spoilt")),
-                tools::Crc32(AsBytes("wanted")));
+  std::snprintf(text, sizeof text, "CRC-32 %08x, stated %08x",
+                zip_methods::Crc32(AsBytes("spoilt")), zip_methods::Crc32(AsBytes("wanted")));
   return "artzip: " + name + ": " + text + "\n";
 }
 

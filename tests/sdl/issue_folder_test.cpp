@@ -37,6 +37,18 @@ TEST_F(IssueFolder, TheCurrentFolderWinsOnlyWhenItHoldsAnIssue) {
   EXPECT_EQ(DefaultIssueFolder(root_ / "empty", installed), installed);
 }
 
+TEST_F(IssueFolder, ADroppedIssueFileStandsForItsFolderAnyOtherPathForItself) {
+  std::ofstream(root_ / "lower" / "art.zip") << "zip";
+  std::ofstream(root_ / "mag.zip") << "zip";
+  EXPECT_EQ(IssueOfDrop(root_ / "lower" / "gfx.dat"), root_ / "lower");
+  EXPECT_EQ(IssueOfDrop(root_ / "upper" / "GFX.DAT"), root_ / "upper");
+  EXPECT_EQ(IssueOfDrop(root_ / "lower" / "art.zip"), root_ / "lower");
+  EXPECT_EQ(IssueOfDrop(root_ / "mag.zip"), root_ / "mag.zip");
+  EXPECT_EQ(IssueOfDrop(root_ / "upper"), root_ / "upper");
+  // A folder named as an issue's file is a folder.
+  EXPECT_EQ(IssueOfDrop(root_ / "dir-named-gfx" / "GFX.DAT"), root_ / "dir-named-gfx" / "GFX.DAT");
+}
+
 TEST_F(IssueFolder, ProblemsNameTheFolderAndWhatIsMissing) {
   EXPECT_EQ(IssueProblem(root_ / "upper"), std::nullopt);
   const auto missing = IssueProblem(root_ / "missing");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/tools/zip_test_inputs.h"
-#include "tools/zip/crc32.h"
+#include "zip_methods/crc32.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t at, size_t 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(Crc32, GivesTheStandardCheckValue) {
-  EXPECT_EQ(tools::Crc32(Bytes("123456789")), 0xCBF43926u);
-  EXPECT_EQ(tools::Crc32({}), 0u);
+  EXPECT_EQ(zip_methods::Crc32(Bytes("123456789")), 0xCBF43926u);
+  EXPECT_EQ(zip_methods::Crc32({}), 0u);
 }
 
 // The CRC a bit at a time, as the polynomial defines it.
@@ -55,13 +55,15 @@ TEST(Crc32, AgreesWithTheBitwiseCrcAtEveryLengthStartAndSplit) {
     for (size_t start = 0; start < 8; start += 3) {
       const std::span<const uint8_t> span(data.data() + start, length);
       const uint32_t expected = BitwiseCrc32({span.begin(), span.end()});
-      ASSERT_EQ(tools::Crc32(span), expected) << length << " from " << start;
+      ASSERT_EQ(zip_methods::Crc32(span), expected) << length << " from " << start;
       const size_t split = length / 3;
-      ASSERT_EQ(tools::Crc32(span.subspan(split), tools::Crc32(span.first(split))), expected)
+      ASSERT_EQ(zip_methods::Crc32(span.subspan(split), zip_methods::Crc32(span.first(split))),
+                expected)
           << length << " split at " << split;
     }
   }
-  EXPECT_EQ(tools::Crc32({data.data(), 4096}), BitwiseCrc32({data.begin(), data.begin() + 4096}));
+  EXPECT_EQ(zip_methods::Crc32({data.data(), 4096}),
+            BitwiseCrc32({data.begin(), data.begin() + 4096}));
 }
 
 // Walks the archive as the format describes it and checks every field of the
@@ -97,7 +99,7 @@ TEST(WriteZip, LaysOutHeadersDirectoryAndEndRecord) {
     EXPECT_EQ(Get16(archive, local + 8), entry.method);
     EXPECT_EQ(Get16(archive, local + 10), 0x6000);  // 12:00:00
     EXPECT_EQ(Get16(archive, local + 12), 0x1C61);  // 1994-03-01
-    EXPECT_EQ(Get32(archive, local + 14), tools::Crc32(entry.data));
+    EXPECT_EQ(Get32(archive, local + 14), zip_methods::Crc32(entry.data));
     EXPECT_EQ(Get32(archive, local + 18), packed.size());
     EXPECT_EQ(Get32(archive, local + 22), entry.data.size());
     const uint16_t nameLength = Get16(archive, local + 26);
@@ -135,7 +137,7 @@ TEST(WriteZip, WritesRawMemberDataUnderAnyMethod) {
     entry.rawData = std::vector<uint8_t>{0xDE, 0xAD, 0xBE};
     const std::vector<uint8_t> archive = tools::WriteZip({entry});
     EXPECT_EQ(Get16(archive, 8), method);
-    EXPECT_EQ(Get32(archive, 14), tools::Crc32(entry.data));
+    EXPECT_EQ(Get32(archive, 14), zip_methods::Crc32(entry.data));
     EXPECT_EQ(Get32(archive, 18), 3u);
     EXPECT_EQ(Get32(archive, 22), 7u);
     EXPECT_EQ(Slice(archive, 30 + 7, 3), *entry.rawData);

@@ -16,7 +16,8 @@
 //   - ?issue= reads folders and ZIP archives of the site only, and says so
 //     when it cannot fetch one; the issue's archive, given by ?issue= (a path
 //     or a link) or dropped alone, shows the menu the headless host shows for
-//     its folder;
+//     its folder; one packed by the DOS era's methods shows the menu the
+//     headless host shows for it, and a damaged member refuses it in words;
 //   - the reader starts before ART.ZIP and NFO.COM are in and keeps the
 //     person's keys until they are; the program comes from the plain
 //     WebAssembly when its gzip copy is missing or damaged;
@@ -214,7 +215,11 @@ const own = path.join(work, 'own');
 const zips = path.join(work, 'zips');
 mkdirSync(zips);
 const ownZip = path.join(zips, 'own.zip');
-execFileSync(args['make-test-issue'], [own, ownZip]);
+// The same issue packed by the DOS era's methods, and that archive with a
+// member whose shrunk data ends the reader's decoder.
+const oldZip = path.join(zips, 'old.zip');
+const badZip = path.join(zips, 'bad-shrink.zip');
+execFileSync(args['make-test-issue'], [own, ownZip, oldZip, badZip]);
 const ownFiles = ['ART.ZIP', 'GFX.DAT', 'GFX.FAT'].map((name) => path.join(own, name));
 const noGfx = path.join(work, 'no-gfx');
 mkdirSync(noGfx);
@@ -509,6 +514,20 @@ try {
     await settle(page);
     check((await state(page)).frameHash === zipExpected.frames.menu,
       'the dropped archive\'s menu differs from the headless one');
+    // Shrunk, reduced and imploded members, unpacked by the program's own
+    // reader as the headless host's does, and its refusal of a member its
+    // decoder stops on, in the same words.
+    const oldExpected = headless('old-zip', oldZip, 'sync\nshot menu\n');
+    await chooseFiles(page, [oldZip]);
+    await settle(page);
+    check((await state(page)).frameHash === oldExpected.frames.menu,
+      'the dropped archive of the DOS era\'s methods shows another menu than the headless one');
+    await chooseFiles(page, [badZip]);
+    await page.waitForFunction(() => window.quintaro.state.ended !== null, { timeout: 60000 });
+    const refused = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/bad-shrink\.zip: its file old\/gfx\.fat its packed data is damaged/.test(refused),
+      `a damaged shrunk member: "${refused}"`);
+    check(await page.evaluate(() => true), 'the page does not answer after a damaged archive');
     await page.close();
   }
 

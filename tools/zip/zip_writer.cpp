@@ -5,14 +5,19 @@
 #include <string_view>
 
 #include "printable/printable_text.h"
-#include "tools/zip/crc32.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/reduce_encoder.h"
 #include "tools/zip/shrink_encoder.h"
-#include "tools/zip/zip_format.h"
+#include "zip_methods/crc32.h"
+#include "zip_methods/zip_format.h"
 
 namespace tools {
 namespace {
+
+using zip_methods::kCentralHeaderSignature;
+using zip_methods::kDataDescriptorSignature;
+using zip_methods::kEndRecordSignature;
+using zip_methods::kLocalHeaderSignature;
 
 // 1.0 is enough to extract every method up to Implode; the high byte of
 // "version made by" is 0, MS-DOS, whose attribute rules the members follow.
@@ -91,7 +96,7 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
     }
     const std::vector<uint8_t> packed =
         entry.rawData ? *entry.rawData : Compress(entry.method, entry.data, entry.flags);
-    const Checks checks{Crc32(entry.data), packed.size(), entry.data.size()};
+    const Checks checks{zip_methods::Crc32(entry.data), packed.size(), entry.data.size()};
     const bool sizesAfterData = (entry.flags & kSizesAfterDataFlag) != 0;
     const size_t headerOffset = archive.size();
 

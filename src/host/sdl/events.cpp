@@ -5,6 +5,7 @@
 #include <array>
 
 #include "host/common/scan_codes.h"
+#include "host/sdl/drops.h"
 #include "host/sdl/handover.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/window.h"
@@ -133,6 +134,10 @@ void ResetInput() {
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: RequestClose(); break;
+    case SDL_DROPFILE:
+      TakeDrop(event.drop.file);
+      SDL_free(event.drop.file);
+      break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: RedrawWindow(); break;

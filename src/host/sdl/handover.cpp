@@ -16,6 +16,7 @@ struct Handover {
   std::vector<PcInput> input;
   std::optional<PicturePoint> pointer;
   bool pointerMoved = false;  // since the PC last took its input
+  std::optional<std::string> droppedIssue;
   WindowWork work;
   bool workPending = false;  // the main thread was woken and has not looked yet
 };
@@ -74,8 +75,22 @@ std::optional<PicturePoint> PointerPixel() {
 
 bool WaitForInput(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> guard(State.lock);
-  return State.inputSent.wait_until(
-      guard, deadline, [] { return !State.input.empty() || State.pointerMoved || Closing; });
+  return State.inputSent.wait_until(guard, deadline, [] {
+    return !State.input.empty() || State.pointerMoved || State.droppedIssue || Closing;
+  });
+}
+
+void SendDroppedIssue(std::string issue) {
+  {
+    const std::lock_guard<std::mutex> guard(State.lock);
+    State.droppedIssue = std::move(issue);
+  }
+  State.inputSent.notify_all();
+}
+
+std::optional<std::string> TakeDroppedIssue() {
+  const std::lock_guard<std::mutex> guard(State.lock);
+  return std::exchange(State.droppedIssue, std::nullopt);
 }
 
 void RequestClose() {
@@ -123,6 +138,7 @@ void ResetHandover() {
   State.input.clear();
   State.pointer.reset();
   State.pointerMoved = false;
+  State.droppedIssue.reset();
   State.work = WindowWork{};
   State.workPending = false;
   Closing = false;

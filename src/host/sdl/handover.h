@@ -27,15 +27,20 @@ void SendInput(const PcInput& input);
 // Every input sent since the last call, oldest first; the pointer's position
 // counts as taken too.
 std::vector<PcInput> TakeInput();
-// Waits until input is sent, the pointer moves or the close is asked for
-// (at once if that happened since the last TakeInput), at most until
-// `deadline`; false when the deadline ended it.
+// Waits until input is sent, the pointer moves, an issue is dropped or the
+// close is asked for (at once if that happened since the last TakeInput), at
+// most until `deadline`; false when the deadline ended it.
 bool WaitForInput(std::chrono::steady_clock::time_point deadline);
 
 // The picture pixel under the person's pointer; none until the pointer is known.
 // Only the newest position is kept: the program looks where the pointer is.
 void SendPointerPixel(PicturePoint pixel);
 std::optional<PicturePoint> PointerPixel();
+
+// An issue dropped on the window, checked as far as it can be while the
+// program runs, to read next from its start; only the newest is kept.
+void SendDroppedIssue(std::string issue);
+std::optional<std::string> TakeDroppedIssue();
 
 // The person closed the window or the program was asked to end by a signal.
 void RequestClose();

@@ -28,6 +28,17 @@ bool HoldsIssue(const std::filesystem::path& folder) {
   return false;
 }
 
+std::filesystem::path IssueOfDrop(const std::filesystem::path& dropped) {
+  constexpr std::string_view kIssueFiles[] = {"ART.ZIP", "GFX.DAT", "GFX.FAT", "NFO.COM"};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(dropped, error)) return dropped;
+  const std::string name = dropped.filename().string();
+  const bool issueFile =
+      std::any_of(std::begin(kIssueFiles), std::end(kIssueFiles),
+                  [&name](std::string_view file) { return SameNameIgnoringCase(name, file); });
+  return issueFile ? dropped.parent_path() : dropped;
+}
+
 std::filesystem::path DefaultIssueFolder(const std::filesystem::path& current,
                                          const std::filesystem::path& installed) {
   return HoldsIssue(current) ? current : installed;

@@ -23,6 +23,11 @@ std::filesystem::path DefaultIssueFolder(const std::filesystem::path& current,
 std::filesystem::path InstalledIssueFolder(const std::filesystem::path& executable,
                                            const std::filesystem::path& relativeFolder);
 
+// The issue a path dropped on the window stands for: one of an issue's own
+// files (ART.ZIP, GFX.DAT, GFX.FAT, NFO.COM, any case) stands for its folder;
+// a folder or any other file (an issue's archive) for itself.
+std::filesystem::path IssueOfDrop(const std::filesystem::path& dropped);
+
 // Why the reader cannot read the issue in `folder`, as a sentence for the
 // person; none when it can.
 std::optional<std::string> IssueProblem(const std::filesystem::path& folder);

@@ -176,6 +176,8 @@ void ReportError(const std::string& text) {
 
 std::uint8_t HostLockStates() { return ReadHostLockStates(MainWindow()); }
 
+void ShowMessage(const std::string& text) { ShowStatus(text, Microseconds(), kStatusMicros); }
+
 void CloseWindow() {
   if (const auto stem = EndQuietPrintout(Microseconds(), true)) {
     std::fprintf(stderr, "quintaro: printout saved: %s.txt\n", stem->string().c_str());
@@ -193,6 +195,7 @@ std::uint64_t Microseconds() {
 }
 
 void Idle(IdleReason reason, std::uint64_t untilMicros) {
+  if (auto issue = sdl::TakeDroppedIssue()) throw sdl::IssueDropped{std::move(*issue)};
   if (sdl::Settings().virtualClock) {
     IdleOnVirtualClock(reason, untilMicros, sdl::State.virtualMicros);
   } else {

@@ -35,6 +35,18 @@ std::uint8_t HostLockStates();
 // exception out of `program` is reported (ReportError) and gives exit code 70.
 int RunInWindow(const std::function<int()>& program);
 
+// Thrown from host::Idle when an issue was dropped on the window (a folder or
+// an archive, checked as far as it can be while the program runs): the
+// program's run ends there, and only the app's program catches it, to read
+// that issue from its start. A window that records or replays takes no drop.
+struct IssueDropped {
+  std::string issue;
+};
+
+// Says `text` in the window's title for a while, and on stderr; from the
+// program's thread.
+void ShowMessage(const std::string& text);
+
 // Ends a printout in progress and closes the window.
 void CloseWindow();
 

@@ -9,6 +9,7 @@
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/web/page_bridge.h"
+#include "host/web/page_display.h"
 
 namespace host::web {
 namespace {
@@ -59,6 +60,7 @@ bool RunOnVirtualClock() { return Recording() || PlayingBack(); }
 
 void PlayDueRecordInput(std::uint64_t nowMicros) {
   if (!PlayingBack()) return;
+  if (PlaybackInputDue(nowMicros)) ShowDisplay(nowMicros);
   PlayDueInput(nowMicros);
   if (!PlayingBack()) ShowReplayOver();
 }

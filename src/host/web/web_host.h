@@ -4,7 +4,9 @@
 //
 //   StartPage       once, before anything else
 //   WaitForIssue    gives the browser its thread until the page has an issue
-//                   (the site's, or files the person picked) and names its folder
+//                   (the site's, or files the person picked) and names it: its
+//                   folder, or its archive, which the page puts alone in one
+//   ReportOpening   what opening the issue had to say, and whether it opened
 //   BeginRun        before PowerOn: takes the PC's usual settings and gives
 //                   those to power on with (a record played back has its
 //                   own; a recorded run writes them at the head of its record)
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/common/screen_words.h"
 #include "platform/pc.h"
@@ -39,6 +42,9 @@ struct RunRestart {};
 
 void StartPage(const PageSettings& settings);
 std::string WaitForIssue();
+// `messages` go to the status line; an issue that did not open ends the run
+// the page started for it there, with the messages as its reason.
+void ReportOpening(bool opened, const std::vector<std::string>& messages);
 platform::PcSettings BeginRun(const platform::PcSettings& usual);
 // `exitCode` is the program's; `restarted` when RunRestart ended it.
 void EndRun(int exitCode, bool restarted);

@@ -1,28 +1,39 @@
-#include "tools/zip/crc32.h"
-
-#include <zlib.h>
+#include "zip_methods/crc32.h"
 
 #include <algorithm>
-#include <limits>
+#include <array>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-namespace tools {
+namespace zip_methods {
 
 namespace {
 
-// zlib's CRC is the one ZIP readers check against; feeding it in pieces keeps
-// spans larger than its uInt length parameter correct.
-uint32_t TableCrc32(std::span<const uint8_t> data, uint32_t previous) {
-  uLong crc = previous;
-  while (!data.empty()) {
-    const size_t piece = std::min<size_t>(data.size(), std::numeric_limits<uInt>::max());
-    crc = crc32(crc, data.data(), static_cast<uInt>(piece));
-    data = data.subspan(piece);
+constexpr std::uint32_t kPolynomial = 0xEDB88320;  // x^32 + x^26 + ... + 1, bits reflected
+
+// The remainder of each four-bit value, for the CRC half a byte at a time: a
+// table of 64 bytes rather than a kilobyte, which matters in the page's
+// download more than the speed of the bytes the folding leaves.
+constexpr std::array<std::uint32_t, 16> kNibbleTable = [] {
+  std::array<std::uint32_t, 16> table{};
+  for (std::uint32_t value = 0; value < table.size(); ++value) {
+    std::uint32_t crc = value;
+    for (int bit = 0; bit < 4; ++bit) crc = crc & 1 ? kPolynomial ^ crc >> 1 : crc >> 1;
+    table[value] = crc;
   }
-  return static_cast<uint32_t>(crc);
+  return table;
+}();
+
+uint32_t TableCrc32(std::span<const uint8_t> data, uint32_t previous) {
+  uint32_t crc = ~previous;
+  for (const uint8_t byte : data) {
+    crc ^= byte;
+    crc = kNibbleTable[crc & 0x0F] ^ crc >> 4;
+    crc = kNibbleTable[crc & 0x0F] ^ crc >> 4;
+  }
+  return ~crc;
 }
 
 #if defined(__x86_64__)
@@ -97,4 +108,4 @@ uint32_t Crc32(std::span<const uint8_t> data, uint32_t previous) {
   return TableCrc32(data, previous);
 }
 
-}  // namespace tools
+}  // namespace zip_methods

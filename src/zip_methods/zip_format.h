@@ -1,5 +1,5 @@
 // The ZIP format's record signatures, as the little-endian words the files
-// hold, and the reading of such words: what the writer and the tools that read
+// hold, and the reading of such words: what the writer and the readers of
 // archives on the host share. (The reader's own walk, on the emulated PC, keeps
 // its signatures as bytes.)
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tools {
+namespace zip_methods {
 
 inline constexpr uint32_t kLocalHeaderSignature = 0x04034B50;     // PK 3 4
 inline constexpr uint32_t kCentralHeaderSignature = 0x02014B50;   // PK 1 2
@@ -21,4 +21,4 @@ inline uint32_t LittleEndian(const uint8_t* bytes, size_t size) {
   return value;
 }
 
-}  // namespace tools
+}  // namespace zip_methods
