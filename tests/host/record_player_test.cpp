@@ -73,24 +73,6 @@ TEST_F(RecordPlayerTest, InputGoesInAtThePollOfItsMomentOrTheFirstAfterIt) {
                                                     "buttons 0 at 6000", "down 57416 at 10000"}));
 }
 
-// The host asks before each poll whether input is due, to show the screen
-// first: true exactly at the polls where input goes in, whatever moments
-// without input (a shot, a moment passed) lie between.
-TEST_F(RecordPlayerTest, InputIsDueExactlyWhenItWouldGoIn) {
-  Start("locks ncs\nat 0.002\nshot a\nat 0.004\ndown A\nat 0.0045\nat 0.007\nup A\n");
-  std::vector<std::uint64_t> due;
-  std::size_t inputs = 0;
-  for (; PlayingBack(); Inputs.now += kPollMicros) {
-    const bool dueNow = PlaybackInputDue(Inputs.now);
-    PlayDueInput(Inputs.now);
-    EXPECT_EQ(dueNow, Inputs.lines.size() > inputs) << "at " << Inputs.now;
-    inputs = Inputs.lines.size();
-    if (dueNow) due.push_back(Inputs.now);
-  }
-  EXPECT_EQ(due, (std::vector<std::uint64_t>{4000, 7000}));
-  EXPECT_FALSE(PlaybackInputDue(Inputs.now));
-}
-
 // Taking over lets go of what the record holds down, and drops the rest.
 TEST_F(RecordPlayerTest, TakingOverReleasesWhatTheRecordHolds) {
   Start("locks ncs\nat 0.001\ndown A\ndown B\npress right\nat 0.002\nup A\nat 1\nup B\n");

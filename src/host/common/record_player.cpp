@@ -69,16 +69,6 @@ void PlayDueInput(std::uint64_t now) {
   State.playing = false;
 }
 
-bool PlaybackInputDue(std::uint64_t now) {
-  if (!State.playing) return false;
-  for (std::size_t i = State.next; i < State.commands.size(); ++i) {
-    const Command& command = State.commands[i];
-    if (command.kind == CommandKind::At && command.moment > now) return false;
-    if (IsRecordedInput(command)) return true;
-  }
-  return false;
-}
-
 void StopPlayback() {
   if (!State.playing) return;
   for (const std::uint16_t code : State.heldKeys) platform::NotifyKey(code, false);

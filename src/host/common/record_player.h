@@ -27,10 +27,6 @@ bool PlayingBack();
 // At each idle, once the clock has moved to `now`: gives the PC the input due
 // by then. The playback ends by itself after the last line.
 void PlayDueInput(std::uint64_t now);
-// Whether PlayDueInput(now) would give the PC any input: a host that has
-// fallen behind the record shows the screen first, so that a replay shows
-// every screen its record acted on, however fast it catches up.
-bool PlaybackInputDue(std::uint64_t now);
 
 // The person takes over: the rest of the record is dropped, and the keys and
 // buttons it holds down are let go.

@@ -9,7 +9,6 @@
 #include "host/common/record_player.h"
 #include "host/common/recorder.h"
 #include "host/web/page_bridge.h"
-#include "host/web/page_display.h"
 
 namespace host::web {
 namespace {
@@ -60,7 +59,6 @@ bool RunOnVirtualClock() { return Recording() || PlayingBack(); }
 
 void PlayDueRecordInput(std::uint64_t nowMicros) {
   if (!PlayingBack()) return;
-  if (PlaybackInputDue(nowMicros)) ShowDisplay(nowMicros);
   PlayDueInput(nowMicros);
   if (!PlayingBack()) ShowReplayOver();
 }
