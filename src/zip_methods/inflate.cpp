@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "zip_methods/canonical_code.h"
 #include "zip_methods/decoder_io.h"
 
 namespace zip_methods {
@@ -13,7 +14,6 @@ namespace zip_methods {
 namespace {
 
 constexpr unsigned kLongestCode = 15;
-constexpr unsigned kFastBits = 10;  // codes up to this length are found by one table look-up
 constexpr unsigned kEndOfBlock = 256;
 constexpr unsigned kFirstLengthSymbol = 257;
 constexpr unsigned kLiteralLengthSymbols = 288;  // 286 and 287 take part in the fixed code only
@@ -39,16 +39,10 @@ constexpr auto kDistanceExtra =
 constexpr auto kCodeLengthOrder =
     std::to_array<std::uint8_t>({16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15});
 
-constexpr int kNoCode = -1;   // the bits name no code
-constexpr int kDataEnd = -2;  // the data ends inside the code
-
-// A canonical Huffman code as a block describes it: a bit length per symbol
-// (0: the symbol has no code). Codes are handed out from the shortest length
-// up, and within a length from the lowest symbol up, each the one before plus
-// one; a code's bits come most significant first. So the codes of one length
-// are consecutive numbers, and a code is found by reading a bit at a time and
-// checking the range of each length in turn, after a table look-up for the
-// short ones.
+// Deflate's canonical Huffman code as a block describes it: a bit length per
+// symbol (0: the symbol has no code). Codes are handed out from the shortest
+// length up, and within a length from the lowest symbol up, each the one
+// before plus one.
 class HuffmanCode {
  public:
   enum class Kind { kCodeLengths, kSymbols };
@@ -58,89 +52,35 @@ class HuffmanCode {
   // one code, of one bit, and may have no code at all: a block may code one
   // distance or none. Bits that name no code are damage once they are read.
   bool Build(std::span<const std::uint8_t> lengths, Kind kind) {
-    count_.fill(0);
-    for (const std::uint8_t length : lengths) ++count_[length];
-    count_[0] = 0;
+    Code::PerLength count{};
+    for (const std::uint8_t length : lengths) ++count[length];
+    count[0] = 0;
     int left = 1;
     for (unsigned length = 1; length <= kLongestCode; ++length) {
-      left = 2 * left - static_cast<int>(count_[length]);
+      left = 2 * left - static_cast<int>(count[length]);
       if (left < 0) return false;
     }
     std::uint32_t codes = 0;
     unsigned longest = 0;
     for (unsigned length = 1; length <= kLongestCode; ++length) {
-      codes += count_[length];
-      if (count_[length] != 0) longest = length;
+      codes += count[length];
+      if (count[length] != 0) longest = length;
     }
     if (left > 0 && codes > 0 && (kind == Kind::kCodeLengths || longest != 1)) return false;
-    std::uint32_t first = 0;
-    std::uint32_t offset = 0;
-    for (unsigned length = 1; length <= kLongestCode; ++length) {
-      first = (first + (length > 1 ? count_[length - 1] : 0)) << 1;
-      first_[length] = first;
-      offset_[length] = offset;
-      offset += count_[length];
-    }
-    std::array<std::uint32_t, kLongestCode + 1> at = offset_;
-    for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
-      if (lengths[symbol] != 0)
-        symbols_[at[lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
-    }
-    FillFastTable();
+    Code::PerLength first{};
+    for (unsigned length = 1; length <= kLongestCode; ++length)
+      first[length] = (first[length - 1] + count[length - 1]) << 1;
+    code_.Assign(lengths, first, Code::Order::kLowestFirst);
     return true;
   }
 
   // The next symbol, kNoCode or kDataEnd.
-  int Decode(BitInput& in) const {
-    const unsigned ready = in.Fill(kLongestCode);
-    const std::uint32_t bits = in.Peek();
-    const std::uint16_t entry = fast_[bits & ((1u << kFastBits) - 1)];
-    if (const unsigned length = entry & kLengthMask; length != 0) {
-      if (length > ready) return kDataEnd;
-      in.Drop(length);
-      return entry >> kSymbolShift;
-    }
-    std::uint32_t code = 0;
-    for (unsigned length = 1; length <= kLongestCode; ++length) {
-      if (length > ready) return kDataEnd;
-      code = code << 1 | (bits >> (length - 1) & 1);
-      if (code - first_[length] < count_[length]) {  // unsigned: false below the range too
-        in.Drop(length);
-        return symbols_[offset_[length] + code - first_[length]];
-      }
-    }
-    return kNoCode;
-  }
+  int Decode(BitInput& in) const { return code_.Decode(in); }
 
  private:
-  static constexpr unsigned kLengthMask = 0x1F;
-  static constexpr unsigned kSymbolShift = 5;
+  using Code = CanonicalCode<kLongestCode, kLiteralLengthSymbols>;
 
-  void FillFastTable() {
-    fast_.fill(0);
-    for (unsigned length = 1; length <= kFastBits; ++length) {
-      for (std::uint32_t k = 0; k < count_[length]; ++k) {
-        const std::uint32_t pattern = Reversed(first_[length] + k, length);
-        const auto entry =
-            static_cast<std::uint16_t>(symbols_[offset_[length] + k] << kSymbolShift | length);
-        for (std::uint32_t high = 0; high < (1u << (kFastBits - length)); ++high) {
-          fast_[pattern | high << length] = entry;
-        }
-      }
-    }
-  }
-
-  static std::uint32_t Reversed(std::uint32_t code, unsigned length) {
-    std::uint32_t reversed = 0;
-    for (unsigned i = 0; i < length; ++i) reversed |= (code >> i & 1) << (length - 1 - i);
-    return reversed;
-  }
-
-  std::array<std::uint16_t, 1u << kFastBits> fast_{};  // symbol << 5 | length; 0: look further
-  std::array<std::uint32_t, kLongestCode + 1> first_{};
-  std::array<std::uint32_t, kLongestCode + 1> count_{};
-  std::array<std::uint32_t, kLongestCode + 1> offset_{};
-  std::array<std::uint16_t, kLiteralLengthSymbols> symbols_{};  // by length, each lowest first
+  Code code_;
 };
 
 struct BlockCodes {
