@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/zlib_oracle.h"
 #include "zip_methods/inflate.h"
 
 namespace {
@@ -23,20 +24,6 @@ struct Member {
   Bytes packed;
 };
 
-Bytes Deflated(const Bytes& data) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 const std::vector<Member>& SampleIssue() {
   static const std::vector<Member> members = [] {
     std::vector<Member> read;
@@ -44,7 +31,7 @@ const std::vector<Member>& SampleIssue() {
       if (!file.is_regular_file()) continue;
       std::ifstream in(file.path(), std::ios::binary);
       Bytes data{std::istreambuf_iterator<char>(in), {}};
-      Bytes packed = Deflated(data);
+      Bytes packed = test_support::RawDeflated(data);
       read.push_back({std::move(data), std::move(packed)});
     }
     return read;

@@ -4,7 +4,6 @@
 // corners, FOLDER/implode with imploded data in every mode and deflated data
 // at several levels (zlib deflates), and FOLDER/article
 // with the sample issue's articles (from ARTICLES) as ART.ZIP's member A.TXT.
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/implode_fuzz_input.h"
+#include "tests/support/zlib_oracle.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/shrink_encoder.h"
@@ -103,21 +103,6 @@ void WriteArchiveSeeds(const fs::path& folder) {
         tools::WriteZip({{.name = "A.TXT", .data = text, .method = 4, .rawData = reduced}}));
 }
 
-// Raw deflated data, as a ZIP member holds it.
-Bytes Deflated(const Bytes& data, int level) {
-  z_stream stream{};
-  deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 void WriteImplodeSeeds(const fs::path& folder) {
   fs::create_directories(folder);
   const Bytes text = zip_test::Text(6000, 11);
@@ -135,7 +120,8 @@ void WriteImplodeSeeds(const fs::path& folder) {
     for (const auto& [name, data] : {std::pair{"text", text}, std::pair{"noise", noise}}) {
       const std::string stem = std::string(name) + "_deflated_" + std::to_string(level);
       Write(folder / ("decode_" + stem),
-            implode_fuzz::DecodeInput(implode_fuzz::kDeflate, data.size(), Deflated(data, level)));
+            implode_fuzz::DecodeInput(implode_fuzz::kDeflate, data.size(),
+                                      test_support::RawDeflated(data, level)));
       Write(folder / ("round_trip_" + stem),
             implode_fuzz::RoundTripInput(
                 static_cast<std::uint8_t>(implode_fuzz::kDeflate |

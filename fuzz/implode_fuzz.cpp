@@ -3,7 +3,6 @@
 // size or limit, whatever the writer implodes or zlib deflates comes back
 // unchanged, and on any bytes Inflate agrees with zlib on whether they are a
 // good stream and what it holds.
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/implode_fuzz_input.h"
+#include "tests/support/zlib_oracle.h"
 #include "tools/zip/implode_encoder.h"
 #include "zip_methods/explode.h"
 #include "zip_methods/inflate.h"
@@ -57,40 +57,11 @@ DecodeResult Inflate(std::uint64_t limit, std::span<const std::uint8_t> packed, 
   });
 }
 
-// zlib as the oracle: the bytes of `packed` when it is a whole stream that
-// unpacks to at most `limit` bytes.
-bool ZlibInflate(std::span<const std::uint8_t> packed, std::size_t limit, Bytes& out) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -15) != Z_OK) return false;
-  out.resize(limit + 1);
-  stream.next_in = const_cast<Bytef*>(packed.data());
-  stream.avail_in = static_cast<uInt>(packed.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  inflateEnd(&stream);
-  return status == Z_STREAM_END && out.size() <= limit;
-}
-
-Bytes ZlibDeflate(const Bytes& data, int level) {
-  z_stream stream{};
-  if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) std::abort();
-  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) std::abort();
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 int TryDeflate(std::uint8_t mode, std::span<const std::uint8_t> rest) {
   if (mode & implode_fuzz::kRoundTrip) {
     const Bytes original(rest.begin(), rest.end());
-    const Bytes packed = ZlibDeflate(original, (mode >> implode_fuzz::kLevelShift) % 10);
+    const Bytes packed =
+        test_support::RawDeflated(original, (mode >> implode_fuzz::kLevelShift) % 10);
     Bytes unpacked;
     const DecodeResult result = Inflate(original.size() + 1, packed, &unpacked);
     if (unpacked != original || !result.damage.empty() || result.unusedBytes != 0) std::abort();
@@ -101,9 +72,9 @@ int TryDeflate(std::uint8_t mode, std::span<const std::uint8_t> rest) {
   const std::span<const std::uint8_t> packed = rest.subspan(implode_fuzz::kDecodeHeader - 1);
   Bytes ours;
   const DecodeResult result = Inflate(limit, packed, &ours);
-  Bytes zlib;
-  const bool zlibGood = ZlibInflate(packed, static_cast<std::size_t>(limit), zlib);
-  if (zlibGood && (!result.damage.empty() || ours != zlib)) std::abort();
+  const auto zlib = test_support::ZlibInflated(packed, static_cast<std::size_t>(limit));
+  const bool zlibGood = zlib.has_value();
+  if (zlibGood && (!result.damage.empty() || ours != *zlib)) std::abort();
   // A stream Inflate reads to its end is one zlib reads too; one cut by the
   // limit may go on past it.
   if (result.damage.empty() && ours.size() < limit && !zlibGood) std::abort();

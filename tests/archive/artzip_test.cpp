@@ -1,7 +1,6 @@
 // artzip as a person runs it: the built program on archives from the writer,
 // in a directory other than the current one.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/artzip_run.h"
+#include "tests/support/zlib_oracle.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/implode_encoder.h"
 #include "tools/zip/zip_writer.h"
@@ -41,22 +41,6 @@ class ArtzipTest : public ArchiveTest {
 
   Bytes text_;
 };
-
-// Raw deflated data, without zlib's header and trailer, as a ZIP member holds
-// it. Level 0 keeps the bytes in stored blocks, five bytes of header a block.
-Bytes Deflated(const Bytes& data, int level) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 TEST_F(ArtzipTest, ListsTheMembers) {
   const ArtzipRun run = RunArtzip("l shelf/OLD.ZIP");
@@ -232,13 +216,13 @@ TEST_F(ArtzipTest, EveryCommandSeesTheMembersTheSizesGive) {
 TEST_F(ArtzipTest, BytesLeftAfterAMembersDataAreReported) {
   const Bytes after = {'P', 'K', 0, 0, 'l', 'e', 'f', 't'};
   const Bytes chunk = zip_test::RandomBytes(16384 - 5, 256, 6);
-  const Bytes chunkDeflated = Deflated(chunk, 0);
+  const Bytes chunkDeflated = test_support::RawDeflated(chunk, 0);
   ASSERT_EQ(chunkDeflated.size(), 16384u);
   const std::uint16_t implodeFlags = tools::ImplodeFlags({.bigWindow = true, .literalTree = true});
   std::vector<tools::ZipEntry> entries = {
       RawMember("REDUCED.TXT", 5, tools::Compress(5, text_), text_),
       RawMember("IMPLODED.TXT", 6, tools::Compress(6, text_, implodeFlags), text_),
-      RawMember("DEFLATED.TXT", 8, Deflated(text_, 9), text_),
+      RawMember("DEFLATED.TXT", 8, test_support::RawDeflated(text_, 9), text_),
       RawMember("CHUNK.BIN", 8, chunkDeflated, chunk)};
   entries[1].flags = implodeFlags;
   for (tools::ZipEntry& entry : entries)

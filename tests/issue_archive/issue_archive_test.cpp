@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"ABombStoppedAtItsStatedSize",
                 [] {
                   tools::ZipEntry bomb = PackedMember("GFX.DAT", Bytes(1000, 0));
-                  bomb.rawData = test_support::Deflated(Bytes(64u << 20, 0));
+                  bomb.rawData = test_support::RawDeflated(Bytes(64u << 20, 0));
                   return tools::WriteZip({PackedMember("art.zip", Text("a")), bomb,
                                           PackedMember("gfx.fat", Text("f"))});
                 },

@@ -3,8 +3,6 @@
 // later zippers do. Made with the project's ZIP writer; zlib deflates.
 #pragma once
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -13,32 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/zlib_oracle.h"
 #include "tools/zip/zip_writer.h"
 
 namespace test_support {
 
 inline constexpr std::uint16_t kMethodDeflated = 8;
 
-// `data` as raw deflated member data.
-inline std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& data) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 // A member `name` holding `data` packed with `method` (0 to 6, or 8).
 inline tools::ZipEntry PackedMember(std::string name, std::vector<std::uint8_t> data,
                                     std::uint16_t method = kMethodDeflated) {
   tools::ZipEntry entry{.name = std::move(name), .method = method, .pathName = true};
-  if (method == kMethodDeflated) entry.rawData = Deflated(data);
+  if (method == kMethodDeflated) entry.rawData = RawDeflated(data);
   entry.data = std::move(data);
   return entry;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/zlib_oracle.h"
 #include "tests/tools/zip_test_inputs.h"
 #include "tools/zip/bit_writer.h"
 
@@ -40,38 +41,6 @@ Inflated Inflate(const Bytes& packed, std::uint64_t limit, std::size_t piece = 1
   };
   inflated.result = zip_methods::Inflate(limit, read, write);
   return inflated;
-}
-
-// Raw deflated data, as a ZIP member holds it.
-Bytes Deflated(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -15, 8, strategy), Z_OK);
-  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-// zlib's reading of `packed`: the output when the stream ends well, nothing
-// when zlib finds it damaged or cut short.
-std::optional<Bytes> ZlibInflated(const Bytes& packed, std::size_t most) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -15) != Z_OK) return std::nullopt;
-  Bytes out(most);
-  stream.next_in = const_cast<Bytef*>(packed.data());
-  stream.avail_in = static_cast<uInt>(packed.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) return std::nullopt;
-  return out;
 }
 
 // A block of `size` random bytes, then its first `repeat` bytes again: a
@@ -124,7 +93,7 @@ class InflateRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(InflateRoundTrip, GivesBackWhatZlibDeflated) {
   const Bytes& data = Inputs()[GetParam().input].data;
-  const Bytes packed = Deflated(data, GetParam().level, GetParam().strategy);
+  const Bytes packed = test_support::RawDeflated(data, GetParam().level, GetParam().strategy);
   for (const std::size_t piece : {std::size_t{1000}, std::size_t{7}}) {
     const Inflated inflated = Inflate(packed, data.size() + 1, piece);
     EXPECT_EQ(inflated.result.damage, "");
@@ -142,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(ZlibLevelsAndStrategies, InflateRoundTrip,
 TEST(Inflate, StopsAtTheLimitAndCountsBytesAfterTheData) {
   const Bytes data = zip_test::Text(50000, 4);
   for (const int level : {0, 9}) {
-    const Bytes packed = Deflated(data, level);
+    const Bytes packed = test_support::RawDeflated(data, level);
     for (const std::size_t limit :
          {std::size_t{0}, std::size_t{1}, std::size_t{32769}, data.size() - 1}) {
       const Inflated inflated = Inflate(packed, limit);
@@ -287,7 +256,7 @@ TEST_P(InflateDamage, IsReportedAndZlibAgrees) {
   const Inflated inflated = Inflate(GetParam().stream, 1000);
   EXPECT_NE(inflated.result.damage.find(GetParam().damage), std::string::npos)
       << inflated.result.damage;
-  EXPECT_EQ(ZlibInflated(GetParam().stream, 1000), std::nullopt);
+  EXPECT_EQ(test_support::ZlibInflated(GetParam().stream, 1000), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(WrittenStreams, InflateDamage, ::testing::ValuesIn(Damages()));
@@ -319,7 +288,7 @@ TEST(Inflate, ReadsTheWholeFormsOfTheDamagedStreams) {
     const Inflated inflated = Inflate(stream, 100);
     EXPECT_EQ(inflated.result.damage, "");
     EXPECT_EQ(std::string(inflated.output.begin(), inflated.output.end()), expected);
-    EXPECT_EQ(ZlibInflated(stream, 100), inflated.output);
+    EXPECT_EQ(test_support::ZlibInflated(stream, 100), inflated.output);
   }
 }
 
@@ -327,7 +296,7 @@ TEST(Inflate, ReadsTheWholeFormsOfTheDamagedStreams) {
 TEST(Inflate, ReportsAStreamCutAtEveryByte) {
   const Bytes data = zip_test::Text(3000, 5);
   for (const int level : {0, 1, 9}) {
-    const Bytes packed = Deflated(data, level);
+    const Bytes packed = test_support::RawDeflated(data, level);
     for (std::size_t cut = 0; cut < packed.size(); ++cut) {
       const Inflated inflated = Inflate(
           {packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut)}, data.size() + 1, 5);
@@ -345,7 +314,7 @@ TEST(Inflate, AgreesWithZlibOnChangedStreams) {
   int agreedGood = 0;
   for (const int level : {1, 9}) {
     for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED}) {
-      const Bytes packed = Deflated(data, level, strategy);
+      const Bytes packed = test_support::RawDeflated(data, level, strategy);
       for (int trial = 0; trial < 1500; ++trial) {
         Bytes changed = packed;
         for (std::uint32_t n = 1 + random.Below(3); n > 0; --n) {
@@ -354,7 +323,7 @@ TEST(Inflate, AgreesWithZlibOnChangedStreams) {
         }
         const std::size_t most = 1 << 20;
         const Inflated ours = Inflate(changed, most);
-        const std::optional<Bytes> zlib = ZlibInflated(changed, most);
+        const std::optional<Bytes> zlib = test_support::ZlibInflated(changed, most);
         if (zlib) {
           ++agreedGood;
           ASSERT_EQ(ours.result.damage, "") << "trial " << trial;
