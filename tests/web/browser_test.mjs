@@ -363,8 +363,10 @@ try {
     const checkReplay = async (where, replaying) => {
       const printedBefore = (await state(replaying)).printouts;
       await chooseFiles(replaying, [recordFile]);
-      const replayStatus = (await state(replaying)).status;
-      check(/Replaying a record/.test(replayStatus), `${where} does not say it replays: "${replayStatus}"`);
+      // The run's start and its status come from the worker as two messages.
+      const says = await replaying.waitForFunction(() => /Replaying a record/.test(window.quintaro.state.status),
+        { timeout: 30000, polling: 20 }).then(() => true, () => false);
+      check(says, `${where} does not say it replays: "${(await state(replaying)).status}"`);
       const replayEnd = await waitForEnd(replaying);
       const replayed = await replaying.evaluate(() => ({ hashes: window.quintaro.state.hashes,
         printouts: window.quintaro.state.printouts.map((p) => Array.from(p.bytes)) }));
