@@ -29,12 +29,11 @@ namespace artzip {
 
 namespace {
 
-constexpr std::uint16_t kEncryptedFlag = 0x0001;
-constexpr std::uint16_t kSizesAfterDataFlag = 0x0008;
-// A local header's signature and fixed fields.
-constexpr std::uint32_t kLocalHeaderSize = 30;
-constexpr std::uint16_t kImploded = 6;
-constexpr std::uint16_t kDeflated = 8;
+using zip_methods::kDeflated;
+using zip_methods::kEncryptedFlag;
+using zip_methods::kImploded;
+using zip_methods::kLocalHeaderSize;
+using zip_methods::kSizesAfterDataFlag;
 
 struct ArtzipState {
   std::size_t consoleForwarded = 0;

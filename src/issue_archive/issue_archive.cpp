@@ -73,15 +73,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Archive = std::span<const std::uint8_t>;
 
+using zip_methods::kDeflated;
+using zip_methods::kEncryptedFlag;
+using zip_methods::kImploded;
 using zip_methods::kLocalHeaderSignature;
+using zip_methods::kLocalHeaderSize;
+using zip_methods::kSizesAfterDataFlag;
 using zip_methods::LittleEndian;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::uint16_t kEncryptedFlag = 0x0001;
-constexpr std::uint16_t kSizesAfterDataFlag = 0x0008;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kReducedLast = 5;
-constexpr std::uint16_t kImploded = 6;
-constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint32_t kMegabyte = 1u << 20;
 
 bool Fits(Archive bytes, std::uint64_t at, std::uint64_t size) {
