@@ -1,6 +1,8 @@
 // The picture and the lights: the display the host draws, scaled sharply to
 // 4:3 as large as the page allows, with the lights and the reader's keys beside
 // or under it, and the emulated keyboard lights, shown and in words.
+import { ToPicture } from './messages.js';
+import { Picture } from './picture.js';
 import { $, MAX_HASHES, state } from './state.js';
 import { setStatus } from './status.js';
 
@@ -19,9 +21,6 @@ const ROOM_BELOW = 120;
 
 export const screenCanvas = $('screen');
 export const view = $('view');
-const source = document.createElement('canvas');
-const sourceContext = source.getContext('2d');
-let presentPending = false;
 let wasShort = null;
 
 // The largest 4:3 box within `width` x `height`.
@@ -53,68 +52,71 @@ export function layOut() {
   // Turned on its side, a phone shows the picture from its top.
   if (short && wasShort !== true) view.scrollIntoView({ block: 'start' });
   wasShort = short;
-  present();
-}
-
-// Sharp scaling: nearest neighbour up to the next whole multiple of the
-// display's size, then the browser's smooth scaling down to the 4:3 box. Done
-// once a display frame of the browser, so a fade never waits for it.
-function present() {
-  if (presentPending) return;
-  presentPending = true;
-  requestAnimationFrame(presentNow);
-}
-
-function presentNow() {
-  presentPending = false;
-  if (source.width === 0) return;
   const ratio = window.devicePixelRatio || 1;
-  const box = screenCanvas.getBoundingClientRect();
-  const across = Math.max(1, Math.ceil(box.width * ratio / source.width));
-  const down = Math.max(1, Math.ceil(box.height * ratio / source.height));
-  if (screenCanvas.width !== source.width * across || screenCanvas.height !== source.height * down) {
-    screenCanvas.width = source.width * across;
-    screenCanvas.height = source.height * down;
-  }
-  const context = screenCanvas.getContext('2d');
-  context.imageSmoothingEnabled = false;
-  context.drawImage(source, 0, 0, screenCanvas.width, screenCanvas.height);
+  picture.setBox(Math.round(w * ratio), Math.round(h * ratio));
 }
 
-// A frame of the program's is shown at once: it comes as a message from its
-// worker, often after the browser's animation frame has run, and waiting for
-// the next one cost the answer to a key a display frame. More frames in the
-// same display frame (a fade's 70 a second) wait for the next one.
-let shownThisFrame = false;
-function presentFrame() {
-  if (shownThisFrame) {
-    present();
-    return;
+// The picture is drawn by a worker of its own where the browser lets the page
+// hand its canvas over (picture.js); elsewhere here, from the frames' pixels.
+function workersCanDraw() {
+  try {
+    return 'transferControlToOffscreen' in screenCanvas && new OffscreenCanvas(1, 1).getContext('2d') !== null;
+  } catch {
+    return false;
   }
-  presentNow();
-  shownThisFrame = true;
-  requestAnimationFrame(() => { shownThisFrame = false; });
 }
 
+function startPicture() {
+  const shown = (hash) => { state.shownHash = hash; };
+  if (!workersCanDraw()) {
+    return new Picture(screenCanvas, shown, (width, height) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      return canvas;
+    });
+  }
+  const worker = new Worker('picture_worker.js', { type: 'module' });
+  const canvas = screenCanvas.transferControlToOffscreen();
+  worker.postMessage({ kind: ToPicture.Canvas, canvas }, [canvas]);
+  worker.onmessage = ({ data }) => shown(data.hash);
+  worker.onerror = (event) => {
+    event.preventDefault();
+    setStatus(`The picture cannot be drawn: ${event.message || 'its worker did not start'}.`, true);
+  };
+  return { worker, setBox: (width, height) => worker.postMessage({ kind: ToPicture.Box, width, height }) };
+}
+const picture = startPicture();
+
+// A port for a program's worker to send its frames to the picture's worker,
+// or null where the page draws them.
+export function picturePort() {
+  if (!picture.worker) return null;
+  const channel = new MessageChannel();
+  picture.worker.postMessage({ kind: ToPicture.Program, port: channel.port2 }, [channel.port2]);
+  return channel.port1;
+}
+
+// A frame of the program's: its hash, and its pixels where the page draws
+// (`rgba` null where they went to the picture's worker).
 export function draw(rgba, width, height, graphics, hash) {
-  if (source.width !== width || source.height !== height) {
-    source.width = width;
-    source.height = height;
-  }
-  sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.byteLength),
-    width, height), 0, 0);
   state.frameHash = hash;
   if (state.hashes.length < MAX_HASHES) state.hashes.push(hash);
   state.graphics = graphics;
   screenCanvas.classList.toggle('graphics', graphics);
-  presentFrame();
+  if (rgba !== null) picture.show(rgba, width, height, hash);
 }
 
+// Only the lights that changed are touched: the chaser steps twice a second
+// while the menu waits, and each change costs the page a frame.
 export function showLights(lights) {
+  const changed = lights ^ state.lights;
   state.lights = lights;
   state.lightChanges += 1;
   for (const light of document.querySelectorAll('.light')) {
-    const on = (lights & Number(light.dataset.bit)) !== 0;
+    const bit = Number(light.dataset.bit);
+    if ((changed & bit) === 0) continue;
+    const on = (lights & bit) !== 0;
     light.classList.toggle('on', on);
     light.querySelector('.words').textContent = on ? ' Lock on' : ' Lock off';
   }

@@ -1,5 +1,6 @@
 // What the page offers below the picture as downloads: printouts (the bytes
 // sent to the printer and their text), screenshots and records.
+import { imageOf } from './picture.js';
 import { $, state } from './state.js';
 import { addDetail, setStatus } from './status.js';
 
@@ -57,7 +58,7 @@ export function screenshot(rgba, width, height, name, hash) {
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
-  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  canvas.getContext('2d').putImageData(imageOf(rgba, width, height), 0, 0);
   const file = `quintaro-${stamp(new Date())}-${name}.png`;
   canvas.toBlob((blob) => {
     if (blob) offer('screenshot-list', [[file, blob]]);

@@ -20,6 +20,10 @@ export const ToWorker = Object.freeze({
   // run: the run the page meant it for (Started's), event: [kind, a, b, c]
   // (event_kinds.js).
   Event: 'event',
+  // port: a MessagePort to the worker that draws the picture, where the page
+  // has one (picture_worker.js); frames go there as { rgba, width, height,
+  // hash }, their buffers transferred.
+  Picture: 'picture',
   // folder: its files are sent back (Collected) once no run is in progress.
   Collect: 'collect',
 });
@@ -28,10 +32,12 @@ export const ToWorker = Object.freeze({
 export const ToPage = Object.freeze({
   Ready: 'ready',            // the program can take an issue
   Started: 'started',        // folder, run: a number of the worker's own
-  // rgba: an ArrayBuffer (transferred), width, height, graphics, hash.
+  // rgba: an ArrayBuffer (transferred), or null where the frame went to the
+  // picture's worker; width, height, graphics, hash.
   Draw: 'draw',
+
   Lights: 'lights',          // lights: the BIOS lock bits
-  // settled, eventsTaken, busyMillis: the worker's time in the program so far.
+  // settled, eventsTaken: sent when either changes.
   Input: 'input',
   Fade: 'fade',              // first, last (the worker's clock, ms), retraces
   Printout: 'printout',      // bytes (transferred), text
@@ -44,4 +50,13 @@ export const ToPage = Object.freeze({
   Problem: 'problem',        // text: what went wrong, in a reader's words
   Aborted: 'aborted',        // what: the program stopped for good
   Log: 'log',                // text, warning: the program's stdout or stderr
+  // From the picture's worker: hash, of the frame its last drawing shows.
+  Shown: 'shown',
+});
+
+// From the page to the worker that draws the picture (picture_worker.js).
+export const ToPicture = Object.freeze({
+  Canvas: 'canvas',    // canvas: the page's OffscreenCanvas (transferred)
+  Box: 'box',          // width, height: the picture's box, in device pixels
+  Program: 'program',  // port: the frames of the program loaded last
 });

@@ -11,6 +11,10 @@ import { ToPage, ToWorker } from './messages.js';
 
 const post = (kind, fields = {}, transfer = []) => postMessage({ kind, ...fields }, transfer);
 
+// The frames go straight to the picture's worker where the page has one;
+// elsewhere to the page, which draws them.
+let picture = null;
+
 const pc = {
   module: null,
   record: false,       // every run is recorded
@@ -25,7 +29,6 @@ const pc = {
   arriving: null,      // a folder whose last files are on their way
   collect: null,       // a folder to send back once no run is in progress
   sleeping: { waker: null, wantsEvents: true, timer: 0 },
-  busyMillis: 0,       // time spent in the program since it loaded
 };
 
 // While the last files are on their way the person's input waits, and
@@ -49,9 +52,7 @@ function wake() {
   const wakeUp = sleeping.waker;
   sleeping.waker = null;
   clearTimeout(sleeping.timer);
-  const started = performance.now();
   wakeUp();
-  pc.busyMillis += performance.now() - started;
 }
 
 function wakeIfAwaited() {
@@ -130,13 +131,19 @@ const page = {
     pc.replay = null;
     return text;
   },
-  draw: (rgba, width, height, graphics, hash) =>
-    post(ToPage.Draw, { rgba: rgba.buffer, width, height, graphics, hash }, [rgba.buffer]),
+  draw(rgba, width, height, graphics, hash) {
+    if (picture === null) {
+      post(ToPage.Draw, { rgba: rgba.buffer, width, height, graphics, hash }, [rgba.buffer]);
+    } else {
+      post(ToPage.Draw, { rgba: null, width, height, graphics, hash });
+      picture.postMessage({ rgba, width, height, hash }, [rgba.buffer]);
+    }
+  },
   showLights: (lights) => post(ToPage.Lights, { lights }),
   // A pointer move that gave way to a newer one counts as taken: the page
   // counts every event it sends.
   reportInput: (settled, eventsTaken) =>
-    post(ToPage.Input, { settled, eventsTaken: eventsTaken + pc.superseded, busyMillis: pc.busyMillis }),
+    post(ToPage.Input, { settled, eventsTaken: eventsTaken + pc.superseded }),
   reportFade: (first, last, retraces) => post(ToPage.Fade, { first, last, retraces }),
   printout: (bytes, text) => post(ToPage.Printout, { bytes, text }, [bytes.buffer]),
   screenshot: (rgba, width, height, name, hash) =>
@@ -223,6 +230,9 @@ self.onmessage = ({ data }) => {
     case ToWorker.Event:
       if (pc.running && data.run === pc.run) queueEvent(data.event);
       break;
+    case ToWorker.Picture:
+      picture = data.port;
+      return;
     case ToWorker.Collect:
       pc.collect = data.folder;
       if (pc.running) pc.restartWanted = true;

@@ -9,7 +9,7 @@
 // quintaro-record.js also records and plays records back. The page loads the
 // second only when its address has ?record or a record is given to it; from
 // then on that one takes every run, and the first one's worker is ended.
-import { draw, showLights } from './display.js';
+import { draw, picturePort, showLights } from './display.js';
 import { printout, record, screenshot } from './downloads.js';
 import { Progress, compileWasm, fetchBlob } from './loading.js';
 import { ToPage, ToWorker } from './messages.js';
@@ -157,18 +157,17 @@ function ended({ exitCode, restarted, screenText, stopWords }) {
 const receive = {
   [ToPage.Started]: ({ folder, run: number }) => started(folder, number),
   [ToPage.Draw]({ rgba, width, height, graphics, hash }) {
-    draw(new Uint8Array(rgba), width, height, graphics, hash);
+    draw(rgba === null ? null : new Uint8Array(rgba), width, height, graphics, hash);
     if (whenFirstFrame !== null) {
       whenFirstFrame();
       whenFirstFrame = null;
     }
   },
   [ToPage.Lights]: ({ lights }) => showLights(lights),
-  [ToPage.Input]({ settled, eventsTaken, busyMillis }) {
+  [ToPage.Input]({ settled, eventsTaken }) {
     state.settled = settled;
     showTextWaits(settled && !state.graphics);
     state.eventsTaken = eventsTaken;
-    state.workerMillis = busyMillis;
     if (settled) whenSettled();
   },
   [ToPage.Fade]: ({ first, last, retraces }) => state.fades.push({ first, last, retraces }),
@@ -188,6 +187,8 @@ const receive = {
 function load(name, progress) {
   return new Promise((resolve, reject) => {
     const worker = new Worker('pc_worker.js', { type: 'module' });
+    const picture = picturePort();
+    if (picture !== null) worker.postMessage({ kind: ToWorker.Picture, port: picture }, [picture]);
     const loaded = { name, worker, collected: null, ready: false };
     const fail = (what) => {
       if (!loaded.ready) reject(new Error(what));

@@ -9,11 +9,11 @@
 
 // A new name whenever what the cache holds changes; a worker drops every other
 // cache when it takes over, with whatever an older worker kept.
-const CACHE = 'quintaro-10';
+const CACHE = 'quintaro-11';
 const SHELL = ['./', 'index.html', 'page.css', 'embed.css', 'embed.html', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'drop_rules.js', 'event_kinds.js', 'input.js', 'issue_archive.js',
-  'issue_files.js', 'keys.js', 'loading.js', 'messages.js', 'pc_worker.js', 'program.js', 'screen_text.js',
-  'spoken.js', 'state.js', 'status.js',
+  'issue_files.js', 'keys.js', 'loading.js', 'messages.js', 'pc_worker.js', 'picture.js', 'picture_worker.js',
+  'program.js', 'screen_text.js', 'spoken.js', 'state.js', 'status.js',
   'quintaro.js', 'quintaro.wasm',
   'quintaro-record.js', 'quintaro-record.wasm', 'quintaro-192.png', 'quintaro-512.png',
   'issue/ART.ZIP', 'issue/GFX.DAT', 'issue/GFX.FAT', 'issue/NFO.COM'];

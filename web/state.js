@@ -4,8 +4,7 @@
 export const MAX_HASHES = 20000;
 
 export const state = {
-  frameHash: '', hashes: [], graphics: false, settled: false, eventsTaken: 0, eventsQueued: 0,
-  workerMillis: 0,  // the worker's time in the program since it loaded, as of its last poll for input
+  frameHash: '', shownHash: '', hashes: [], graphics: false, settled: false, eventsTaken: 0, eventsQueued: 0,
   fades: [], printouts: [], screenshots: [], records: [], lights: 0, lightChanges: 0, runs: 0,
   ended: null, status: '', screenText: { heading: '', lines: [] }, textWaits: false,
   run: {

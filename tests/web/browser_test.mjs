@@ -5,6 +5,9 @@
 //     the frame's button, left with the frame's Esc button, the closing and
 //     NFO.COM's page, which a key ends: each frame hash equals the headless
 //     one, and the printout's .prn equals printer.bin byte for byte;
+//   - the picture as the browser composites it, at the menu and an article,
+//     matches the headless host's PNG of the frame, drawn by the picture's
+//     worker or, in a browser whose workers cannot draw, by the page;
 //   - the lights follow the chaser while the menu waits;
 //   - Ctrl+Break ends the reader with 255, the normal end with 0, and both
 //     leave the text screen and a button to read the issue again, which
@@ -37,7 +40,7 @@
 //   - an NFO.COM that never waits leaves the page's thread free: Ctrl+Break
 //     reaches it, and the issue reads again.
 // It prints, without judging them, the title fade's length, the page's CPU
-// while the menu waits (its thread and the program's worker), the layout shift
+// while the menu waits (its thread and its workers), the layout shift
 // and blocking time on the way to the menu, and the page's longest task while
 // NFO.COM never waits.
 //
@@ -93,7 +96,7 @@ function headless(name, issue, script) {
   const words = Object.fromEntries(Object.keys(frames).map((shot) =>
     [shot, read(shot + '.txt').toString().replace(/\n$/, '').split('\n')]));
   return { frames, words, exit: read('exit.txt').toString().trim(), console: read('console.txt').toString(),
-    printer: read('printer.bin') };
+    printer: read('printer.bin'), picture: (shot) => read(shot + '.png') };
 }
 
 // --- what the page does at each step, and the same for the headless host -------
@@ -192,6 +195,40 @@ async function playTour(page, expected, what, atShot = async () => {}) {
   check(end.exitCode === 0, `${what} the tour ended with ${end.exitCode}`);
 }
 
+// What the picture on the page shows, against the headless host's PNG of the
+// same frame: the share of the frame's pixels, a ring at the edges left out
+// (the focus outline is drawn over them), whose colour is seen at their
+// centres in the picture as the browser composites it, channel by channel
+// within `tolerance`. It waits until the picture shows the page's last frame.
+async function pictureLikeness(page, png, tolerance = 24) {
+  await page.waitForFunction(() => window.quintaro.state.shownHash === window.quintaro.state.frameHash,
+    { timeout: 10000, polling: 20 });
+  const shown = await (await page.$('#screen')).screenshot({ encoding: 'base64' });
+  return page.evaluate(async (shownPng, framePng, tolerance) => {
+    const pixels = async (base64) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+      return canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [picture, frame] = [await pixels(shownPng), await pixels(framePng)];
+    const ring = 4;
+    let alike = 0;
+    let all = 0;
+    for (let y = ring; y < frame.height - ring; y++) {
+      for (let x = ring; x < frame.width - ring; x++) {
+        const px = Math.floor((x + 0.5) * picture.width / frame.width);
+        const py = Math.floor((y + 0.5) * picture.height / frame.height);
+        const a = (py * picture.width + px) * 4;
+        const b = (y * frame.width + x) * 4;
+        all += 1;
+        if ([0, 1, 2].every((c) => Math.abs(picture.data[a + c] - frame.data[b + c]) <= tolerance)) alike += 1;
+      }
+    }
+    return alike / all;
+  }, shown, png.toString('base64'), tolerance);
+}
+
 // Picks `files` with "Read your own issue" and waits for the run they start,
 // unless the page is to refuse them (`starts` false).
 async function chooseFiles(page, files, starts = true) {
@@ -243,6 +280,13 @@ try {
         measured.desktopShift = await layoutShift(page);
         measured.blocking = await blockingTime(page);
       }
+      // The picture as the person sees it: the menu in 320x200 and an
+      // article's text screen, scaled sharply to the page's box.
+      if (shot === 'menu-1' || shot === 'article') {
+        const likeness = await pictureLikeness(page, expected.picture(shot));
+        check(likeness >= 0.99, `at ${shot} the picture on the page matches the headless frame in ` +
+          `${(likeness * 100).toFixed(1)}% of its pixels`);
+      }
       if (shot !== 'closing') return;
       // The closing picture has its words as it shows, the menu's are gone.
       await page.waitForFunction(() => window.quintaro.state.screenText.heading === 'The closing picture',
@@ -284,6 +328,22 @@ try {
       const again = await state(page);
       check(again.status === expected.words['menu-1'][0], `read again, the menu's status is "${again.status}"`);
     });
+    await page.close();
+  }
+
+  // --- a browser whose workers cannot draw: the page draws the same picture -----
+  {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800 });
+    await page.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+    await page.goto(server.url + '?issue=sample/');
+    await untilRunning(page);
+    await settle(page);
+    const workers = page.workers().map((worker) => path.basename(new URL(worker.url()).pathname));
+    check(!workers.includes('picture_worker.js'), `a picture worker started without a canvas to draw on: ${workers}`);
+    const likeness = await pictureLikeness(page, expected.picture('menu-1'));
+    check(likeness >= 0.99, `drawn by the page, the menu matches the headless frame in ${(likeness * 100).toFixed(1)}% ` +
+      'of its pixels');
     await page.close();
   }
 

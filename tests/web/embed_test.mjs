@@ -70,11 +70,17 @@ try {
   const embeds = page.frames().filter((frame) => frame.url().includes('embed.html'));
   check(embeds.length === 3, `${embeds.length} embeds`);
   await embeds[1].click('#read');
+  // The mouse leaves the box: left over it, the browser may send the reader a
+  // move when its picture appears under the pointer, and the program's own
+  // pointer would then be drawn elsewhere than the headless host draws it.
+  await page.mouse.move(0, 0);
   await page.waitForFrame((frame) => frame.url().includes('index.html?embed'), { timeout: 60000 });
   const readerFrame = page.frames().find((frame) => frame.url().includes('index.html?embed'));
   await untilRunning(readerFrame);
   await settle(readerFrame);
-  check((await state(readerFrame)).frameHash === expectedMenu, 'the clicked embed\'s menu differs from the headless one');
+  const shown = await state(readerFrame);
+  check(shown.frameHash === expectedMenu, `the clicked embed shows ${shown.frameHash} ("${shown.screenText.heading}", ` +
+    `status "${shown.status}", ${shown.eventsTaken} of ${shown.eventsQueued} events taken), not the headless menu`);
   check(await readerFrame.evaluate(() => document.body.classList.contains('embed') &&
     getComputedStyle(document.querySelector('.help')).display === 'none' &&
     getComputedStyle(document.querySelector('header h1')).display === 'none' &&

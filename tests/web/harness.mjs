@@ -125,19 +125,43 @@ export function blockingTime(page) {
   }));
 }
 
-// The page's CPU over `seconds`, in percent of one core: the browser's own
-// task time for the page's thread (layout, scripts, painting) and the time
-// the worker that runs the program spent in it, as that worker counts it at
-// each poll for input; not the whole browser's.
+// The page's CPU over `seconds`, in percent of one core: the tasks its
+// renderer ran on the page's thread (scripts, layout, painting, messages) and
+// on its workers (the program's, the picture's), as the browser's trace times
+// them; not the compositor's or the rest of the browser's.
 export async function pageCpu(page, seconds) {
-  const workerMillis = () => page.evaluate(() => window.quintaro.state.workerMillis);
-  const before = await page.metrics();
-  const workerBefore = await workerMillis();
+  // The service worker's caching of the whole site, once the reader first
+  // waits, is a visit's one-off, not the page at rest.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    if (registration && !registration.active) await navigator.serviceWorker.ready;
+  });
   const started = Date.now();
+  await page.tracing.start({ categories: ['toplevel', 'disabled-by-default-devtools.timeline'] });
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const after = await page.metrics();
-  const worker = (await workerMillis()) - workerBefore;
-  return (100 * (after.TaskDuration - before.TaskDuration + worker / 1000)) / ((Date.now() - started) / 1000);
+  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+  const elapsed = (Date.now() - started) / 1000;
+  return (100 * pageTaskMillis(trace.traceEvents, page.mainFrame().url()) / 1000) / elapsed;
+}
+
+// The milliseconds of the tasks run by the threads that serve the page at
+// `url`: its renderer's main thread and its workers. A task run inside another
+// (a nested loop) counts once.
+function pageTaskMillis(events, url) {
+  const started = events.find((event) => event.name === 'TracingStartedInBrowser');
+  const frame = started.args.data.frames.find((each) => each.url === url && !each.parent);
+  const served = new Set(events.filter((event) => event.name === 'thread_name' && event.pid === frame.processId &&
+    /^CrRendererMain$|Worker thread$/.test(event.args.name)).map((event) => event.tid));
+  const tasks = events.filter((event) => event.name === 'RunTask' && event.ph === 'X' &&
+    event.pid === frame.processId && served.has(event.tid)).sort((a, b) => a.ts - b.ts);
+  const endOf = new Map();
+  let micros = 0;
+  for (const task of tasks) {
+    if (task.ts < (endOf.get(task.tid) ?? 0)) continue;
+    endOf.set(task.tid, task.ts + task.dur);
+    micros += task.dur;
+  }
+  return micros / 1000;
 }
 
 // The title fade from white: the first run of palette changes the page saw.

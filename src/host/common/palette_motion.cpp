@@ -1,6 +1,6 @@
 #include "host/common/palette_motion.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "host/common/screen_image.h"
 #include "platform/memory.h"
@@ -35,7 +35,11 @@ std::optional<std::uint64_t> PaletteMotion::RestDeadline() const {
 bool PictureWatch::Changed() {
   const auto picture =
       platform::SegmentBytes(platform::kVideoSegment, 0, kGraphicsWidth * kGraphicsHeight);
-  if (std::equal(picture.begin(), picture.end(), picture_.begin(), picture_.end())) return false;
+  // Plain memcmp: compared byte by byte, these 64 KB were most of what a
+  // waiting menu cost the page's worker at each of its wakes.
+  if (picture.size() == picture_.size() &&
+      std::memcmp(picture.data(), picture_.data(), picture.size()) == 0)
+    return false;
   picture_.assign(picture.begin(), picture.end());
   return true;
 }

@@ -1,5 +1,8 @@
 #include "host/web/page_input.h"
 
+#include <optional>
+#include <utility>
+
 #include "host/common/input_delivery.h"
 #include "host/common/settle_watch.h"
 #include "host/web/input_queue.h"
@@ -14,8 +17,18 @@ struct InputState {
   InputQueue queue;
   std::uint64_t eventsTaken = 0;
   SettleWatch settling;
+  // What the page was last told; a poll that changes neither tells it nothing,
+  // so a menu that waits sends the page no message at each poll.
+  std::optional<std::pair<bool, std::uint64_t>> reported;
 };
 InputState State;
+
+void ReportInputIfChanged() {
+  const std::pair now{State.settling.Settled(), State.eventsTaken};
+  if (State.reported == now) return;
+  State.reported = now;
+  page::ReportInput(now.first, now.second);
+}
 
 }  // namespace
 
@@ -39,7 +52,7 @@ void TakeInput(IdleReason reason, std::uint64_t nowMicros, bool newPoll) {
     State.settling.Restart();
   }
   PlayDueRecordInput(nowMicros);
-  if (reason == IdleReason::Input) page::ReportInput(State.settling.Settled(), State.eventsTaken);
+  if (reason == IdleReason::Input) ReportInputIfChanged();
 }
 
 }  // namespace host::web
