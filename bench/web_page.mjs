@@ -18,7 +18,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  describeFade, fadeRetraces, launch, openPage, pageCpu, serve, settle, TITLE_FADE_RETRACES,
+  describeCpu, describeFade, fadeRetraces, launch, openPage, pageCpu, serve, settle, TITLE_FADE_RETRACES,
 } from '../tests/web/harness.mjs';
 
 const site = path.resolve(process.argv[2] || 'build/web/site');
@@ -117,7 +117,8 @@ try {
   const off = Math.abs(fadeRetraces(fade) - TITLE_FADE_RETRACES) / TITLE_FADE_RETRACES;
   judge(off <= FADE_TOLERANCE, `${describeFade(fade)}: ${(off * 100).toFixed(2)}% off (at most 0.5%)`);
   const cpu = await pageCpu(page, 10);
-  judge(cpu <= MAX_CPU_PERCENT, `page CPU while the menu waits, over 10 s: ${cpu.toFixed(2)}% of one core (at most 1%)`);
+  judge(cpu.page + cpu.workers <= MAX_CPU_PERCENT,
+    `page CPU while the menu waits, over 10 s: ${describeCpu(cpu)} (at most ${MAX_CPU_PERCENT}%)`);
   await page.close();
 
   const fast = await firstVisit(browser, server, false);
@@ -146,7 +147,7 @@ try {
   const recorded = (await openPage(browser, server.url + '?record')).page;
   await settle(recorded);
   const recordedCpu = await pageCpu(recorded, 10);
-  console.log(`     page CPU while the menu waits in a recorded reading, over 10 s: ${recordedCpu.toFixed(2)}% of one core`);
+  console.log(`     page CPU while the menu waits in a recorded reading, over 10 s: ${describeCpu(recordedCpu)}`);
 } finally {
   await close();
   await server.close();

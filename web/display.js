@@ -1,6 +1,7 @@
 // The picture and the lights: the display the host draws, scaled sharply to
 // 4:3 as large as the page allows, with the lights and the reader's keys beside
 // or under it, and the emulated keyboard lights, shown and in words.
+import { Lamps } from './lamps.js';
 import { ToPicture } from './messages.js';
 import { Picture } from './picture.js';
 import { $, MAX_HASHES, state } from './state.js';
@@ -53,11 +54,14 @@ export function layOut() {
   if (short && wasShort !== true) view.scrollIntoView({ block: 'start' });
   wasShort = short;
   const ratio = window.devicePixelRatio || 1;
-  picture.setBox(Math.round(w * ratio), Math.round(h * ratio));
+  const lamp = lampCanvases[0].getBoundingClientRect();
+  painter.setBoxes([Math.round(w * ratio), Math.round(h * ratio)],
+    [Math.round(lamp.width * ratio), Math.round(lamp.height * ratio)], ratio);
 }
 
-// The picture is drawn by a worker of its own where the browser lets the page
-// hand its canvas over (picture.js); elsewhere here, from the frames' pixels.
+// The picture and the lamps are drawn by a worker of their own where the
+// browser lets the page hand canvases over (picture.js, lamps.js); elsewhere
+// here, from the frames' pixels and the lights the program sends the page.
 function workersCanDraw() {
   try {
     return 'transferControlToOffscreen' in screenCanvas && new OffscreenCanvas(1, 1).getContext('2d') !== null;
@@ -66,36 +70,56 @@ function workersCanDraw() {
   }
 }
 
-function startPicture() {
+const lampCanvases = Array.from(document.querySelectorAll('.light'));
+
+function startPainter() {
   const shown = (hash) => { state.shownHash = hash; };
+  const lamps = lampCanvases.map((canvas) => ({ canvas, label: canvas.dataset.name, bit: Number(canvas.dataset.bit) }));
   if (!workersCanDraw()) {
-    return new Picture(screenCanvas, shown, (width, height) => {
+    const makeCanvas = (width, height) => {
       const canvas = document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
       return canvas;
-    });
+    };
+    const picture = new Picture(screenCanvas, shown, makeCanvas);
+    const panel = new Lamps(lamps, makeCanvas);
+    return {
+      port: () => null,
+      setBoxes(box, lamp, ratio) {
+        picture.setBox(...box);
+        panel.setSize(...lamp, ratio);
+      },
+      show: (rgba, width, height, hash) => picture.show(rgba, width, height, hash),
+      showLights: (bits) => panel.show(bits),
+    };
   }
   const worker = new Worker('picture_worker.js', { type: 'module' });
   const canvas = screenCanvas.transferControlToOffscreen();
-  worker.postMessage({ kind: ToPicture.Canvas, canvas }, [canvas]);
+  const handed = lamps.map((lamp) => ({ ...lamp, canvas: lamp.canvas.transferControlToOffscreen() }));
+  worker.postMessage({ kind: ToPicture.Canvas, canvas, lamps: handed }, [canvas, ...handed.map((lamp) => lamp.canvas)]);
   worker.onmessage = ({ data }) => shown(data.hash);
   worker.onerror = (event) => {
     event.preventDefault();
     setStatus(`The picture cannot be drawn: ${event.message || 'its worker did not start'}.`, true);
   };
-  return { worker, setBox: (width, height) => worker.postMessage({ kind: ToPicture.Box, width, height }) };
+  return {
+    // A program's worker sends its frames and lights there on a port of its own.
+    port() {
+      const channel = new MessageChannel();
+      worker.postMessage({ kind: ToPicture.Program, port: channel.port2 }, [channel.port2]);
+      return channel.port1;
+    },
+    setBoxes: (box, lamp, ratio) => worker.postMessage({ kind: ToPicture.Box, box, lamp, ratio }),
+    show() {},
+    showLights() {},
+  };
 }
-const picture = startPicture();
+const painter = startPainter();
 
-// A port for a program's worker to send its frames to the picture's worker,
-// or null where the page draws them.
-export function picturePort() {
-  if (!picture.worker) return null;
-  const channel = new MessageChannel();
-  picture.worker.postMessage({ kind: ToPicture.Program, port: channel.port2 }, [channel.port2]);
-  return channel.port1;
-}
+// A port for a program's worker to send its frames and lights to the
+// picture's worker, or null where the page draws them.
+export const picturePort = () => painter.port();
 
 // A frame of the program's: its hash, and its pixels where the page draws
 // (`rgba` null where they went to the picture's worker).
@@ -104,22 +128,20 @@ export function draw(rgba, width, height, graphics, hash) {
   if (state.hashes.length < MAX_HASHES) state.hashes.push(hash);
   state.graphics = graphics;
   screenCanvas.classList.toggle('graphics', graphics);
-  if (rgba !== null) picture.show(rgba, width, height, hash);
+  if (rgba !== null) painter.show(rgba, width, height, hash);
 }
 
-// Only the lights that changed are touched: the chaser steps twice a second
-// while the menu waits, and each change costs the page a frame.
+// The lights in words: only those that changed, and in an attribute no style
+// depends on, so that the chaser's steps cost the page's thread no frame.
 export function showLights(lights) {
   const changed = lights ^ state.lights;
   state.lights = lights;
   state.lightChanges += 1;
-  for (const light of document.querySelectorAll('.light')) {
-    const bit = Number(light.dataset.bit);
-    if ((changed & bit) === 0) continue;
-    const on = (lights & bit) !== 0;
-    light.classList.toggle('on', on);
-    light.querySelector('.words').textContent = on ? ' Lock on' : ' Lock off';
+  for (const lamp of lampCanvases) {
+    const bit = Number(lamp.dataset.bit);
+    if ((changed & bit) !== 0) lamp.setAttribute('aria-label', `${lamp.dataset.name} Lock ${lights & bit ? 'on' : 'off'}`);
   }
+  painter.showLights(lights);
 }
 
 export function toggleFullscreen() {

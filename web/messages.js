@@ -20,9 +20,9 @@ export const ToWorker = Object.freeze({
   // run: the run the page meant it for (Started's), event: [kind, a, b, c]
   // (event_kinds.js).
   Event: 'event',
-  // port: a MessagePort to the worker that draws the picture, where the page
-  // has one (picture_worker.js); frames go there as { rgba, width, height,
-  // hash }, their buffers transferred.
+  // port: a MessagePort to the worker that draws the picture and the lights,
+  // where the page has one (picture_worker.js); the frames (their buffers
+  // transferred) and the lights go there as ToPicture's Frame and Lights.
   Picture: 'picture',
   // folder: its files are sent back (Collected) once no run is in progress.
   Collect: 'collect',
@@ -54,9 +54,16 @@ export const ToPage = Object.freeze({
   Shown: 'shown',
 });
 
-// From the page to the worker that draws the picture (picture_worker.js).
+// To the worker that draws the picture and the lights (picture_worker.js).
 export const ToPicture = Object.freeze({
-  Canvas: 'canvas',    // canvas: the page's OffscreenCanvas (transferred)
-  Box: 'box',          // width, height: the picture's box, in device pixels
-  Program: 'program',  // port: the frames of the program loaded last
+  // From the page. canvas: the picture's OffscreenCanvas, lamps: [{ canvas,
+  // label, bit }] (lamps.js), every canvas transferred.
+  Canvas: 'canvas',
+  // box: the picture's [width, height] and lamp: each lamp's, in device
+  // pixels; ratio: device pixels to a CSS pixel.
+  Box: 'box',
+  Program: 'program',  // port: that of the program loaded last
+  // From the program's worker, on that port.
+  Frame: 'frame',      // rgba (its buffer transferred), width, height, hash
+  Lights: 'lights',    // lights: the BIOS lock bits
 });

@@ -7,12 +7,12 @@
 // still sleeps through Asyncify: Atomics.wait would need the page to be
 // cross-origin isolated, which a page embedded in another site cannot count on.
 import { EventKind } from './event_kinds.js';
-import { ToPage, ToWorker } from './messages.js';
+import { ToPage, ToPicture, ToWorker } from './messages.js';
 
 const post = (kind, fields = {}, transfer = []) => postMessage({ kind, ...fields }, transfer);
 
-// The frames go straight to the picture's worker where the page has one;
-// elsewhere to the page, which draws them.
+// The frames and the lights go straight to the picture's worker where the
+// page has one; the page is sent the frames' pixels only where it draws them.
 let picture = null;
 
 const pc = {
@@ -136,10 +136,13 @@ const page = {
       post(ToPage.Draw, { rgba: rgba.buffer, width, height, graphics, hash }, [rgba.buffer]);
     } else {
       post(ToPage.Draw, { rgba: null, width, height, graphics, hash });
-      picture.postMessage({ rgba, width, height, hash }, [rgba.buffer]);
+      picture.postMessage({ kind: ToPicture.Frame, rgba, width, height, hash }, [rgba.buffer]);
     }
   },
-  showLights: (lights) => post(ToPage.Lights, { lights }),
+  showLights(lights) {
+    post(ToPage.Lights, { lights });
+    picture?.postMessage({ kind: ToPicture.Lights, lights });
+  },
   // A pointer move that gave way to a newer one counts as taken: the page
   // counts every event it sends.
   reportInput: (settled, eventsTaken) =>

@@ -12,7 +12,7 @@
 const CACHE = 'quintaro-11';
 const SHELL = ['./', 'index.html', 'page.css', 'embed.css', 'embed.html', 'manifest.webmanifest',
   'page.js', 'display.js', 'downloads.js', 'drop_rules.js', 'event_kinds.js', 'input.js', 'issue_archive.js',
-  'issue_files.js', 'keys.js', 'loading.js', 'messages.js', 'pc_worker.js', 'picture.js', 'picture_worker.js',
+  'issue_files.js', 'keys.js', 'lamps.js', 'loading.js', 'messages.js', 'pc_worker.js', 'picture.js', 'picture_worker.js',
   'program.js', 'screen_text.js', 'spoken.js', 'state.js', 'status.js',
   'quintaro.js', 'quintaro.wasm',
   'quintaro-record.js', 'quintaro-record.wasm', 'quintaro-192.png', 'quintaro-512.png',

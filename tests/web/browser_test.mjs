@@ -52,7 +52,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import {
-  blockingTime, describeFade, launch, layoutShift, openPage, pageCpu, pagePoint, pauseRequests, serve, settle, state,
+  blockingTime, describeCpu, describeFade, launch, layoutShift, openPage, pageCpu, pagePoint, pauseRequests, serve, settle, state,
   untilRunning,
 } from './harness.mjs';
 import { accessibilityPass, heldButtonPass, keyboardPass, phonePass } from './reader_passes.mjs';
@@ -600,13 +600,30 @@ try {
     const chaserBefore = (await state(page)).lightChanges;
     measured.cpu = await pageCpu(page, 10);
     // The light chaser steps every half second while the menu waits, and the
-    // lights beside the picture show the emulated lock bits.
-    const lights = await page.evaluate(() => ({ changes: window.quintaro.state.lightChanges,
-      bits: window.quintaro.state.lights,
-      shown: Array.from(document.querySelectorAll('.light')).reduce(
-        (bits, light) => bits | (light.classList.contains('on') ? Number(light.dataset.bit) : 0), 0) }));
-    check(lights.changes - chaserBefore >= 5, `the lights changed ${lights.changes - chaserBefore} times in 10 s`);
-    check(lights.shown === lights.bits, `the lights show ${lights.shown}, the PC has ${lights.bits}`);
+    // lamps beside the picture show the emulated lock bits, lit and in words.
+    // They are drawn a moment after the page hears of a step: the lamps are
+    // read until they agree while one is lit, for at most a few steps' time.
+    await page.evaluate(() => {
+      const read = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+      // The lock bits the lamps show lit, and in words.
+      window.lampsShown = () => Array.from(document.querySelectorAll('.light')).reduce((shown, lamp) => {
+        read.canvas.width = lamp.width;
+        read.canvas.height = lamp.height;
+        read.drawImage(lamp, 0, 0);
+        // Left of the lamp's name: its fill, green when lit.
+        const [r, g] = read.getImageData(Math.floor(lamp.width * 0.08), Math.floor(lamp.height / 2), 1, 1).data;
+        const bit = Number(lamp.dataset.bit);
+        return { lit: shown.lit | (g > 180 && r < 150 ? bit : 0),
+          words: shown.words | (/ on$/.test(lamp.getAttribute('aria-label')) ? bit : 0) };
+      }, { lit: 0, words: 0 });
+    });
+    const lights = await page.waitForFunction(() => {
+      const { lit, words } = window.lampsShown();
+      const { lights: bits, lightChanges: changes } = window.quintaro.state;
+      return bits !== 0 && lit === bits && words === bits && { changes, bits };
+    }, { timeout: 2000, polling: 20 }).then((handle) => handle.jsonValue(), () => null);
+    check(lights !== null, 'the lamps beside the picture, lit or in words, do not show the PC\'s lock bits');
+    if (lights) check(lights.changes - chaserBefore >= 5, `the lights changed ${lights.changes - chaserBefore} times in 10 s`);
     await page.keyboard.down('Control');
     await page.keyboard.press('Pause');
     await page.keyboard.up('Control');
@@ -754,7 +771,7 @@ if (measured.busyTask !== undefined) {
   console.log(`the page's longest task while NFO.COM never waited: ${measured.busyTask.toFixed(0)} ms`);
 }
 if (measured.cpu !== undefined) {
-  console.log(`page CPU while the menu waits, over 10 s: ${measured.cpu.toFixed(2)}% of one core`);
+  console.log(`page CPU while the menu waits, over 10 s: ${describeCpu(measured.cpu)}`);
 }
 console.log(`${passes} passed, ${failures} failed`);
 process.exit(failures > 0 ? 1 : 0);

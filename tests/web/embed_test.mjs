@@ -12,7 +12,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch, openPage, pageCpu, serve, settle, state, untilRunning } from './harness.mjs';
+import { describeCpu, launch, openPage, pageCpu, serve, settle, state, untilRunning } from './harness.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -97,7 +97,7 @@ try {
   // (a frame of another origin runs in a process of its own).
   const alone = await openPage(browser, reader.url + 'index.html?embed&issue=zips/own.zip');
   await settle(alone.page);
-  console.log(`embedded reader CPU while the menu waits, over 10 s: ${(await pageCpu(alone.page, 10)).toFixed(2)}% of one core`);
+  console.log(`embedded reader CPU while the menu waits, over 10 s: ${describeCpu(await pageCpu(alone.page, 10))}`);
 } finally {
   await close();
   await reader.close();

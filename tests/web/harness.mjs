@@ -2,7 +2,7 @@
 // free port of 127.0.0.1 over a folder, Debian's chromium started headless
 // through puppeteer-core, and waits on the page's own state (window.quintaro)
 // instead of fixed sleeps.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -125,43 +125,63 @@ export function blockingTime(page) {
   }));
 }
 
-// The page's CPU over `seconds`, in percent of one core: the tasks its
-// renderer ran on the page's thread (scripts, layout, painting, messages) and
-// on its workers (the program's, the picture's), as the browser's trace times
-// them; not the compositor's or the rest of the browser's.
+// The page's CPU over `seconds`, in percent of one core, as the system counts
+// the threads of its renderer process (Linux's schedstat, in nanoseconds):
+// `page`, its own thread (scripts, layout, painting, messages); `workers`, its
+// dedicated workers (the program's, the picture's); `process`, every thread of
+// the renderer, its compositor and I/O included. The service worker's caching
+// of the whole site, once the reader first waits, is a visit's one-off, not
+// the page at rest: it is waited for.
 export async function pageCpu(page, seconds) {
-  // The service worker's caching of the whole site, once the reader first
-  // waits, is a visit's one-off, not the page at rest.
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker?.getRegistration();
     if (registration && !registration.active) await navigator.serviceWorker.ready;
   });
+  const pid = await rendererPid(page);
+  const before = threadTimes(pid);
   const started = Date.now();
-  await page.tracing.start({ categories: ['toplevel', 'disabled-by-default-devtools.timeline'] });
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
-  const elapsed = (Date.now() - started) / 1000;
-  return (100 * pageTaskMillis(trace.traceEvents, page.mainFrame().url()) / 1000) / elapsed;
+  const after = threadTimes(pid);
+  const elapsed = Date.now() - started;
+  const percent = (which) => {
+    let nanos = 0;
+    for (const [tid, thread] of after) if (which(tid, thread.name)) nanos += thread.nanos - (before.get(tid)?.nanos ?? 0);
+    return (100 * nanos / 1e6) / elapsed;
+  };
+  return {
+    page: percent((tid) => tid === String(pid)),
+    workers: percent((tid, name) => name.startsWith('DedicatedWorker')),
+    process: percent(() => true),
+  };
 }
 
-// The milliseconds of the tasks run by the threads that serve the page at
-// `url`: its renderer's main thread and its workers. A task run inside another
-// (a nested loop) counts once.
-function pageTaskMillis(events, url) {
-  const started = events.find((event) => event.name === 'TracingStartedInBrowser');
-  const frame = started.args.data.frames.find((each) => each.url === url && !each.parent);
-  const served = new Set(events.filter((event) => event.name === 'thread_name' && event.pid === frame.processId &&
-    /^CrRendererMain$|Worker thread$/.test(event.args.name)).map((event) => event.tid));
-  const tasks = events.filter((event) => event.name === 'RunTask' && event.ph === 'X' &&
-    event.pid === frame.processId && served.has(event.tid)).sort((a, b) => a.ts - b.ts);
-  const endOf = new Map();
-  let micros = 0;
-  for (const task of tasks) {
-    if (task.ts < (endOf.get(task.tid) ?? 0)) continue;
-    endOf.set(task.tid, task.ts + task.dur);
-    micros += task.dur;
+export const describeCpu = (cpu) => `${(cpu.page + cpu.workers).toFixed(2)}% of one core ` +
+  `(its thread ${cpu.page.toFixed(2)}%, its workers ${cpu.workers.toFixed(2)}%; ` +
+  `the whole renderer ${cpu.process.toFixed(2)}%)`;
+
+// The process of the renderer that shows `page`, as a moment's trace names it.
+async function rendererPid(page) {
+  await page.tracing.start({ categories: ['disabled-by-default-devtools.timeline'] });
+  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+  const started = trace.traceEvents.find((event) => event.name === 'TracingStartedInBrowser');
+  const url = page.mainFrame().url();
+  const frame = started?.args.data.frames.find((each) => each.url === url && !each.parent);
+  if (!frame) throw new Error(`no renderer found for ${url} in the browser's trace`);
+  return frame.processId;
+}
+
+// Each thread of process `pid`: its name and the nanoseconds it has run.
+function threadTimes(pid) {
+  const threads = new Map();
+  for (const tid of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      threads.set(tid, { name: readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim(),
+        nanos: Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) });
+    } catch {
+      // The thread ended while the folder was read.
+    }
   }
-  return micros / 1000;
+  return threads;
 }
 
 // The title fade from white: the first run of palette changes the page saw.
