@@ -479,6 +479,10 @@ try {
         return (await caches.match('quintaro-record.wasm')) !== undefined;
       }, { timeout: 60000, polling: 200 });
       await checkReplay('the plain page', plain.page);
+      // The record program's worker draws through the picture's worker too.
+      const drawn = await plain.page.waitForFunction(() => window.quintaro.state.shownHash ===
+        window.quintaro.state.frameHash, { timeout: 10000, polling: 20 }).then(() => true, () => false);
+      check(drawn, 'after the record program took over, the picture does not show its last frame');
       check(await programs() === 'quintaro-record.js quintaro-record.wasm quintaro.js quintaro.wasm',
         `after a record was picked, the plain page had loaded ${await programs()}`);
       check(!plain.log.some((line) => line.startsWith('page error')), 'page errors: ' + plain.log.join(' | '));
