@@ -64,7 +64,8 @@ export class Picture {
       target.width = width;
       target.height = height;
     }
-    const context = target.getContext('2d');
+    // Opaque: the compositor need not blend the picture with what lies under it.
+    const context = target.getContext('2d', { alpha: false });
     context.imageSmoothingEnabled = false;
     context.drawImage(this.source, 0, 0, width, height);
     this.shown(frame.hash);
