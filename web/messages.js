@@ -35,7 +35,6 @@ export const ToPage = Object.freeze({
   // rgba: an ArrayBuffer (transferred), or null where the frame went to the
   // picture's worker; width, height, graphics, hash.
   Draw: 'draw',
-
   Lights: 'lights',          // lights: the BIOS lock bits
   // settled, eventsTaken: sent when either changes.
   Input: 'input',
