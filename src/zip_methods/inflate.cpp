@@ -116,7 +116,7 @@ class Inflater {
     while (!last && damage_.empty() && out_.Written() < limit_) {
       const std::optional<std::uint32_t> header = in_.Take(3);
       if (!header) {
-        damage_ = "it ends before its last block";
+        Ends();
         break;
       }
       last = (*header & 1) != 0;
@@ -192,11 +192,7 @@ class Inflater {
     const unsigned total = literals + distances;
     for (unsigned at = 0; at < total;) {
       const int symbol = lengthCode.Decode(in_);
-      if (symbol == kDataEnd) return Ends();
-      if (symbol == kNoCode) {
-        damage_ = "bits of no code length";
-        return false;
-      }
+      if (!Decoded(symbol, "bits of no code length")) return false;
       if (symbol < 16) {
         lengths[at++] = static_cast<std::uint8_t>(symbol);
         continue;
@@ -235,13 +231,7 @@ class Inflater {
   void CodedBlock(const BlockCodes& codes) {
     while (Room() > 0) {
       const int symbol = codes.literalLengths.Decode(in_);
-      if (symbol < 0) {
-        if (symbol == kDataEnd)
-          Ends();
-        else
-          damage_ = "bits of no literal or length";
-        return;
-      }
+      if (!Decoded(symbol, "bits of no literal or length")) return;
       if (symbol < static_cast<int>(kEndOfBlock)) {
         out_.Put(static_cast<std::uint8_t>(symbol));
         continue;
@@ -258,13 +248,7 @@ class Inflater {
         return;
       }
       const int distanceSymbol = codes.distances.Decode(in_);
-      if (distanceSymbol < 0) {
-        if (distanceSymbol == kDataEnd)
-          Ends();
-        else
-          damage_ = "bits of no distance";
-        return;
-      }
+      if (!Decoded(distanceSymbol, "bits of no distance")) return;
       if (static_cast<unsigned>(distanceSymbol) >= kDistanceBase.size()) {
         damage_ = "distance symbol out of range";
         return;
@@ -288,6 +272,15 @@ class Inflater {
 
   bool Ends() {
     damage_ = "it ends before its last block";
+    return false;
+  }
+
+  // False, with the damage named, when a code gave no symbol: the data ended
+  // (kDataEnd), or its bits match none of the code's (`noSymbol`).
+  bool Decoded(int symbol, const char* noSymbol) {
+    if (symbol >= 0) return true;
+    if (symbol == kDataEnd) return Ends();
+    damage_ = noSymbol;
     return false;
   }
 
