@@ -1,6 +1,7 @@
-// The picture and the lights: the display the host draws, scaled sharply to
-// 4:3 as large as the page allows, with the lights and the reader's keys beside
-// or under it, and the emulated keyboard lights, shown and in words.
+// The picture and the lights: the picture's 4:3 box, as large as the page
+// allows, with the lamps and the reader's keys beside or under it; who draws
+// the picture and the lamps there (picture.js, lamps.js, in a worker where the
+// browser allows); the lights' words; fullscreen.
 import { Lamps } from './lamps.js';
 import { ToPicture } from './messages.js';
 import { Picture } from './picture.js';
